@@ -1,0 +1,49 @@
+# Shared build flags and small helpers used by every folder.
+
+add_library(aw_flags INTERFACE)
+target_compile_options(aw_flags INTERFACE -Wall -Wextra -Wno-missing-field-initializers)
+target_compile_features(aw_flags INTERFACE cxx_std_20)
+if(AW_SANITIZE)
+  target_compile_options(aw_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(aw_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Adds every direct subfolder of the current folder that has a CMakeLists.txt,
+# so a new module needs no edit of its parent.
+function(aw_add_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${child}" AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt")
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# aw_library(NAME SOURCES ... DEPS ...): a static library of our own code.
+function(aw_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC aw_flags ${ARG_DEPS})
+endfunction()
+
+# aw_test(NAME SOURCES ... DEPS ...): one GoogleTest program, its cases registered with CTest.
+function(aw_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE aw_flags ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    AW_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+    AW_SHARED_DIR="${CMAKE_SOURCE_DIR}/../shared"
+    AW_ASSET_DIR="${AW_ASSET_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# aw_benchmark(NAME SOURCES ... DEPS ...): one Google Benchmark program.
+function(aw_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE aw_flags ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(${name} PRIVATE AW_ASSET_DIR="${AW_ASSET_DIR}")
+endfunction()

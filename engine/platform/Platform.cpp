@@ -1,0 +1,121 @@
+#include "engine/platform/Platform.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+#ifndef AW_ASSET_DIR
+#define AW_ASSET_DIR "assets"
+#endif
+
+namespace engine::Platform {
+namespace {
+
+std::filesystem::path& DataFolderOverride() {
+  static std::filesystem::path folder;
+  return folder;
+}
+
+std::filesystem::path& ResourceFolderOverride() {
+  static std::filesystem::path folder;
+  return folder;
+}
+
+std::filesystem::path ExecutableFolder() {
+  std::error_code error;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path{} : self.parent_path();
+}
+
+std::filesystem::path ChooseDataFolder() {
+  if (!DataFolderOverride().empty()) return DataFolderOverride();
+  if (const char* env = std::getenv("AEROWISP_DATA_DIR"); env && *env) return env;
+  if (char* pref = SDL_GetPrefPath("Tavrel Games", "Aerowisp")) {
+    std::filesystem::path folder = pref;
+    SDL_free(pref);
+    return folder;
+  }
+  return std::filesystem::current_path() / "aerowisp-data";
+}
+
+}  // namespace
+
+std::filesystem::path DataFolder() {
+  std::filesystem::path folder = ChooseDataFolder();
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) Log::Error("Cannot create the data folder " + folder.string() + ": " + error.message());
+  return folder;
+}
+
+void SetDataFolder(std::filesystem::path folder) { DataFolderOverride() = std::move(folder); }
+
+std::filesystem::path ResourceFolder() {
+  if (!ResourceFolderOverride().empty()) return ResourceFolderOverride();
+  if (const char* env = std::getenv("AEROWISP_ASSET_DIR"); env && *env) return env;
+  static const std::filesystem::path found = [] {
+    std::error_code error;
+    auto beside = ExecutableFolder() / "assets";
+    if (std::filesystem::is_directory(beside, error)) return beside;
+    return std::filesystem::path(AW_ASSET_DIR);
+  }();
+  return found;
+}
+
+void SetResourceFolder(std::filesystem::path folder) { ResourceFolderOverride() = std::move(folder); }
+
+std::optional<std::filesystem::path> FindResource(const std::string& pathWithoutExtension) {
+  // Resource paths come from our own data, but never let one climb out of the folder.
+  std::filesystem::path relative(pathWithoutExtension);
+  if (relative.is_absolute()) return std::nullopt;
+  for (const auto& part : relative)
+    if (part == "..") return std::nullopt;
+  const std::filesystem::path full = ResourceFolder() / relative;
+  std::error_code error;
+  const std::filesystem::path folder = full.parent_path();
+  if (!std::filesystem::is_directory(folder, error)) return std::nullopt;
+  const std::string stem = full.filename().string();
+  std::optional<std::filesystem::path> best;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (!entry.is_regular_file(error)) continue;
+    if (entry.path().stem().string() != stem) continue;
+    // Deterministic choice when several extensions share a stem.
+    if (!best || entry.path() < *best) best = entry.path();
+  }
+  return best;
+}
+
+std::optional<std::string> ReadResourceText(const std::string& pathWithoutExtension) {
+  auto file = FindResource(pathWithoutExtension);
+  if (!file) return std::nullopt;
+  std::ifstream in(*file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string SystemLanguage() {
+  if (const char* env = std::getenv("AEROWISP_LANGUAGE"); env && *env) return std::string(env).substr(0, 2);
+  std::string language = "en";
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    if (locales[0].language) language = std::string(locales[0].language).substr(0, 2);
+    SDL_free(locales);
+  }
+  return language;
+}
+
+bool OpenUrl(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+
+double UnixTimeSeconds() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace engine::Platform

@@ -1,0 +1,38 @@
+#pragma once
+// Services of the device: data folder, packaged resources, language, browser, clock.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine::Platform {
+
+// The persistent data folder (created on first use). Order of precedence:
+// SetDataFolder (the --data-dir option), the AEROWISP_DATA_DIR environment
+// variable, then the per-user folder SDL reports.
+std::filesystem::path DataFolder();
+void SetDataFolder(std::filesystem::path folder);
+
+// The folder of packaged resources. Precedence: SetResourceFolder, the
+// AEROWISP_ASSET_DIR environment variable, "assets" beside the executable,
+// then the source tree's assets folder baked in at build time.
+std::filesystem::path ResourceFolder();
+void SetResourceFolder(std::filesystem::path folder);
+
+// Finds a packaged resource by its path without extension ("languages/english").
+// Returns the file, or nothing when no file of that stem exists.
+std::optional<std::filesystem::path> FindResource(const std::string& pathWithoutExtension);
+// The whole text of a packaged resource, or nothing when it does not exist.
+std::optional<std::string> ReadResourceText(const std::string& pathWithoutExtension);
+
+// Two-letter language code of the device ("de", "en"); "en" when unknown.
+// AEROWISP_LANGUAGE overrides it.
+std::string SystemLanguage();
+
+// Opens an address in the system web browser; false when that failed.
+bool OpenUrl(const std::string& url);
+
+// Seconds since the Unix epoch on the local clock.
+double UnixTimeSeconds();
+
+}  // namespace engine::Platform

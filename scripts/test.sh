@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds one preset (default unless named) and runs every test through ctest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset="${1:-default}"
+bash scripts/build.sh "$preset"
+ctest --preset "$preset"
