@@ -1,0 +1,17 @@
+#include "engine/json/JsonRecord.h"
+
+namespace engine::json {
+
+nlohmann::json ParseText(std::string_view text) {
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& error) {
+    throw JsonError(std::string("not valid JSON: ") + error.what());
+  }
+}
+
+std::string DumpCompact(const nlohmann::ordered_json& value) {
+  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace engine::json

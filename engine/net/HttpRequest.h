@@ -1,0 +1,22 @@
+#pragma once
+// What to send: built by the caller, copied by HttpClient::Send.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine::net {
+
+enum class HttpMethod { Get, Post };
+
+struct HttpRequest {
+  HttpMethod method = HttpMethod::Get;
+  std::string url;  // absolute http or https address; other schemes fail the request
+  // Extra request headers, sent in this order as "name: value".
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string contentType;          // POST only; empty sends no Content-Type of our own
+  std::vector<std::uint8_t> body;   // POST only
+};
+
+}  // namespace engine::net
