@@ -1,0 +1,40 @@
+#pragma once
+// The local stand-in for the game's web API: every endpoint under /v2 that
+// the game calls, backed by an ApiStore.
+
+#include <httplib.h>
+
+#include <string>
+
+#include "tools/api-server/ApiServerSettings.h"
+#include "tools/api-server/ApiStore.h"
+
+namespace apiserver {
+
+class ApiServer {
+ public:
+  // Throws std::invalid_argument for a transfer path outside its character set.
+  ApiServer(ApiStore& store, ApiServerSettings settings);
+
+  // Binds and listens, so connections are accepted from here on; returns the
+  // port. Throws std::runtime_error when the address cannot be bound.
+  int Bind();
+  // Answers requests until Stop(); call after Bind().
+  void Serve();
+  // Safe from any thread.
+  void Stop();
+
+ private:
+  void AddRoutes();
+  void AddHighscoreRoutes();
+  void AddUserRoutes();
+  void AddCodeRoutes();
+  bool Authorized(const httplib::Request& request) const;
+
+  ApiStore& store;
+  ApiServerSettings settings;
+  std::string expectedAuthorization;  // the whole header value; empty when not required
+  httplib::Server server;
+};
+
+}  // namespace apiserver

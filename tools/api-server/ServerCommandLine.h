@@ -1,0 +1,30 @@
+#pragma once
+// The api-server command line:
+//   api-server --db FILE [--port PORT] [--host ADDRESS] [--transfer-path PATH] [--basic-auth USER:PASSWORD]
+//   api-server --db FILE add-promo CODE COINS
+//   api-server --db FILE add-transfer CODE ANSWER_FILE
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/api-server/ApiServerSettings.h"
+
+namespace apiserver {
+
+struct ServerCommandLine {
+  enum class Action { Serve, AddPromo, AddTransfer };
+
+  Action action = Action::Serve;
+  std::string database;
+  ApiServerSettings server;
+  std::string code;            // add-promo, add-transfer
+  std::int64_t coins = 0;      // add-promo, at least 1
+  std::string answerFile;      // add-transfer
+
+  // Throws std::invalid_argument naming the problem; Usage() says the rest.
+  static ServerCommandLine Parse(const std::vector<std::string>& arguments);
+  static const char* Usage();
+};
+
+}  // namespace apiserver
