@@ -8,12 +8,20 @@ if(AW_SANITIZE)
   target_link_options(aw_flags INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Folders (relative to the source root) to leave out of a local build, e.g. one a
+# colleague is half-way through: -DAW_SKIP_FOLDERS="game/persistence;tools/fuzz".
+set(AW_SKIP_FOLDERS "" CACHE STRING "Source folders to leave out of the build")
+
 # Adds every direct subfolder of the current folder that has a CMakeLists.txt,
 # so a new module needs no edit of its parent.
 function(aw_add_subdirectories)
   file(GLOB children LIST_DIRECTORIES true RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
   list(SORT children)
   foreach(child IN LISTS children)
+    file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/${child}")
+    if(relative IN_LIST AW_SKIP_FOLDERS)
+      continue()
+    endif()
     if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${child}" AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt")
       add_subdirectory(${child})
     endif()

@@ -1,0 +1,243 @@
+#include "engine/data/SceneData.h"
+
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/data/ProjectSettings.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+std::string LineAndColumn(const std::string& text, size_t byte) {
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return std::to_string(line) + ":" + std::to_string(column);
+}
+
+const std::unordered_set<std::string> kObjectKeys = {"id",       "name",     "tag",   "layer",      "active",
+                                                     "position", "rotation", "scale", "components", "children",
+                                                     "keepAcrossSceneLoads"};
+const std::unordered_set<std::string> kComponentKeys = {"type", "enabled", "fields"};
+
+// Builds one file's objects detached, applies the fields, then adopts them.
+class Builder final : public LoadContext {
+ public:
+  Builder(World& world, const SceneData& data) : world_(world), data_(data) {}
+
+  std::vector<GameObject*> Run(const InstantiateOptions& options) {
+    try {
+      const nlohmann::json& objects = data_.objects();
+      for (const auto& object : objects) BuildObject(object, options.parent, true);
+      for (const auto& pending : pending_) ApplyFields(pending);
+    } catch (...) {
+      for (GameObject* root : roots_) world_.DiscardDetached(root);
+      throw;
+    }
+    if (options.position && roots_.size() == 1) roots_[0]->transform().SetPosition(*options.position);
+    if (options.adopt)
+      for (GameObject* root : roots_) world_.Adopt(root);
+    return roots_;
+  }
+
+  GameObject* ResolveObject(const nlohmann::json& reference) override {
+    if (!reference.is_object() || !reference.contains("object") || !reference["object"].is_number_integer())
+      throw DataError("a reference must look like {\"object\": ID}");
+    const int64_t id = reference["object"].get<int64_t>();
+    auto it = byId_.find(id);
+    if (it == byId_.end()) throw DataError("dangling reference to object id " + std::to_string(id));
+    return it->second;
+  }
+
+  Component* ResolveComponent(const nlohmann::json& reference,
+                              const std::function<Component*(GameObject&)>& match) override {
+    GameObject* object = ResolveObject(reference);
+    if (auto type = reference.find("component"); type != reference.end()) {
+      if (!type->is_string()) throw DataError("\"component\" must be a type name");
+      for (const auto& c : object->components())
+        if (c->typeInfo() && c->typeInfo()->name == type->get<std::string>()) return c.get();
+      throw DataError("object id " + reference["object"].dump() + " has no component " + type->get<std::string>());
+    }
+    if (Component* c = match(*object)) return c;
+    throw DataError("object id " + reference["object"].dump() + " has no component of the field's type");
+  }
+
+ private:
+  struct Pending {
+    Component* component;
+    const TypeInfo* type;
+    const nlohmann::json* fields;
+    std::string where;
+  };
+
+  [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
+    throw DataError(data_.source() + ": " + where + ": " + what);
+  }
+
+  static std::string Describe(const nlohmann::json& object) {
+    std::string text = "object";
+    if (auto name = object.find("name"); name != object.end() && name->is_string())
+      text += " \"" + name->get<std::string>() + "\"";
+    if (auto id = object.find("id"); id != object.end()) text += " (id " + id->dump() + ")";
+    return text;
+  }
+
+  template <class T>
+  T Read(const nlohmann::json& object, const char* key, T fallback, const std::string& where) {
+    auto it = object.find(key);
+    if (it == object.end()) return fallback;
+    try {
+      FieldCodec<T>::Read(*it, fallback, *this);
+    } catch (const DataError& e) {
+      Fail(where, std::string("\"") + key + "\": " + e.what());
+    }
+    return fallback;
+  }
+
+  GameObject* BuildObject(const nlohmann::json& object, GameObject* parent, bool isRoot) {
+    if (!object.is_object()) Fail("objects", "every object must be a JSON object");
+    const std::string where = Describe(object);
+    for (const auto& [key, value] : object.items())
+      if (!kObjectKeys.count(key)) Fail(where, "unknown key \"" + key + "\"");
+
+    const ProjectSettings& settings = ProjectSettings::Current();
+    GameObject* built = world_.CreateDetached(Read<std::string>(object, "name", "GameObject", where), parent);
+    if (isRoot) roots_.push_back(built);
+    if (auto id = object.find("id"); id != object.end()) {
+      if (!id->is_number_integer()) Fail(where, "\"id\" must be an integer");
+      if (!byId_.emplace(id->get<int64_t>(), built).second) Fail(where, "duplicate id " + id->dump());
+    }
+    const std::string tag = Read<std::string>(object, "tag", "Untagged", where);
+    if (tag != "Untagged" && !settings.HasTag(tag)) Fail(where, "unknown tag \"" + tag + "\"");
+    built->SetTag(tag);
+    if (auto layer = object.find("layer"); layer != object.end()) {
+      if (!layer->is_string()) Fail(where, "\"layer\" must be a layer name");
+      auto index = settings.LayerIndex(layer->get<std::string>());
+      if (!index) Fail(where, "unknown layer \"" + layer->get<std::string>() + "\"");
+      built->SetLayer(*index);
+    }
+    built->SetActive(Read<bool>(object, "active", true, where));
+    built->transform().SetLocalPosition(Read<Vec3>(object, "position", {}, where));
+    built->transform().SetLocalRotation(Read<float>(object, "rotation", 0, where));
+    built->transform().SetLocalScale(Read<Vec3>(object, "scale", {1, 1, 1}, where));
+    if (Read<bool>(object, "keepAcrossSceneLoads", false, where)) built->KeepAcrossSceneLoads();
+
+    if (auto components = object.find("components"); components != object.end()) {
+      if (!components->is_array()) Fail(where, "\"components\" must be a list");
+      for (const auto& component : *components) AddComponent(*built, component, where);
+    }
+    if (auto children = object.find("children"); children != object.end()) {
+      if (!children->is_array()) Fail(where, "\"children\" must be a list");
+      for (const auto& child : *children) BuildObject(child, built, false);
+    }
+    return built;
+  }
+
+  void AddComponent(GameObject& object, const nlohmann::json& component, const std::string& where) {
+    if (!component.is_object() || !component.contains("type") || !component["type"].is_string())
+      Fail(where, "every component needs a \"type\" name");
+    const std::string typeName = component["type"].get<std::string>();
+    const std::string here = where + ", component " + typeName;
+    for (const auto& [key, value] : component.items())
+      if (!kComponentKeys.count(key)) Fail(here, "unknown key \"" + key + "\"");
+    const TypeInfo* type = TypeRegistry::Global().Find(typeName);
+    if (!type) Fail(where, "unknown component type \"" + typeName + "\"");
+    if (!type->create) Fail(where, "component type \"" + typeName + "\" cannot be created from data");
+    Component* added = object.AddComponent(*type);
+    added->SetEnabled(Read<bool>(component, "enabled", true, here));
+    if (auto fields = component.find("fields"); fields != component.end()) {
+      if (!fields->is_object()) Fail(here, "\"fields\" must be an object");
+      pending_.push_back({added, type, &*fields, here});
+    }
+  }
+
+  void ApplyFields(const Pending& pending) {
+    for (const auto& [key, value] : pending.fields->items()) {
+      const FieldInfo* field = pending.type->FindField(key);
+      if (!field) Fail(pending.where, "unknown field \"" + key + "\"");
+      try {
+        field->read(*pending.component, value, *this);
+      } catch (const DataError& e) {
+        Fail(pending.where + ", field \"" + key + "\"", e.what());
+      }
+    }
+  }
+
+  World& world_;
+  const SceneData& data_;
+  std::unordered_map<int64_t, GameObject*> byId_;
+  std::vector<GameObject*> roots_;
+  std::vector<Pending> pending_;
+};
+
+}  // namespace
+
+std::shared_ptr<const SceneData> SceneData::Parse(const std::string& text, std::string source) {
+  nlohmann::json root;
+  try {
+    root = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw DataError(source + ":" + LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": JSON syntax error: " + e.what());
+  }
+  if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array())
+    throw DataError(source + ": the file must be an object with a list \"objects\"");
+  return std::shared_ptr<const SceneData>(new SceneData(std::move(root), std::move(source)));
+}
+
+std::shared_ptr<const SceneData> SceneData::LoadResource(const std::string& path) {
+  auto file = Platform::FindResource(path);
+  auto text = Platform::ReadResourceText(path);
+  if (!file || !text) throw DataError("no packaged resource \"" + path + "\"");
+  return Parse(*text, file->string());
+}
+
+std::vector<GameObject*> Instantiate(World& world, const SceneData& data, const InstantiateOptions& options) {
+  return Builder(world, data).Run(options);
+}
+
+TemplateRef TemplateRef::Load(const std::string& path) {
+  // Templates never change while the game runs, so each file is parsed once.
+  static std::mutex mutex;
+  static std::unordered_map<std::string, std::shared_ptr<const SceneData>> cache;
+  std::lock_guard lock(mutex);
+  auto it = cache.find(path);
+  if (it == cache.end()) {
+    auto data = SceneData::LoadResource(path);
+    if (data->objects().size() != 1) throw DataError(data->source() + ": a template must have exactly one root object");
+    it = cache.emplace(path, std::move(data)).first;
+  }
+  return TemplateRef(it->second, path);
+}
+
+GameObject* TemplateRef::Instantiate(World& world, Vec3 position, GameObject* parent) const {
+  if (!data_) return nullptr;
+  auto roots = engine::Instantiate(world, *data_, {.parent = parent, .position = position});
+  return roots.empty() ? nullptr : roots.front();
+}
+
+GameObject* TemplateRef::Instantiate(World& world) const {
+  if (!data_) return nullptr;
+  auto roots = engine::Instantiate(world, *data_, {});
+  return roots.empty() ? nullptr : roots.front();
+}
+
+void FieldCodec<TemplateRef>::Read(const nlohmann::json& v, TemplateRef& out, LoadContext&) {
+  if (v.is_null()) {
+    out = {};
+    return;
+  }
+  if (!v.is_string()) detail::ThrowWrongType(v, "a template path");
+  out = TemplateRef::Load(v.get<std::string>());
+}
+
+}  // namespace engine

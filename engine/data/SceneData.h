@@ -1,0 +1,80 @@
+#pragma once
+// Scene and template files: one JSON format.
+//
+// {"objects": [{"id": 1, "name": "Player", "tag": "Player", "layer": "Player",
+//               "active": true, "position": [0, 2, 0], "rotation": 0, "scale": [1, 1, 1],
+//               "components": [{"type": "Dotted.TypeName", "enabled": true,
+//                               "fields": {"speed": 4, "target": {"object": 7}}}],
+//               "children": [ ... ]}]}
+// References are ids within the file: {"object": 7}, {"object": 7, "component":
+// "Dotted.TypeName"}; templates and assets are paths without extension. A template
+// file has exactly one root object. Instantiating remaps every inner reference to
+// the new copies.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Math.h"
+#include "engine/data/FieldCodec.h"
+
+namespace engine {
+
+class GameObject;
+class World;
+
+class SceneData {
+ public:
+  // Throws DataError naming `source`, with line and column for syntax errors.
+  static std::shared_ptr<const SceneData> Parse(const std::string& text, std::string source);
+  // A packaged scene or template by path without extension ("Scenes/1", "Prefabs/PlayerBullet").
+  static std::shared_ptr<const SceneData> LoadResource(const std::string& path);
+
+  const std::string& source() const { return source_; }
+  const nlohmann::json& objects() const { return root_["objects"]; }
+
+ private:
+  SceneData(nlohmann::json root, std::string source) : root_(std::move(root)), source_(std::move(source)) {}
+  nlohmann::json root_;
+  std::string source_;
+};
+
+struct InstantiateOptions {
+  GameObject* parent = nullptr;
+  std::optional<Vec3> position;  // world position of the (single) root
+  bool adopt = true;             // false leaves the objects detached (World::Adopt later)
+};
+
+// Builds the file's objects into `world` and returns its root objects. On a bad
+// file nothing is left behind and DataError names file, object, component and field.
+std::vector<GameObject*> Instantiate(World& world, const SceneData& data, const InstantiateOptions& options = {});
+
+// A scene field that names a template ("Prefabs/PlayerBullet").
+class TemplateRef {
+ public:
+  TemplateRef() = default;
+  explicit TemplateRef(std::shared_ptr<const SceneData> data, std::string path = {})
+      : data_(std::move(data)), path_(std::move(path)) {}
+  static TemplateRef Load(const std::string& path);
+
+  // A new copy of the template's root, active as the template says.
+  GameObject* Instantiate(World& world, Vec3 position, GameObject* parent = nullptr) const;
+  GameObject* Instantiate(World& world) const;
+
+  const std::string& path() const { return path_; }
+  explicit operator bool() const { return data_ != nullptr; }
+
+ private:
+  std::shared_ptr<const SceneData> data_;
+  std::string path_;
+};
+
+template <>
+struct FieldCodec<TemplateRef> {
+  static void Read(const nlohmann::json& v, TemplateRef& out, LoadContext& context);
+};
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#pragma once
+// The base of everything that lives on a scene object.
+//
+// Moments of a component's life, in order:
+//   OnCreate      once, the first time its object is active in the hierarchy
+//                 (at once for an object built active; deferred for an inactive one).
+//   OnActivate    right after OnCreate, and each time the object becomes active again.
+//   OnStart       once, before its first OnPhysicsStep or OnFrame.
+//   OnPhysicsStep every physics step (Time::FixedDeltaTime), OnFrame every frame,
+//   OnLateFrame   after all OnFrame calls and animations of the frame.
+//   OnDeactivate  each time the object stops being active in the hierarchy.
+//   OnDestroy     once, at the end of the frame in which it was destroyed (only if created).
+// Activating a parent activates its own components first, then the children that are
+// active themselves, in child order. A component whose enabled flag is off gets no
+// OnStart/OnPhysicsStep/OnFrame/OnLateFrame calls but keeps its state.
+// Contact moments are delivered after each physics step, never from inside the solver.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/flow/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+struct TypeInfo;
+struct Collision;  // defined by the physics module
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component();
+
+  GameObject& gameObject() const { return *object_; }
+  Transform& transform() const;
+  World& world() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, on an object active in the hierarchy, and not destroyed.
+  bool isActiveAndEnabled() const;
+  bool destroyed() const { return destroyed_; }
+
+  // The registered type (nullptr for unregistered types such as test probes).
+  const TypeInfo* typeInfo() const { return typeInfo_; }
+  LifeToken* lifeToken() const { return life_.token(); }
+
+  // Timed sequences owned by this component (see Routine.h).
+  void StartRoutine(Routine routine);
+  void StopAllRoutines();
+  size_t RunningRoutineCount() const { return routines_.size(); }
+
+  // Delayed and repeating calls of a registered operation, on scaled time.
+  // They go on while the object is inactive and end when cancelled or destroyed.
+  void CallLater(std::string_view operation, float delaySeconds);
+  void CallRepeating(std::string_view operation, float firstDelaySeconds, float periodSeconds);
+  void CancelCalls();
+  void CancelCalls(std::string_view operation);
+  bool IsCallPending() const;
+  bool IsCallPending(std::string_view operation) const;
+
+  // Shortcuts to the object's components.
+  template <class T> T* GetComponent() const;
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T> T* GetComponentInParent() const;
+
+ protected:
+  virtual void OnCreate() {}
+  virtual void OnActivate() {}
+  virtual void OnStart() {}
+  virtual void OnPhysicsStep() {}
+  virtual void OnFrame() {}
+  virtual void OnLateFrame() {}
+  virtual void OnDeactivate() {}
+  virtual void OnDestroy() {}
+
+ public:
+  // Physics contacts (see engine/physics). `Collision` names the other side.
+  virtual void OnCollisionBegin(const Collision&) {}
+  virtual void OnCollisionStay(const Collision&) {}
+  virtual void OnCollisionEnd(const Collision&) {}
+  virtual void OnTriggerBegin(const Collision&) {}
+  virtual void OnTriggerStay(const Collision&) {}
+  virtual void OnTriggerEnd(const Collision&) {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+  friend class RoutineScheduler;
+
+  GameObject* object_ = nullptr;
+  const TypeInfo* typeInfo_ = nullptr;
+  LifeAnchor life_;
+  std::vector<detail::RoutineState*> routines_;
+  uint64_t creationIndex_ = 0;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool destroyed_ = false;
+};
+
+// Destruction happens at the end of the frame; from the call on the target reads as missing.
+void Destroy(Component* component);
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#include "engine/scene/SceneManager.h"
+
+#include <cassert>
+#include <chrono>
+
+#include "engine/core/Log.h"
+#include "engine/data/DataError.h"
+#include "engine/data/ProjectSettings.h"
+#include "engine/data/SceneData.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+SceneManager* currentManager = nullptr;
+
+std::string ScenePath(const std::string& name) { return "Scenes/" + name; }
+}  // namespace
+
+SceneManager::SceneManager(World& world) : world_(world) { currentManager = this; }
+
+SceneManager::~SceneManager() {
+  for (auto& p : pending_)
+    if (p.data.valid()) p.data.wait();
+  if (currentManager == this) currentManager = nullptr;
+}
+
+SceneManager& SceneManager::Current() {
+  assert(currentManager && "no scene manager is running");
+  return *currentManager;
+}
+
+std::optional<SceneInfo> SceneManager::Resolve(const std::string& name) const {
+  auto index = ProjectSettings::Current().SceneIndex(name);
+  if (!index) return std::nullopt;
+  return SceneInfo{name, *index};
+}
+
+std::optional<SceneInfo> SceneManager::Resolve(int index) const {
+  const auto& scenes = ProjectSettings::Current().scenes();
+  if (index < 0 || index >= static_cast<int>(scenes.size())) return std::nullopt;
+  return SceneInfo{scenes[index], index};
+}
+
+std::shared_ptr<const SceneLoad> SceneManager::Enqueue(const SceneInfo& scene, bool background) {
+  Pending pending;
+  pending.scene = scene;
+  pending.load = std::make_shared<SceneLoad>();
+  pending.load->scene_ = scene;
+  pending.background = background;
+  if (background)
+    pending.data = std::async(std::launch::async, [path = ScenePath(scene.name)] { return SceneData::LoadResource(path); });
+  pending_.push_back(std::move(pending));
+  return pending_.back().load;
+}
+
+void SceneManager::LoadScene(const std::string& name) {
+  if (auto scene = Resolve(name))
+    Enqueue(*scene, false);
+  else
+    Log::Error("The scene \"" + name + "\" is not in the scene list.");
+}
+
+void SceneManager::LoadScene(int index) {
+  if (auto scene = Resolve(index))
+    Enqueue(*scene, false);
+  else
+    Log::Error("There is no scene number " + std::to_string(index) + " in the scene list.");
+}
+
+std::shared_ptr<const SceneLoad> SceneManager::LoadSceneInBackground(const std::string& name) {
+  if (auto scene = Resolve(name)) return Enqueue(*scene, true);
+  Log::Error("The scene \"" + name + "\" is not in the scene list.");
+  return nullptr;
+}
+
+std::shared_ptr<const SceneLoad> SceneManager::LoadSceneInBackground(int index) {
+  if (auto scene = Resolve(index)) return Enqueue(*scene, true);
+  Log::Error("There is no scene number " + std::to_string(index) + " in the scene list.");
+  return nullptr;
+}
+
+void SceneManager::LoadSceneNow(const std::string& name) {
+  auto scene = Resolve(name);
+  if (!scene) throw DataError("the scene \"" + name + "\" is not in the scene list");
+  auto data = SceneData::LoadResource(ScenePath(name));
+  TakeOver(*scene, *data);
+}
+
+int SceneManager::AddSceneLoadedListener(Listener listener) {
+  listeners_.emplace_back(nextListenerId_, std::move(listener));
+  return nextListenerId_++;
+}
+
+void SceneManager::RemoveSceneLoadedListener(int id) {
+  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void SceneManager::RunFrameBoundary() {
+  if (pending_.empty()) return;
+  Pending& next = pending_.front();
+  if (next.background && next.data.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  Pending taken = std::move(next);
+  pending_.erase(pending_.begin());
+  try {
+    auto data = taken.background ? taken.data.get() : SceneData::LoadResource(ScenePath(taken.scene.name));
+    TakeOver(taken.scene, *data);
+    taken.load->done_ = true;
+  } catch (const DataError& e) {
+    Log::Error(std::string("Loading the scene failed: ") + e.what());
+  }
+}
+
+void SceneManager::TakeOver(const SceneInfo& scene, const SceneData& data) {
+  world_.DestroySceneObjects();
+  Instantiate(world_, data);
+  current_ = scene;
+  auto listeners = listeners_;
+  for (auto& [id, listener] : listeners) listener(scene);
+}
+
+}  // namespace engine

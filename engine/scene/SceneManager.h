@@ -1,0 +1,82 @@
+#pragma once
+// Loads scenes from the ordered scene list, at once or in the background.
+//
+// Loading replaces the current scene: its objects are destroyed except those kept
+// across scene loads; the new objects are built and activated; then the
+// scene-loaded listeners run in the order they were added. A requested load takes
+// over at the next frame boundary; a background load reads and parses the file on
+// a worker thread and takes over at the first frame boundary after it is ready.
+
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class SceneData;
+class World;
+
+struct SceneInfo {
+  std::string name;
+  int index = -1;  // position in the scene list, -1 for a scene outside it
+};
+
+class SceneLoad {
+ public:
+  bool isDone() const { return done_; }
+  const SceneInfo& scene() const { return scene_; }
+
+ private:
+  friend class SceneManager;
+  SceneInfo scene_;
+  bool done_ = false;
+};
+
+class SceneManager {
+ public:
+  explicit SceneManager(World& world);
+  ~SceneManager();
+
+  static SceneManager& Current();
+
+  // Loads at the next frame boundary. Unknown names are logged and ignored.
+  void LoadScene(const std::string& name);
+  void LoadScene(int index);
+  // Reads the file in the background; takes over when ready.
+  std::shared_ptr<const SceneLoad> LoadSceneInBackground(const std::string& name);
+  std::shared_ptr<const SceneLoad> LoadSceneInBackground(int index);
+  // Loads right now (host start-up and tests). Throws DataError for a bad file.
+  void LoadSceneNow(const std::string& name);
+
+  using Listener = std::function<void(const SceneInfo&)>;
+  int AddSceneLoadedListener(Listener listener);
+  void RemoveSceneLoadedListener(int id);
+
+  const SceneInfo& currentScene() const { return current_; }
+
+  // Frame moment 9: a finished load takes over.
+  void RunFrameBoundary();
+
+ private:
+  struct Pending {
+    SceneInfo scene;
+    std::shared_ptr<SceneLoad> load;
+    std::future<std::shared_ptr<const SceneData>> data;  // background only
+    bool background = false;
+  };
+  std::optional<SceneInfo> Resolve(const std::string& name) const;
+  std::optional<SceneInfo> Resolve(int index) const;
+  std::shared_ptr<const SceneLoad> Enqueue(const SceneInfo& scene, bool background);
+  void TakeOver(const SceneInfo& scene, const SceneData& data);
+
+  World& world_;
+  SceneInfo current_;
+  std::vector<Pending> pending_;
+  std::vector<std::pair<int, Listener>> listeners_;
+  int nextListenerId_ = 1;
+};
+
+}  // namespace engine
