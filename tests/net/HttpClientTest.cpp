@@ -114,10 +114,10 @@ TEST_F(HttpClientTest, PostsAFormInFieldOrder) {
 
 TEST_F(HttpClientTest, DropsAnswersAboveTheCapWithOrWithoutALength) {
   HttpClient small(1000);
-  for (const std::string kind : {std::string("/bytes/"), std::string("/chunked/")}) {
+  for (const char* kind : {"/bytes/", "/chunked/"}) {
     for (const std::size_t size : {std::size_t{0}, std::size_t{1000}, std::size_t{1001}, std::size_t{200000}}) {
-      SCOPED_TRACE(kind + std::to_string(size));
-      auto transfer = small.Send(Get(peer.Url(kind + std::to_string(size))));
+      SCOPED_TRACE(std::string(kind) + std::to_string(size));
+      auto transfer = small.Send(Get(peer.Url(std::string(kind) + std::to_string(size))));
       ASSERT_TRUE(PumpUntil(small, [&] { return transfer->Done(); }));
       const auto& result = transfer->Result();
       const bool tooLarge = size > 1000;
