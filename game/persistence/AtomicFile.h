@@ -1,0 +1,22 @@
+#pragma once
+// Replaces a file so that a crash at any moment leaves either the old or the new
+// content under its name (or, for one instant, only the old content as the backup).
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+namespace TavrelGames::Utilities::AtomicFile {
+
+// Writes the bytes to "<target>.tmp", flushes them to the disk when durable is set,
+// moves the current target to the backup path and renames the temporary file over
+// the target, then flushes the folder. An empty backup path keeps no backup. Throws std::system_error on failure, leaving
+// the target as it was.
+void Write(const std::filesystem::path& target, std::span<const uint8_t> bytes, const std::filesystem::path& backup,
+           bool durable);
+
+// The whole content of a file, refusing files larger than maxBytes. Throws std::system_error.
+std::vector<uint8_t> Read(const std::filesystem::path& file, std::size_t maxBytes);
+
+}  // namespace TavrelGames::Utilities::AtomicFile

@@ -1,0 +1,88 @@
+#pragma once
+// Stores records in files under the persistent data folder: record files as
+// binary object streams (replaced atomically, with the previous file kept as a
+// backup), JSON text files, and packaged text resources.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/persistence/ByteConversions.h"
+#include "game/persistence/SerializationError.h"
+
+namespace TavrelGames::Utilities {
+
+class IOHandler {
+ public:
+  // Writes the record's stream to the file; into a missing folder it writes nothing
+  // and only logs. File system errors are thrown.
+  template <class T>
+  static void SaveData(const std::string& path, const std::string& name, const T& dataclass,
+                       const std::string& fileExtension) {
+    SaveBytes(path, name, fileExtension, [&] { return Aerowisp::Data::ObjectToByteArray(dataclass); });
+  }
+
+  // Reads the record from the file. An unreadable file is set aside and the backup
+  // is used; when no file exists (or none can be read) the given record is stored
+  // and returned.
+  template <class T>
+  static T LoadData(const std::string& path, const std::string& name, const T& dataclass,
+                    const std::string& fileExtension) {
+    std::optional<T> loaded;
+    const bool found = LoadBytes(path, name, fileExtension, [&](std::span<const uint8_t> bytes) {
+      auto root = Aerowisp::Data::ByteArrayToObject(bytes);
+      T* record = std::get_if<T>(&root);
+      if (!record) throw Aerowisp::Data::SerializationError("the file holds another kind of record");
+      loaded = std::move(*record);
+    });
+    if (found) return std::move(*loaded);
+    SaveData(path, name, dataclass, fileExtension);
+    return dataclass;
+  }
+
+  // Deletes the record file (and its backup, so the data does not come back).
+  static void DeleteData(const std::string& path, const std::string& name);
+
+  template <class T>
+  static void SaveJson(const std::string& path, const std::string& name, const T& dataclass) {
+    SaveJsonText(path, name, GetJsonStringFromObject(dataclass));
+  }
+  // The whole text of name + ".json", or "" when there is no such file.
+  static std::string LoadJson(const std::string& path, const std::string& name);
+
+  // Keys are the record's public fields in declaration order (T's ordered JSON conversion).
+  template <class T>
+  static std::string GetJsonStringFromObject(const T& objectToJson) {
+    return nlohmann::ordered_json(objectToJson).dump();
+  }
+  template <class T>
+  static T GetObjectFromJson(const std::string& json) {
+    return nlohmann::ordered_json::parse(json).template get<T>();
+  }
+
+  // The text of the packaged resource path/filename, or "" (and an error line) when there is none.
+  static std::string LoadJsonResourceTextFile(const std::string& path, const std::string& filename);
+
+  // Record files are flushed to the disk before they replace the old file; benchmarks
+  // switch that off to measure the rest.
+  static void SetFlushToDisk(bool flush);
+
+ private:
+  static constexpr const char* FILEEXTENSION = ".xxx";
+
+  static std::string PathOfFile(const std::string& path, const std::string& name, const std::string& fileExtension);
+  static void SaveBytes(const std::string& path, const std::string& name, const std::string& fileExtension,
+                        const std::function<std::vector<uint8_t>()>& stream);
+  // Tries the file, then its backup; false when neither holds a readable record.
+  static bool LoadBytes(const std::string& path, const std::string& name, const std::string& fileExtension,
+                        const std::function<void(std::span<const uint8_t>)>& decode);
+  static void SaveJsonText(const std::string& path, const std::string& name, const std::string& text);
+};
+
+}  // namespace TavrelGames::Utilities
