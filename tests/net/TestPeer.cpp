@@ -51,6 +51,8 @@ TestPeer::TestPeer() {
   });
   port = server.bind_to_any_port("127.0.0.1");
   thread = std::thread([this] { server.listen_after_bind(); });
+  // stop() is ignored until the server runs.
+  while (!server.is_running()) std::this_thread::yield();
 }
 
 TestPeer::~TestPeer() {

@@ -21,6 +21,8 @@ class ApiServer {
   int Bind();
   // Answers requests until Stop(); call after Bind().
   void Serve();
+  // True once Serve() has taken over; Stop() before that has no effect.
+  bool IsServing() const { return server.is_running(); }
   // Safe from any thread.
   void Stop();
 

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+
+#include "engine/json/JsonRecord.h"
+#include "game/api/GetIdResponse.h"
+#include "tests/api/LocalApiServer.h"
+#include "tools/api-server/UserNameRule.h"
+
+namespace {
+
+using testing_api::LocalApiServer;
+using TavrelGames::API::UsernameRegistration::GetIdResponse;
+
+class ApiServerTest : public ::testing::Test {
+ protected:
+  explicit ApiServerTest(apiserver::ApiServerSettings settings = {}) : server(std::move(settings)) {}
+
+  int Status(const httplib::Result& result) { return result ? result->status : -1; }
+  std::string Body(const httplib::Result& result) { return result ? result->body : "<no answer>"; }
+
+  GetIdResponse NewUser() { return engine::json::FromJson<GetIdResponse>(Body(client.Get("/v2/getid"))); }
+  int SetName(const std::string& id, const std::string& name) {
+    return Status(client.Post("/v2/setusername", httplib::Params{{"id", id}, {"name", name}}));
+  }
+  int CheckName(const std::string& name) {
+    return Status(client.Get("/v2/checkusername", httplib::Params{{"name", name}}, {}));
+  }
+  httplib::Result PostJson(const std::string& path, const std::string& json) {
+    return client.Post(path, json, "application/json");
+  }
+  httplib::Result Score(std::int64_t user, std::int64_t level, std::int64_t score) {
+    return PostJson("/v2/sethighscore", R"({"userid":)" + std::to_string(user) + R"(,"highscore":)" +
+                                            std::to_string(score) + R"(,"levelid":)" + std::to_string(level) + "}");
+  }
+  std::string Rank(std::int64_t level, std::int64_t user) {
+    return Body(client.Get("/v2/getcurrentposition?levelid=" + std::to_string(level) + "&id=" + std::to_string(user)));
+  }
+
+  LocalApiServer server;
+  httplib::Client client{"127.0.0.1", server.Port()};
+};
+
+TEST_F(ApiServerTest, IssuesFreshIdsWithDefaultNames) {
+  const auto first = NewUser();
+  const auto second = NewUser();
+  EXPECT_GT(first.id, 0);
+  EXPECT_NE(first.id, second.id);
+  EXPECT_NE(first.name, second.name);
+  EXPECT_NE(first.name.find("Aerowisp"), std::string::npos);
+  EXPECT_EQ(CheckName(first.name), 400);
+}
+
+TEST_F(ApiServerTest, NamesAreCheckedAndStoredExactly) {
+  const auto user = NewUser();
+  const auto other = NewUser();
+  const std::string name = "a b&c#\xC3\xA4";
+  EXPECT_EQ(CheckName(name), 200);
+  EXPECT_EQ(SetName(std::to_string(user.id), name), 200);
+  EXPECT_EQ(CheckName(name), 400);
+  EXPECT_EQ(CheckName("A B&C#\xC3\xA4"), 400) << "names differ only in case";
+  EXPECT_EQ(SetName(std::to_string(other.id), name), 400) << "taken by another user";
+  EXPECT_EQ(SetName(std::to_string(user.id), name), 200) << "setting one's own name again";
+
+  ASSERT_EQ(Status(Score(user.id, 1, 10)), 200);
+  EXPECT_EQ(Body(client.Get("/v2/besthighscore?levelid=1")), R"({"name":"a b&c#)" "\xC3\xA4" R"(","highscore":10})");
+}
+
+TEST_F(ApiServerTest, RefusesBadNamesAndForms) {
+  const auto user = NewUser();
+  const std::string id = std::to_string(user.id);
+  EXPECT_EQ(SetName("999", "nobody"), 400) << "unknown id";
+  EXPECT_EQ(SetName("12abc", "x"), 400);
+  EXPECT_EQ(SetName("", "x"), 400);
+  EXPECT_EQ(Status(client.Post("/v2/setusername", httplib::Params{{"id", id}})), 400);
+  EXPECT_EQ(Status(client.Get("/v2/checkusername")), 400);
+  // Values are bound, never spliced into SQL: the tables survive and the name is held literally.
+  const std::string injection = "x'); DROP TABLE users;--";
+  EXPECT_EQ(SetName(id, injection), 200);
+  EXPECT_EQ(CheckName(injection), 400);
+  EXPECT_EQ(NewUser().id, user.id + 1);
+}
+
+TEST(UserNameRuleTest, AcceptsOnlyShortPrintableNonDefaultNames) {
+  std::string twentyFourUmlauts;
+  for (int i = 0; i < 24; ++i) twentyFourUmlauts += "\xC3\xA4";
+  const std::pair<std::string, bool> cases[] = {
+      {"pilot7", true},
+      {"a b&c#", true},
+      {twentyFourUmlauts, true},
+      {std::string(24, 'x'), true},
+      {std::string(25, 'x'), false},
+      {"", false},
+      {"   ", false},
+      {"tab\tname", false},
+      {"bad\xFF", false},
+      {"\xC0\xAF", false},
+      {"cut\xC3", false},
+      {"my aeroWISP", false},
+  };
+  for (const auto& [name, accepted] : cases) EXPECT_EQ(apiserver::IsAcceptableUserName(name), accepted) << name;
+}
+
+TEST_F(ApiServerTest, KeepsTheBestScorePerUserAndLevel) {
+  const auto a = NewUser();
+  const auto b = NewUser();
+  const auto c = NewUser();
+  EXPECT_EQ(Body(client.Get("/v2/besthighscore?levelid=3")), "") << "no scores yet";
+  EXPECT_EQ(Rank(3, a.id), R"({"posi":0})");
+
+  ASSERT_EQ(Status(Score(a.id, 3, 500)), 200);
+  ASSERT_EQ(Status(Score(a.id, 3, 100)), 200);  // lower: ignored
+  ASSERT_EQ(Status(Score(b.id, 3, 900)), 200);
+  ASSERT_EQ(Status(Score(c.id, 3, 500)), 200);
+  ASSERT_EQ(Status(Score(c.id, 4, 5000)), 200);  // another level
+
+  EXPECT_EQ(Body(client.Get("/v2/besthighscore?levelid=3")), R"({"name":")" + b.name + R"(","highscore":900})");
+  EXPECT_EQ(Rank(3, b.id), R"({"posi":1})");
+  EXPECT_EQ(Rank(3, a.id), R"({"posi":2})");
+  EXPECT_EQ(Rank(3, c.id), R"({"posi":2})") << "equal scores share a rank";
+  EXPECT_EQ(Rank(4, c.id), R"({"posi":1})");
+}
+
+TEST_F(ApiServerTest, ReportsScoresBeyondThirtyTwoBitsAsTheLargestAnswer) {
+  const auto a = NewUser();
+  ASSERT_EQ(Status(Score(a.id, 1, (std::int64_t{1} << 34) + 1)), 200);
+  EXPECT_EQ(Body(client.Get("/v2/besthighscore?levelid=1")),
+            R"({"name":")" + a.name + R"(","highscore":2147483647})");
+}
+
+TEST_F(ApiServerTest, RefusesBadScoreRequests) {
+  const auto a = NewUser();
+  EXPECT_EQ(Status(Score(a.id + 100, 1, 5)), 400) << "unknown user";
+  EXPECT_EQ(Status(PostJson("/v2/sethighscore", "{\"userid\":")), 400);
+  EXPECT_EQ(Status(PostJson("/v2/sethighscore", R"({"userid":"one"})")), 400);
+  EXPECT_EQ(Status(client.Post("/v2/sethighscore", R"({"userid":1,"highscore":1,"levelid":1})", "text/plain")), 400);
+  EXPECT_EQ(Status(client.Get("/v2/besthighscore")), 400);
+  EXPECT_EQ(Status(client.Get("/v2/besthighscore?levelid=x")), 400);
+  EXPECT_EQ(Status(client.Get("/v2/getcurrentposition?levelid=1")), 400);
+  EXPECT_EQ(Status(PostJson("/v2/sethighscore", std::string(100 * 1024, ' '))), 413) << "bounded request size";
+}
+
+TEST_F(ApiServerTest, PromotionCodesPayOncePerUser) {
+  server.Store().AddPromoCode("WELCOME", 250);
+  const auto redeem = [&](const std::string& id, const std::string& code) {
+    const auto result = client.Post("/v2/enterpromocode", httplib::Params{{"id", id}, {"code", code}});
+    return std::to_string(Status(result)) + " " + Body(result);
+  };
+  EXPECT_EQ(redeem("1", "WELCOME"), R"(200 {"coins":250})");
+  EXPECT_EQ(redeem("1", "WELCOME"), R"(200 {"coins":0})");
+  EXPECT_EQ(redeem("2", "WELCOME"), R"(200 {"coins":250})");
+  EXPECT_EQ(redeem("1", "welcome").substr(0, 3), "400") << "codes are exact";
+  EXPECT_EQ(redeem("x", "WELCOME").substr(0, 3), "400");
+  EXPECT_EQ(Status(client.Post("/v2/enterpromocode", httplib::Params{{"id", "1"}})), 400);
+}
+
+TEST_F(ApiServerTest, TransferCodesAnswerTheStoredBytes) {
+  const std::vector<std::uint8_t> stream = {0x00, 0x01, 0xFF, 0x0B};
+  server.Store().AddTransferCode("ABC-123", stream);
+  const auto found = PostJson("/v2/redeemcode", R"({"code":"ABC-123"})");
+  ASSERT_EQ(Status(found), 200);
+  EXPECT_EQ(found->body, std::string(stream.begin(), stream.end()));
+  EXPECT_EQ(Status(PostJson("/v2/redeemcode", R"({"code":"abc-123"})")), 400);
+  EXPECT_EQ(Status(PostJson("/v2/redeemcode", R"({"code":""})")), 400);
+  EXPECT_EQ(Status(PostJson("/v2/redeemcode", "[]")), 400);
+}
+
+class GuardedTransferTest : public ApiServerTest {
+ protected:
+  GuardedTransferTest()
+      : ApiServerTest(apiserver::ApiServerSettings{.transferPath = "savegame/restore", .basicAuth = "keeper:s3cret"}) {
+    server.Store().AddTransferCode("C1", {'o', 'k'});
+  }
+};
+
+TEST_F(GuardedTransferTest, AsksForBasicAuthenticationOnItsOwnPath) {
+  const std::string body = R"({"code":"C1"})";
+  EXPECT_EQ(Status(client.Post("/v2/savegame/restore", body, "application/json")), 401);
+  EXPECT_EQ(Status(client.Post("/v2/redeemcode", body, "application/json")), 404);
+
+  client.set_basic_auth("keeper", "wrong");
+  EXPECT_EQ(Status(client.Post("/v2/savegame/restore", body, "application/json")), 401);
+  client.set_basic_auth("", "");
+  EXPECT_EQ(Status(client.Post("/v2/savegame/restore", body, "application/json")), 401);
+  client.set_basic_auth("keeper", "s3cret");
+  const auto answer = client.Post("/v2/savegame/restore", body, "application/json");
+  EXPECT_EQ(Status(answer), 200);
+  EXPECT_EQ(Body(answer), "ok");
+}
+
+TEST(ApiServerSettingsTest, RejectsUnsafeTransferPathsAndMalformedCredentials) {
+  apiserver::ApiStore store(":memory:");
+  for (const std::string path : {"", "/abs", "trail/", "a(b)", "a.*", "x y"})
+    EXPECT_THROW(apiserver::ApiServer(store, {.transferPath = path}), std::invalid_argument) << path;
+  EXPECT_THROW(apiserver::ApiServer(store, {.basicAuth = "no-colon"}), std::invalid_argument);
+}
+
+TEST(ApiStoreTest, KeepsItsDataAcrossRestarts) {
+  const auto file = std::filesystem::temp_directory_path() / ("api-store-" + std::to_string(::getpid()) + ".db");
+  std::filesystem::remove(file);
+  std::int32_t id = 0;
+  {
+    apiserver::ApiStore store(file.string());
+    id = store.CreateUser().id;
+    ASSERT_EQ(store.SetName(id, "keeper"), apiserver::ApiStore::SetNameResult::Stored);
+    ASSERT_TRUE(store.SubmitScore(id, 2, 77));
+    store.AddPromoCode("P", 5);
+  }
+  apiserver::ApiStore reopened(file.string());
+  EXPECT_FALSE(reopened.NameAvailable("keeper"));
+  EXPECT_EQ(reopened.BestScore(2)->score, 77);
+  EXPECT_EQ(reopened.RedeemPromoCode("P", id), 5);
+  EXPECT_EQ(reopened.CreateUser().id, id + 1);
+  std::filesystem::remove(file);
+}
+
+}  // namespace

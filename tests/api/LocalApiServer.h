@@ -1,0 +1,30 @@
+#pragma once
+// The reference server running in-process on a free loopback port, for tests.
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "tools/api-server/ApiServer.h"
+#include "tools/api-server/ApiStore.h"
+
+namespace testing_api {
+
+class LocalApiServer {
+ public:
+  explicit LocalApiServer(apiserver::ApiServerSettings settings = {}, const std::string& database = ":memory:");
+  ~LocalApiServer();
+
+  int Port() const { return port; }
+  // "http://127.0.0.1:PORT/v2", what the game takes as its base URL.
+  std::string BaseUrl() const;
+  apiserver::ApiStore& Store() { return store; }
+
+ private:
+  apiserver::ApiStore store;
+  apiserver::ApiServer server;
+  int port = 0;
+  std::thread thread;
+};
+
+}  // namespace testing_api
