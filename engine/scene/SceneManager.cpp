@@ -111,8 +111,10 @@ void SceneManager::RunFrameBoundary() {
 }
 
 void SceneManager::TakeOver(const SceneInfo& scene, const SceneData& data) {
+  // Built detached first, so a bad file leaves the current scene as it was.
+  auto roots = Instantiate(world_, data, {.adopt = false});
   world_.DestroySceneObjects();
-  Instantiate(world_, data);
+  for (GameObject* root : roots) world_.Adopt(root);
   current_ = scene;
   auto listeners = listeners_;
   for (auto& [id, listener] : listeners) listener(scene);

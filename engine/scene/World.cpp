@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
@@ -125,12 +126,12 @@ void World::DestroyNow(GameObject* object) {
     for (GameObject* child : o->children_) self(self, child);
   };
   collect(collect, object);
-  for (GameObject* o : doomed) {
-    for (auto& c : o->components_) std::erase(pendingStarts_, c.get());
-    std::erase_if(componentDestroyQueue_, [o](Component* c) { return c->object_ == o; });
-  }
-  std::erase_if(components_, [](Component* c) { return c->gameObject().destroyed_; });
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+  const std::unordered_set<const GameObject*> gone(doomed.begin(), doomed.end());
+  auto isGone = [&gone](const Component* c) { return gone.count(c->object_) > 0; };
+  std::erase_if(pendingStarts_, isGone);
+  std::erase_if(componentDestroyQueue_, isGone);
+  std::erase_if(components_, isGone);
+  std::erase_if(objects_, [&gone](const std::unique_ptr<GameObject>& o) { return gone.count(o.get()) > 0; });
 }
 
 void World::FlushDestroyed() {
@@ -155,7 +156,7 @@ void World::FlushDestroyed() {
 
 void World::DestroySceneObjects() {
   for (GameObject* root : RootObjects())
-    if (!root->keepAcrossLoads_) Destroy(root);
+    if (!root->keepAcrossLoads_ && root->adopted_) Destroy(root);
   FlushDestroyed();
 }
 

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "engine/core/Log.h"
+#include "engine/time/Time.h"
+
+using testing_support::Journal;
+using testing_support::Probe;
+
+namespace {
+
+long Pings() { return std::count(Journal().begin(), Journal().end(), "p:Ping"); }
+
+Probe* MakeProbe(engine::Engine& engine) {
+  auto* probe = engine.world().CreateObject("Caller")->AddComponent<Probe>();
+  probe->label = "p";
+  return probe;
+}
+
+}  // namespace
+
+TEST(NamedCall, DelayedAndRepeatingCallsCountScaledTime) {
+  engine::Engine engine(testing_support::TestConfig());
+  Probe* probe = MakeProbe(engine);
+  probe->CallLater("Ping", 0.5f);
+  engine.StepFrames(14);
+  EXPECT_EQ(Pings(), 0);
+  EXPECT_TRUE(probe->IsCallPending("Ping"));
+  engine.StepFrames(2);
+  EXPECT_EQ(Pings(), 1);
+  EXPECT_FALSE(probe->IsCallPending());
+
+  probe->CallRepeating("Ping", 0.05f, 0.2f);
+  engine::Time::SetTimeScale(0);
+  engine.StepFrames(60);
+  EXPECT_EQ(Pings(), 1) << "frozen time runs no call";
+  engine::Time::SetTimeScale(1);
+  engine.StepFrames(30);  // one second: calls at 0.05, 0.25, 0.45, 0.65, 0.85
+  EXPECT_EQ(Pings(), 6);
+  probe->CancelCalls("Ping");
+  engine.StepFrames(30);
+  EXPECT_EQ(Pings(), 6);
+}
+
+TEST(NamedCall, CallsGoOnWhileInactiveAndEndWithDestruction) {
+  engine::Engine engine(testing_support::TestConfig());
+  Probe* probe = MakeProbe(engine);
+  probe->CallRepeating("Ping", 0, 0.1f);
+  probe->gameObject().SetActive(false);
+  engine.StepFrames(15);
+  EXPECT_GE(Pings(), 4) << "deactivation does not cancel named calls";
+  engine::Destroy(&probe->gameObject());
+  const long before = Pings();
+  engine.StepFrames(15);
+  EXPECT_EQ(Pings(), before);
+}
+
+TEST(NamedCall, UnknownOperationIsLoggedNotCalled) {
+  engine::Engine engine(testing_support::TestConfig());
+  Probe* probe = MakeProbe(engine);
+  std::vector<std::string> errors;
+  engine::Log::SetListener([&](engine::LogLevel level, std::string_view line) {
+    if (level == engine::LogLevel::Error) errors.emplace_back(line);
+  });
+  probe->CallRepeating("Nope", 0, 0.1f);
+  engine.StepFrames(10);
+  engine::Log::SetListener({});
+  ASSERT_EQ(errors.size(), 1u) << "reported once, then dropped";
+  EXPECT_NE(errors[0].find("Nope"), std::string::npos);
+  EXPECT_FALSE(probe->IsCallPending());
+}
+
+TEST(NamedCall, OperationsByNameReachEveryComponentThatHasThem) {
+  engine::Engine engine(testing_support::TestConfig());
+  Probe* probe = MakeProbe(engine);
+  probe->gameObject().AddComponent<Probe>()->label = "q";
+  EXPECT_TRUE(probe->gameObject().CallOperation("Ping"));
+  EXPECT_EQ(Journal().back(), "q:Ping");
+  EXPECT_EQ(Pings(), 1);
+  EXPECT_FALSE(probe->gameObject().CallOperation("Missing"));
+}

@@ -1,0 +1,31 @@
+#include "Probe.h"
+
+#include <filesystem>
+
+namespace testing_support {
+
+std::vector<std::string>& Journal() {
+  static std::vector<std::string> journal;
+  return journal;
+}
+
+void Probe::Reflect(engine::TypeBuilder& t) {
+  t.Field("label", &Probe::label)
+      .Field("target", &Probe::target)
+      .Field("partner", &Probe::partner)
+      .Field("count", &Probe::count)
+      .Operation("Ping", &Probe::Ping);
+}
+
+engine::EngineConfig TestConfig() {
+  engine::TypeRegistry::Global().Add<Probe>();
+  Journal().clear();
+  const auto data = std::filesystem::temp_directory_path() / "aerowisp-engine-tests";
+  std::filesystem::create_directories(data);
+  return {.fixedFrameSeconds = 1.0f / 30,
+          .dataFolder = data,
+          .resourceFolder = std::filesystem::path(AW_TEST_SOURCE_DIR) / "resources",
+          .logToFile = false};
+}
+
+}  // namespace testing_support

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "engine/data/DataError.h"
+#include "engine/data/SceneData.h"
+
+using testing_support::Probe;
+
+namespace {
+
+struct BadCase {
+  const char* what;
+  const char* text;
+  std::vector<const char*> mentions;  // every piece must appear in the error
+};
+
+const BadCase kBadCases[] = {
+    {"syntax error with line and column", "{\"objects\": [\n  {\"id\": 1,, }\n]}", {"bad.json:2:", "syntax"}},
+    {"no object list", "{\"things\": []}", {"bad.json", "objects"}},
+    {"unknown component type", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "No.Such"}]}]})",
+     {"bad.json", "\"A\"", "No.Such"}},
+    {"unknown field", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Tests.Probe", "fields": {"speed": 1}}]}]})",
+     {"\"A\"", "Tests.Probe", "speed"}},
+    {"wrong value type", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Tests.Probe", "fields": {"count": "many"}}]}]})",
+     {"\"A\"", "field \"count\"", "integer"}},
+    {"dangling reference", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Tests.Probe", "fields": {"target": {"object": 9}}}]}]})",
+     {"field \"target\"", "9"}},
+    {"duplicate id", R"({"objects": [{"id": 1, "name": "A"}, {"id": 1, "name": "B"}]})", {"\"B\"", "duplicate id"}},
+    {"unknown layer", R"({"objects": [{"id": 1, "name": "A", "layer": "Nowhere"}]})", {"\"A\"", "Nowhere"}},
+    {"unknown tag", R"({"objects": [{"id": 1, "name": "A", "tag": "Ghost"}]})", {"\"A\"", "Ghost"}},
+    {"unknown object key", R"({"objects": [{"id": 1, "name": "A", "colour": 3}]})", {"\"A\"", "colour"}},
+    {"reference to a missing component", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Tests.Probe", "fields": {"partner": {"object": 2}}}]}, {"id": 2, "name": "B"}]})",
+     {"field \"partner\"", "no component"}},
+};
+
+}  // namespace
+
+TEST(SceneData, BadFilesAreRejectedNamingFileObjectAndFieldAndLeaveNothingBehind) {
+  engine::Engine engine(testing_support::TestConfig());
+  auto* bystander = engine.world().CreateObject("Bystander");
+  for (const BadCase& c : kBadCases) {
+    SCOPED_TRACE(c.what);
+    try {
+      auto data = engine::SceneData::Parse(c.text, "bad.json");
+      engine::Instantiate(engine.world(), *data);
+      ADD_FAILURE() << "accepted";
+    } catch (const engine::DataError& e) {
+      const std::string message = e.what();
+      for (const char* piece : c.mentions) EXPECT_NE(message.find(piece), std::string::npos) << message;
+    }
+    EXPECT_EQ(engine.world().ObjectCount(), 1u);
+  }
+  EXPECT_EQ(engine.world().RootObjects(), std::vector<engine::GameObject*>{bystander});
+  EXPECT_TRUE(testing_support::Journal().empty()) << "no moment ran for a rejected file";
+}
+
+TEST(SceneData, FieldsLayersAndTagsAreApplied) {
+  engine::Engine engine(testing_support::TestConfig());
+  auto data = engine::SceneData::Parse(R"({"objects": [
+      {"id": 1, "name": "A", "tag": "Enemy", "layer": "Enemy", "position": [1, 2], "rotation": 30, "scale": [-1, 2, 1],
+       "components": [{"type": "Tests.Probe", "enabled": false, "fields": {"label": "a", "count": 7, "partner": {"object": 2, "component": "Tests.Probe"}}}]},
+      {"id": 2, "name": "B", "components": [{"type": "Tests.Probe", "fields": {"label": "b"}}]}]})",
+                                       "good.json");
+  auto roots = engine::Instantiate(engine.world(), *data);
+  ASSERT_EQ(roots.size(), 2u);
+  auto* a = roots[0];
+  EXPECT_EQ(a->tag(), "Enemy");
+  EXPECT_EQ(a->layer(), 2);
+  EXPECT_EQ(a->transform().position(), (engine::Vec3{1, 2, 0}));
+  EXPECT_FLOAT_EQ(a->transform().localRotation(), 30);
+  EXPECT_EQ(a->transform().localScale(), (engine::Vec3{-1, 2, 1}));
+  auto* probe = a->GetComponent<Probe>();
+  EXPECT_EQ(probe->label, "a");
+  EXPECT_EQ(probe->count, 7);
+  EXPECT_FALSE(probe->enabled());
+  EXPECT_EQ(probe->partner.get(), roots[1]->GetComponent<Probe>());
+}

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "engine/core/Log.h"
+
+#include <chrono>
+#include <thread>
+
+using testing_support::Journal;
+using testing_support::Probe;
+
+TEST(SceneManager, BackgroundLoadReplacesTheSceneKeepsSurvivorsAndNotifiesInOrder) {
+  engine::Engine engine(testing_support::TestConfig());
+  auto& scenes = engine.scenes();
+  scenes.LoadSceneNow("First");
+  EXPECT_EQ(scenes.currentScene().name, "First");
+  ASSERT_NE(engine.world().FindWithTag("Enemy"), nullptr);
+
+  std::vector<std::string> heard;
+  scenes.AddSceneLoadedListener([&](const engine::SceneInfo& s) {
+    heard.push_back("one:" + s.name + ":" + std::to_string(s.index));
+    EXPECT_NE(engine.world().FindWithTag("Player"), nullptr) << "the new objects exist when listeners run";
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "second:Start"), 0) << "start comes after";
+  });
+  const int removed = scenes.AddSceneLoadedListener([&](const engine::SceneInfo&) { heard.push_back("removed"); });
+  scenes.AddSceneLoadedListener([&](const engine::SceneInfo&) { heard.push_back("two"); });
+  scenes.RemoveSceneLoadedListener(removed);
+
+  Journal().clear();
+  auto load = scenes.LoadSceneInBackground(1);
+  ASSERT_NE(load, nullptr);
+  EXPECT_EQ(scenes.currentScene().name, "First") << "the file is read in the background first";
+  for (int i = 0; i < 2000 && !load->isDone(); ++i) {
+    engine.StepFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(load->isDone());
+  EXPECT_EQ(heard, (std::vector<std::string>{"one:Second:1", "two"}));
+  EXPECT_EQ(scenes.currentScene().name, "Second");
+  EXPECT_EQ(engine.world().FindWithTag("Enemy"), nullptr) << "the old scene's objects are gone";
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "first:Destroy"), 1);
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "keeper:Destroy"), 0);
+  ASSERT_EQ(engine.world().RootObjects().size(), 2u);
+  EXPECT_EQ(engine.world().RootObjects()[0]->name(), "Keeper");
+
+  engine.StepFrames(1);
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "second:Start"), 1);
+}
+
+TEST(SceneManager, ABrokenOrUnknownSceneIsLoggedAndTheCurrentOneStays) {
+  engine::Engine engine(testing_support::TestConfig());
+  engine.scenes().LoadSceneNow("First");
+  std::vector<std::string> errors;
+  engine::Log::SetListener([&](engine::LogLevel level, std::string_view line) {
+    if (level == engine::LogLevel::Error) errors.emplace_back(line);
+  });
+  engine.scenes().LoadScene("Broken");
+  engine.scenes().LoadScene("Missing");
+  engine.StepFrames(2);
+  engine::Log::SetListener({});
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("Missing"), std::string::npos);
+  EXPECT_NE(errors[1].find("No.Such.Type"), std::string::npos);
+  EXPECT_EQ(engine.scenes().currentScene().name, "First");
+  EXPECT_NE(engine.world().FindWithTag("Enemy"), nullptr);
+}
