@@ -24,6 +24,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/data/FieldCodec.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 
@@ -45,6 +46,7 @@ struct TypeInfo {
   std::string name;  // full dotted name
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
+  uint8_t hooks = 0;  // ComponentHooks the type overrides
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
 
@@ -87,6 +89,7 @@ class TypeRegistry {
     auto info = std::make_unique<TypeInfo>();
     info->name = T::TypeName;
     info->type = typeid(T);
+    info->hooks = HooksOf<T>();
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
       info->create = [] { return std::unique_ptr<Component>(new T()); };
     if constexpr (Reflectable<T>) {

@@ -15,7 +15,10 @@
 // OnStart/OnPhysicsStep/OnFrame/OnLateFrame calls but keeps its state.
 // Contact moments are delivered after each physics step, never from inside the solver.
 
+#include <concepts>
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +32,9 @@ class Transform;
 class World;
 struct TypeInfo;
 struct Collision;  // defined by the physics module
+
+// Which per-step moments a component type overrides; the world calls only those.
+enum ComponentHooks : uint8_t { kPhysicsStepHook = 1, kFrameHook = 2, kLateFrameHook = 4 };
 
 class Component {
  public:
@@ -74,13 +80,16 @@ class Component {
   virtual void OnCreate() {}
   virtual void OnActivate() {}
   virtual void OnStart() {}
-  virtual void OnPhysicsStep() {}
-  virtual void OnFrame() {}
-  virtual void OnLateFrame() {}
   virtual void OnDeactivate() {}
   virtual void OnDestroy() {}
 
  public:
+  // Per-step moments: public only so HooksOf can tell which ones a type overrides;
+  // the engine alone calls them. Overrides may be protected.
+  virtual void OnPhysicsStep() {}
+  virtual void OnFrame() {}
+  virtual void OnLateFrame() {}
+
   // Physics contacts (see engine/physics). `Collision` names the other side.
   virtual void OnCollisionBegin(const Collision&) {}
   virtual void OnCollisionStay(const Collision&) {}
@@ -99,12 +108,25 @@ class Component {
   LifeAnchor life_;
   std::vector<detail::RoutineState*> routines_;
   uint64_t creationIndex_ = 0;
+  uint8_t hooks_ = 0;
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;
 };
+
+// `&T::OnFrame` names Component's own public function unless T (or a base between)
+// overrides it; an override that is protected is not accessible here, which also counts.
+template <class T>
+constexpr uint8_t HooksOf() {
+  using Plain = void (Component::*)();
+  uint8_t hooks = 0;
+  if constexpr (!requires { { &T::OnPhysicsStep } -> std::same_as<Plain>; }) hooks |= kPhysicsStepHook;
+  if constexpr (!requires { { &T::OnFrame } -> std::same_as<Plain>; }) hooks |= kFrameHook;
+  if constexpr (!requires { { &T::OnLateFrame } -> std::same_as<Plain>; }) hooks |= kLateFrameHook;
+  return hooks;
+}
 
 // Destruction happens at the end of the frame; from the call on the target reads as missing.
 void Destroy(Component* component);

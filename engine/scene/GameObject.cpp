@@ -64,8 +64,9 @@ void GameObject::DeactivateComponents() {
   }
 }
 
-Component* GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo* type) {
+Component* GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo* type, uint8_t hooks) {
   Component* c = component.get();
+  c->hooks_ = hooks;
   c->object_ = this;
   c->typeInfo_ = type;
   components_.push_back(std::move(component));
@@ -86,7 +87,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
     Log::Error("The component type " + type.name + " cannot be created from data.");
     return nullptr;
   }
-  return Attach(type.create(), &type);
+  return Attach(type.create(), &type, type.hooks);
 }
 
 void GameObject::Detach(GameObject* child) {

@@ -74,7 +74,7 @@ class GameObject {
  private:
   friend class World;
   friend class Component;
-  Component* Attach(std::unique_ptr<Component> component, const TypeInfo* type);
+  Component* Attach(std::unique_ptr<Component> component, const TypeInfo* type, uint8_t hooks);
   void Detach(GameObject* child);
   void PropagateActive();
   bool ParentActive() const;
@@ -108,7 +108,7 @@ template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = component.get();
-  Attach(std::move(component), FindTypeInfo(typeid(T)));
+  Attach(std::move(component), FindTypeInfo(typeid(T)), HooksOf<T>());
   return raw;
 }
 

@@ -67,6 +67,9 @@ void World::DiscardDetached(GameObject* root) {
 void World::RegisterComponent(Component& component) {
   component.creationIndex_ = nextComponentIndex_++;
   components_.push_back(&component);
+  if (component.hooks_ & kPhysicsStepHook) physicsStepList_.push_back(&component);
+  if (component.hooks_ & kFrameHook) frameList_.push_back(&component);
+  if (component.hooks_ & kLateFrameHook) lateFrameList_.push_back(&component);
 }
 
 void World::QueueStart(Component& component) {
@@ -130,7 +133,7 @@ void World::DestroyNow(GameObject* object) {
   auto isGone = [&gone](const Component* c) { return gone.count(c->object_) > 0; };
   std::erase_if(pendingStarts_, isGone);
   std::erase_if(componentDestroyQueue_, isGone);
-  std::erase_if(components_, isGone);
+  for (auto* list : {&components_, &physicsStepList_, &frameList_, &lateFrameList_}) std::erase_if(*list, isGone);
   std::erase_if(objects_, [&gone](const std::unique_ptr<GameObject>& o) { return gone.count(o.get()) > 0; });
 }
 
@@ -145,7 +148,7 @@ void World::FlushDestroyed() {
         c->OnDestroy();
       }
       std::erase(pendingStarts_, c);
-      std::erase(components_, c);
+      for (auto* list : {&components_, &physicsStepList_, &frameList_, &lateFrameList_}) std::erase(*list, c);
       std::erase_if(o.components_, [c](const std::unique_ptr<Component>& owned) { return owned.get() == c; });
     }
     auto objects = std::move(destroyQueue_);
@@ -200,26 +203,26 @@ void World::RunPendingStarts() {
 }
 
 template <class Fn>
-void World::ForEachRunnable(Fn&& fn) {
+void World::ForEachRunnable(std::vector<Component*>& list, Fn&& fn) {
   // Components added during the pass wait for the next one (they need OnStart first).
-  const size_t count = components_.size();
-  for (size_t i = 0; i < count && i < components_.size(); ++i) {
-    Component* c = components_[i];
+  const size_t count = list.size();
+  for (size_t i = 0; i < count && i < list.size(); ++i) {
+    Component* c = list[i];
     if (c->started_ && c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_ && !c->object_->destroyed_)
       fn(*c);
   }
 }
 
 void World::RunPhysicsStep() {
-  ForEachRunnable([](Component& c) { c.OnPhysicsStep(); });
+  ForEachRunnable(physicsStepList_, [](Component& c) { c.OnPhysicsStep(); });
 }
 
 void World::RunFrame() {
-  ForEachRunnable([](Component& c) { c.OnFrame(); });
+  ForEachRunnable(frameList_, [](Component& c) { c.OnFrame(); });
 }
 
 void World::RunLateFrame() {
-  ForEachRunnable([](Component& c) { c.OnLateFrame(); });
+  ForEachRunnable(lateFrameList_, [](Component& c) { c.OnLateFrame(); });
 }
 
 void World::RunTimedWork() {

@@ -73,10 +73,12 @@ class World {
   void QueueStart(Component& component);
   void NotifyLayerChanged(GameObject& object);
   void DestroyNow(GameObject* object);
-  template <class Fn> void ForEachRunnable(Fn&& fn);
+  template <class Fn> void ForEachRunnable(std::vector<Component*>& list, Fn&& fn);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
+  // The components whose type overrides each per-step moment, in creation order.
+  std::vector<Component*> physicsStepList_, frameList_, lateFrameList_;
   std::vector<Component*> pendingStarts_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;

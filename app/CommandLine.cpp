@@ -1,0 +1,57 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace aerowisp {
+namespace {
+
+std::optional<uint64_t> ParseNumber(const std::string& text) {
+  uint64_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<std::string> ParseCommandLine(const std::vector<std::string>& arguments, CommandLine& out) {
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& option = arguments[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= arguments.size()) return std::nullopt;
+      return arguments[++i];
+    };
+    if (option == "--headless") {
+      out.headless = true;
+    } else if (option == "--help" || option == "-h") {
+      out.help = true;
+    } else if (option == "--scene" || option == "--data-dir" || option == "--api-base") {
+      auto text = value();
+      if (!text) return option + " needs a value";
+      if (option == "--scene") out.scene = *text;
+      if (option == "--data-dir") out.dataDir = *text;
+      if (option == "--api-base") out.apiBase = *text;
+    } else if (option == "--frames" || option == "--seed") {
+      auto text = value();
+      auto number = text ? ParseNumber(*text) : std::nullopt;
+      if (!number) return option + " needs a whole number";
+      (option == "--frames" ? out.frames : out.seed) = *number;
+    } else {
+      return "unknown option " + option;
+    }
+  }
+  return std::nullopt;
+}
+
+const char* UsageText() {
+  return "Usage: aerowisp [options]\n"
+         "  --headless         run without window or sound (fixed 1/30 s frames)\n"
+         "  --scene NAME       start in scene NAME instead of the first scene\n"
+         "  --frames N         stop after N frames\n"
+         "  --seed N           seed of the random generator (repeatable runs)\n"
+         "  --data-dir DIR     folder for the savegame and the log (default: the per-user folder)\n"
+         "  --api-base URL     base URL of the web API\n"
+         "  --help             this text\n";
+}
+
+}  // namespace aerowisp

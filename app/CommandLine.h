@@ -1,0 +1,26 @@
+#pragma once
+// The game's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace aerowisp {
+
+struct CommandLine {
+  bool headless = false;
+  bool help = false;
+  std::optional<std::string> scene;     // start here instead of the first scene of the list
+  uint64_t frames = 0;                  // stop after this many frames (0: run until closed)
+  uint64_t seed = 0;
+  std::optional<std::string> dataDir;   // persistent data folder
+  std::optional<std::string> apiBase;   // web API base URL
+};
+
+// Parses argv (without the program name). Returns the error text for bad usage.
+std::optional<std::string> ParseCommandLine(const std::vector<std::string>& arguments, CommandLine& out);
+
+const char* UsageText();
+
+}  // namespace aerowisp

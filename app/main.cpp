@@ -1,0 +1,58 @@
+// Aerowisp: the executable. Parses the command line, sets up the engine and its
+// modules, registers the game's types and runs the first scene.
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/RegisterTypes.h"
+#include "engine/app/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/DataError.h"
+#include "engine/data/ProjectSettings.h"
+#include "engine/time/Time.h"
+
+int main(int argc, char** argv) {
+  aerowisp::CommandLine options;
+  if (auto error = aerowisp::ParseCommandLine({argv + 1, argv + argc}, options)) {
+    std::fprintf(stderr, "aerowisp: %s\n%s", error->c_str(), aerowisp::UsageText());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(aerowisp::UsageText(), stdout);
+    return 0;
+  }
+  if (!options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    std::fprintf(stderr,
+                 "aerowisp: no display to open a window on. Run it headless instead:\n"
+                 "  %s --headless --frames 300\n",
+                 argv[0]);
+    return 1;
+  }
+
+  try {
+    engine::EngineConfig config;
+    config.fixedFrameSeconds = options.headless ? 1.0f / 30.0f : 0.0f;
+    config.seed = options.seed;
+    if (options.dataDir) config.dataFolder = *options.dataDir;
+    engine::Engine engine(config);
+    aerowisp::RegisterTypes();
+    aerowisp::InstallModules(engine, options);
+
+    const auto& scenes = engine::ProjectSettings::Current().scenes();
+    const std::string first = options.scene ? *options.scene : (scenes.empty() ? "" : scenes.front());
+    if (first.empty()) throw engine::DataError("the project settings list no scene to start with");
+    engine.scenes().LoadSceneNow(first);
+    engine::Log::Info("Running scene \"" + first + "\"" + (options.headless ? " headless" : ""));
+    engine.Run(options.frames);
+    std::printf("frames: %llu, simulated seconds: %.2f\n", static_cast<unsigned long long>(engine::Time::FrameCount()),
+                engine::Time::TimeSinceStart());
+  } catch (const engine::DataError& e) {
+    std::fprintf(stderr, "aerowisp: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
