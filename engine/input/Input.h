@@ -1,0 +1,76 @@
+#pragma once
+// The input-mapping service: input players by index, each reading one or more
+// sources. Actions: the axis pair "MoveHorizontal"/"MoveVertical" (one 2D value,
+// each component in -1..1) and the button "Fire" (held this frame).
+//
+//   engine::Vec2 move = engine::Input::Player(0).GetAxisPair("MoveHorizontal", "MoveVertical");
+//   bool firing = engine::Input::Player(0).GetButton("Fire");
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// What one source reports for a frame.
+struct InputValues {
+  Vec2 move;          // -1..1 each
+  bool fire = false;  // held
+};
+
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  // Once per frame, before game code reads the player (unscaled seconds).
+  virtual void Update(float /*unscaledSeconds*/) {}
+  virtual InputValues Read() const = 0;
+};
+
+class InputPlayer {
+ public:
+  explicit InputPlayer(int index) : index_(index) {}
+  int index() const { return index_; }
+
+  // "MoveHorizontal"/"MoveVertical" in either order; other names read zero.
+  Vec2 GetAxisPair(std::string_view horizontal, std::string_view vertical) const;
+  float GetAxis(std::string_view action) const;
+  // Held this frame ("Fire"); other names read false.
+  bool GetButton(std::string_view action) const;
+  // Pressed this frame and not in the previous one.
+  bool GetButtonDown(std::string_view action) const;
+
+  // The source list; values of all sources combine (largest movement wins, fire is any).
+  template <class S, class... Args>
+  S& AddSource(Args&&... args) {
+    auto source = std::make_unique<S>(std::forward<Args>(args)...);
+    S& ref = *source;
+    sources_.push_back(std::move(source));
+    return ref;
+  }
+  void ClearSources() { sources_.clear(); }
+  const std::vector<std::unique_ptr<InputSource>>& sources() const { return sources_; }
+
+  // Reads the sources into this frame's values (the input module calls it each frame).
+  void Update(float unscaledSeconds);
+  const InputValues& values() const { return current_; }
+
+ private:
+  int index_;
+  std::vector<std::unique_ptr<InputSource>> sources_;
+  InputValues current_;
+  bool previousFire_ = false;
+};
+
+namespace Input {
+// The player of that index, made on first use (with no sources).
+InputPlayer& Player(int index);
+int PlayerCount();
+// Forgets every player (a new run).
+void Reset();
+// Updates every player's sources (the input module does this at the frame's start).
+void UpdateAll(float unscaledSeconds);
+}  // namespace Input
+
+}  // namespace engine

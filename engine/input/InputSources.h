@@ -1,0 +1,86 @@
+#pragma once
+// The sources an input player reads. Keyboard, gamepad and touch listen to the
+// event pump; the scripted source is for tests, bots and replays.
+
+#include <set>
+#include <vector>
+
+#include "engine/input/Input.h"
+
+struct _SDL_GameController;
+
+namespace engine {
+
+// Arrows and WASD move, Space fires.
+class KeyboardSource : public InputSource {
+ public:
+  KeyboardSource();
+  ~KeyboardSource() override;
+  InputValues Read() const override;
+
+ private:
+  int listener_ = 0;
+  std::set<int> held_;  // SDL scancodes
+};
+
+// The first SDL game controller: left stick moves (dead zone), A or the right trigger fires.
+class GamepadSource : public InputSource {
+ public:
+  explicit GamepadSource(float deadZone = 0.2f);
+  ~GamepadSource() override;
+  void Update(float unscaledSeconds) override;
+  InputValues Read() const override { return values_; }
+
+ private:
+  float deadZone_;
+  int listener_ = 0;
+  _SDL_GameController* controller_ = nullptr;
+  InputValues values_;
+};
+
+// A virtual stick on the left half of the screen (where the finger first touched
+// is the centre) and a fire button on the right half.
+class TouchSource : public InputSource {
+ public:
+  // stickRadius: fraction of the screen height that gives full deflection.
+  explicit TouchSource(float stickRadius = 0.12f);
+  ~TouchSource() override;
+  InputValues Read() const override;
+
+ private:
+  struct Finger {
+    long long id;
+    bool stick;
+    float originX, originY, x, y;  // normalised 0..1 window coordinates
+  };
+  float stickRadius_;
+  int listener_ = 0;
+  std::vector<Finger> fingers_;
+};
+
+// Values set by code, or a timeline of steps each held for a number of seconds.
+class ScriptedSource : public InputSource {
+ public:
+  struct Step {
+    float seconds = 0;  // how long this step holds
+    Vec2 move;
+    bool fire = false;
+  };
+  void Set(Vec2 move, bool fire) { manual_ = {move, fire}; }
+  // Plays the steps from the start; after the last one the values are zero.
+  void Play(std::vector<Step> steps);
+  bool playing() const { return playing_; }
+  void Update(float unscaledSeconds) override;
+  InputValues Read() const override { return playing_ ? scripted_ : manual_; }
+
+ private:
+  InputValues manual_;
+  InputValues scripted_;
+  std::vector<Step> steps_;
+  size_t step_ = 0;
+  float elapsed_ = 0;
+  bool playing_ = false;
+  bool started_ = false;
+};
+
+}  // namespace engine

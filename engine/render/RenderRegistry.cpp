@@ -1,0 +1,17 @@
+#include "engine/render/RenderRegistry.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine {
+
+void RegisterRenderTypes(TypeRegistry& registry) {
+  if (registry.Find(typeid(SpriteRenderer))) return;
+  registry.Add<SpriteRenderer>();
+  registry.Add<Camera>();
+  registry.Add<ParticleBurst>();
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/render/RenderTypes.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "engine/render/Sprite.h"
+
+namespace engine {
+namespace {
+uint8_t Byte(float v) { return static_cast<uint8_t>(Clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// Sizes within a hair of the source draw exactly 1:1 (SDL's software renderer
+// copies unscaled rectangles several times faster than scaled ones).
+int SnapSize(float drawn, int source) {
+  return std::fabs(drawn - static_cast<float>(source)) < 0.01f ? source : static_cast<int>(std::lround(drawn));
+}
+
+void Prepare(SDL_Texture* texture, const Sprite& sprite, Color tint) {
+  SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+  SDL_SetTextureAlphaMod(texture, Byte(tint.a));
+  SDL_SetTextureBlendMode(texture, sprite.opaque && tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+}  // namespace
+
+Vec2 RenderContext::WorldToCanvas(Vec2 world) const {
+  return {(world.x - view.center.x) * view.pixelsPerUnit + logicalWidth * 0.5f,
+          logicalHeight * 0.5f - (world.y - view.center.y) * view.pixelsPerUnit};
+}
+
+Vec2 RenderContext::CanvasToWorld(Vec2 canvas) const {
+  return {(canvas.x - logicalWidth * 0.5f) / view.pixelsPerUnit + view.center.x,
+          (logicalHeight * 0.5f - canvas.y) / view.pixelsPerUnit + view.center.y};
+}
+
+void RenderContext::DrawSprite(const Sprite& sprite, const SpriteDraw& draw) {
+  if (!renderer || !sprite.image || draw.tint.a <= 0) return;
+  SDL_Texture* texture = sprite.image->Texture(renderer);
+  if (!texture) return;
+  const float factor = view.pixelsPerUnit / sprite.pixelsPerUnit;
+  const int w = SnapSize(sprite.rect.w * factor * std::fabs(draw.scale.x), sprite.rect.w);
+  const int h = SnapSize(sprite.rect.h * factor * std::fabs(draw.scale.y), sprite.rect.h);
+  if (w <= 0 || h <= 0) return;
+  const bool flipX = draw.scale.x < 0, flipY = draw.scale.y < 0;
+  const float pivotX = flipX ? 1 - sprite.pivot.x : sprite.pivot.x;
+  const float pivotY = flipY ? sprite.pivot.y : 1 - sprite.pivot.y;  // from the top in canvas space
+  const Vec2 at = WorldToCanvas(draw.position);
+  const SDL_Rect src{sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h};
+  const float left = at.x - pivotX * w, top = at.y - pivotY * h;
+  const SDL_Rect dst{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), w, h};
+  // Cull what lies entirely off the canvas (rotation can only grow the box by sqrt 2).
+  const int margin = draw.rotationDegrees != 0 ? (w + h) / 2 : 0;
+  if (dst.x + w + margin < 0 || dst.y + h + margin < 0 || dst.x - margin > logicalWidth || dst.y - margin > logicalHeight)
+    return;
+  Prepare(texture, sprite, draw.tint);
+  ++drawCalls;
+  if (!flipX && !flipY && draw.rotationDegrees == 0) {
+    SDL_RenderCopy(renderer, texture, &src, &dst);
+    return;
+  }
+  const SDL_Point center{static_cast<int>(std::lround(pivotX * w)), static_cast<int>(std::lround(pivotY * h))};
+  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyEx(renderer, texture, &src, &dst, -draw.rotationDegrees, &center, static_cast<SDL_RendererFlip>(flip));
+}
+
+void RenderContext::DrawSpriteRect(const Sprite& sprite, float x, float y, float w, float h, Color tint) {
+  if (!renderer || !sprite.image || tint.a <= 0) return;
+  SDL_Texture* texture = sprite.image->Texture(renderer);
+  if (!texture) return;
+  const SDL_Rect src{sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h};
+  const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), SnapSize(w, sprite.rect.w),
+                     SnapSize(h, sprite.rect.h)};
+  Prepare(texture, sprite, tint);
+  ++drawCalls;
+  SDL_RenderCopy(renderer, texture, &src, &dst);
+}
+
+void RenderContext::FillRect(float x, float y, float w, float h, Color color) {
+  if (!renderer || color.a <= 0) return;
+  SDL_SetRenderDrawBlendMode(renderer, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+  const SDL_Rect r{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), static_cast<int>(std::lround(w)),
+                   static_cast<int>(std::lround(h))};
+  ++drawCalls;
+  SDL_RenderFillRect(renderer, &r);
+}
+
+}  // namespace engine

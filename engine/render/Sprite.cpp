@@ -1,0 +1,87 @@
+#include "engine/render/Sprite.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/Assets.h"
+#include "engine/platform/Platform.h"
+
+namespace engine {
+namespace {
+
+std::filesystem::path ResourceFile(const std::string& path, const char* extension) {
+  auto file = Platform::ResourceFolder() / (path + extension);
+  if (!std::filesystem::is_regular_file(file)) throw DataError("no resource \"" + path + extension + "\"");
+  return file;
+}
+
+// One parsed atlas, shared by its sprites.
+struct Atlas {
+  std::shared_ptr<Image> image;
+  nlohmann::json sprites;
+  float pixelsPerUnit = 100;
+};
+
+std::shared_ptr<Atlas> LoadAtlas(const std::string& path) {
+  std::ifstream in(ResourceFile(path, ".json"));
+  nlohmann::json root;
+  try {
+    root = nlohmann::json::parse(in);
+  } catch (const nlohmann::json::exception& e) {
+    throw DataError("atlas \"" + path + "\": " + e.what());
+  }
+  auto atlas = std::make_shared<Atlas>();
+  atlas->image = Assets::Load<Image>(path);
+  atlas->sprites = root.value("sprites", nlohmann::json::object());
+  atlas->pixelsPerUnit = root.value("pixelsPerUnit", 100.0f);
+  return atlas;
+}
+
+std::shared_ptr<Sprite> LoadSprite(const std::string& path) {
+  const auto hash = path.find('#');
+  if (hash == std::string::npos) {
+    auto sprite = Sprite::FromImage(Assets::Load<Image>(path));
+    sprite->path = path;
+    return sprite;
+  }
+  const std::string atlasPath = path.substr(0, hash), name = path.substr(hash + 1);
+  static std::map<std::string, std::weak_ptr<Atlas>> atlases;
+  auto atlas = atlases[atlasPath].lock();
+  if (!atlas) atlases[atlasPath] = atlas = LoadAtlas(atlasPath);
+  if (!atlas->sprites.contains(name)) throw DataError("atlas \"" + atlasPath + "\" has no sprite \"" + name + "\"");
+  const auto& entry = atlas->sprites[name];
+  auto sprite = std::make_shared<Sprite>();
+  sprite->image = atlas->image;
+  sprite->path = path;
+  try {
+    const auto& r = entry.at("rect");
+    sprite->rect = {r.at(0).get<int>(), r.at(1).get<int>(), r.at(2).get<int>(), r.at(3).get<int>()};
+    if (entry.contains("pivot")) sprite->pivot = {entry["pivot"].at(0).get<float>(), entry["pivot"].at(1).get<float>()};
+    sprite->pixelsPerUnit = entry.value("pixelsPerUnit", atlas->pixelsPerUnit);
+  } catch (const nlohmann::json::exception& e) {
+    throw DataError("atlas \"" + atlasPath + "\", sprite \"" + name + "\": " + e.what());
+  }
+  sprite->opaque = sprite->image->IsOpaque(sprite->rect.x, sprite->rect.y, sprite->rect.w, sprite->rect.h);
+  return sprite;
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> Sprite::FromImage(std::shared_ptr<Image> image, float pixelsPerUnit) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->rect = {0, 0, image->width(), image->height()};
+  sprite->pixelsPerUnit = pixelsPerUnit;
+  sprite->opaque = image->IsOpaque(0, 0, image->width(), image->height());
+  sprite->image = std::move(image);
+  return sprite;
+}
+
+void RegisterRenderAssetLoaders() {
+  Assets::RegisterLoader<Image>([](const std::string& path) { return Image::LoadFile(ResourceFile(path, ".png").string()); });
+  Assets::RegisterLoader<Sprite>(LoadSprite);
+}
+
+}  // namespace engine

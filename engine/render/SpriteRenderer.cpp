@@ -1,0 +1,25 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+void SpriteRenderer::Reflect(TypeBuilder& t) {
+  Renderer::Reflect(t);
+  t.Field("sprite", &SpriteRenderer::sprite).Field("color", &SpriteRenderer::color).Field("flipX", &SpriteRenderer::flipX);
+}
+
+void SpriteRenderer::Draw(RenderContext& context) {
+  if (!sprite) return;
+  const Transform& t = transform();
+  const Vec3 scale = t.lossyScale();
+  SpriteDraw draw;
+  draw.position = t.position().xy();
+  draw.scale = {flipX ? -scale.x : scale.x, scale.y};
+  draw.rotationDegrees = t.rotation();
+  draw.tint = color;
+  context.DrawSprite(*sprite.get(), draw);
+}
+
+}  // namespace engine

@@ -1,0 +1,179 @@
+// Render module scenarios: offscreen and null backends, sprites from the demo
+// atlas, sorting, mirroring, tint, camera, particles and screenshots.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/app/Engine.h"
+#include "engine/data/Assets.h"
+#include "engine/data/ProjectSettings.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/SpriteRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+EngineConfig TestConfig() {
+  EngineConfig config;
+  config.dataFolder = std::filesystem::temp_directory_path() / "aw_render_tests";
+  config.resourceFolder = AW_ASSET_DIR;
+  config.logToFile = false;
+  return config;
+}
+
+// ARGB of a canvas pixel of the offscreen output.
+uint32_t Pixel(RenderModule& module, int x, int y) {
+  uint32_t px = 0;
+  SDL_Rect r{x, y, 1, 1};
+  SDL_RenderReadPixels(module.sdlRenderer(), &r, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+  return px | 0xFF000000u;
+}
+
+uint32_t Rgb(int r, int g, int b) { return 0xFF000000u | (r << 16) | (g << 8) | b; }
+
+std::shared_ptr<Sprite> White() { return Assets::Load<Sprite>("demo/atlas#white"); }
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Assets::ClearCache(); }
+  void TearDown() override { Assets::ClearCache(); }
+};
+
+}  // namespace
+
+TEST_F(RenderTest, AtlasSpriteHasRectPivotAndPixelsPerUnit) {
+  Engine engine(TestConfig());
+  engine.AddModule<RenderModule>(RenderSettings{.backend = RenderBackend::Null});
+  auto hero = Assets::Load<Sprite>("demo/atlas#hero_0");
+  EXPECT_EQ(hero->rect.w, 48);
+  EXPECT_FLOAT_EQ(hero->pivot.y, 0.0f);
+  EXPECT_FLOAT_EQ(hero->pixelsPerUnit, 32.0f);
+  EXPECT_FALSE(hero->opaque);
+  EXPECT_TRUE(Assets::Load<Sprite>("demo/atlas#ground")->opaque);
+  EXPECT_THROW(Assets::Load<Sprite>("demo/atlas#nothing"), DataError);
+}
+
+TEST_F(RenderTest, NullBackendRunsFramesWithoutDrawing) {
+  Engine engine(TestConfig());
+  auto& render = engine.AddModule<RenderModule>(RenderSettings{.backend = RenderBackend::Null});
+  auto* o = engine.world().CreateObject("Sprite");
+  o->AddComponent<SpriteRenderer>()->SetSprite(White());
+  engine.StepFrames(3);
+  EXPECT_EQ(render.framesRendered(), 3u);
+  EXPECT_EQ(render.drawCallsLastFrame(), 0);
+  EXPECT_FALSE(render.SaveScreenshot("/tmp/never.png"));
+}
+
+TEST_F(RenderTest, OrderInLayerAndSortingLayerDecideWhatIsOnTop) {
+  Engine engine(TestConfig());
+  ProjectSettings::SetCurrent(ProjectSettings::Parse(R"({"layers": ["Default"], "sortingLayers": ["Background", "Default", "Front"]})", "test"));
+  auto& render = engine.AddModule<RenderModule>(RenderSettings{.width = 320, .height = 180, .logicalWidth = 320, .logicalHeight = 180});
+  auto* cam = engine.world().CreateObject("Camera")->AddComponent<Camera>();
+  cam->orthographicSize = 180.0f / 2 / 32;  // 32 canvas px per unit: the atlas draws 1:1
+  auto add = [&](Color c, const char* layer, int order) {
+    auto* o = engine.world().CreateObject("S");
+    o->transform().SetLocalScale({4, 4, 1});
+    auto* s = o->AddComponent<SpriteRenderer>();
+    s->SetSprite(White());
+    s->color = c;
+    s->sortingLayer = layer;
+    s->orderInLayer = order;
+  };
+  add({1, 0, 0, 1}, "Front", -5);     // red, front layer
+  add({0, 1, 0, 1}, "Default", 100);  // green, high order in a lower layer
+  add({0, 0, 1, 1}, "Background", 0);
+  engine.StepFrames(1);
+  EXPECT_EQ(Pixel(render, 160, 90), Rgb(255, 0, 0));
+  EXPECT_EQ(render.drawCallsLastFrame(), 3);
+}
+
+TEST_F(RenderTest, NegativeScaleMirrorsAroundThePivot) {
+  Engine engine(TestConfig());
+  auto& render = engine.AddModule<RenderModule>(RenderSettings{.width = 320, .height = 180, .logicalWidth = 320, .logicalHeight = 180});
+  engine.world().CreateObject("Camera")->AddComponent<Camera>()->orthographicSize = 180.0f / 2 / 32;
+  // The hero's jetpack (grey) is on its left, the body (blue) right of the middle.
+  auto* o = engine.world().CreateObject("Hero");
+  o->AddComponent<SpriteRenderer>()->SetSprite(Assets::Load<Sprite>("demo/atlas#hero_0"));
+  engine.StepFrames(1);
+  // Pivot at the bottom middle sits at the canvas centre (160, 90); the body is at x 20..34 of 48.
+  const uint32_t body = Pixel(render, 160 - 24 + 27, 90 - 48 + 25);
+  EXPECT_EQ(body, Rgb(40, 110, 220));
+  o->transform().SetLocalScale({-1, 1, 1});
+  engine.StepFrames(1);
+  EXPECT_EQ(Pixel(render, 160 + 24 - 1 - 27, 90 - 48 + 25), Rgb(40, 110, 220));
+  EXPECT_NE(Pixel(render, 160 - 24 + 27, 90 - 48 + 25), Rgb(40, 110, 220));
+}
+
+TEST_F(RenderTest, CameraFollowsItsTransformAndTintMultiplies) {
+  Engine engine(TestConfig());
+  auto& render = engine.AddModule<RenderModule>(RenderSettings{.width = 320, .height = 180, .logicalWidth = 320, .logicalHeight = 180});
+  auto* camObject = engine.world().CreateObject("Camera");
+  auto* cam = camObject->AddComponent<Camera>();
+  cam->orthographicSize = 180.0f / 2 / 32;
+  cam->backgroundColor = {0, 0, 0, 1};
+  auto* o = engine.world().CreateObject("Sprite");
+  o->transform().SetPosition(Vec2{2, 0});  // 64 canvas px right of the centre
+  auto* s = o->AddComponent<SpriteRenderer>();
+  s->SetSprite(White());
+  s->color = {1, 0.5f, 0, 1};
+  engine.StepFrames(1);
+  EXPECT_EQ(Pixel(render, 224, 90), Rgb(255, 128, 0));
+  EXPECT_EQ(Pixel(render, 160, 90), Rgb(0, 0, 0));
+  camObject->transform().SetPosition(Vec2{2, 0});
+  engine.StepFrames(1);
+  EXPECT_EQ(Pixel(render, 160, 90), Rgb(255, 128, 0));
+}
+
+TEST_F(RenderTest, ExtendWidensTheCanvasOnWidePhonesAndBarsBeyond21By9) {
+  Engine engine(TestConfig());
+  auto& wide = engine.AddModule<RenderModule>(RenderSettings{.width = 2400, .height = 1080});
+  EXPECT_EQ(wide.canvasHeight(), 720);
+  EXPECT_EQ(wide.canvasWidth(), 1600);  // 20:9
+  RenderModule tooWide(RenderSettings{.width = 3000, .height = 1000});
+  EXPECT_EQ(tooWide.canvasWidth(), 1680);  // 21:9 at most; the rest is bars
+  const Vec2 centre = tooWide.OutputToCanvas({1500, 500});
+  EXPECT_NEAR(centre.x, 840, 1);
+  EXPECT_NEAR(centre.y, 360, 1);
+  RenderModule box(RenderSettings{.width = 1024, .height = 768, .scaleMode = ScaleMode::Letterbox});
+  EXPECT_EQ(box.canvasWidth(), 1280);
+}
+
+TEST_F(RenderTest, ParticleColourFollowsTheGradientAndDies) {
+  Engine engine(TestConfig());
+  engine.AddModule<RenderModule>(RenderSettings{.width = 320, .height = 180, .logicalWidth = 320, .logicalHeight = 180});
+  auto* burst = engine.world().CreateObject("Burst")->AddComponent<ParticleBurst>();
+  burst->startColor = {1, 1, 1, 1};
+  burst->gradient = {{1, 0, 0, 1}, {0, 0, 1, 0}};
+  burst->lifetimeSeconds = 0.5f;
+  burst->PlayAt({0, 0});
+  EXPECT_EQ(burst->AliveCount(), 20u);
+  EXPECT_EQ(burst->ColorAt(0.5f), (Color{0.5f, 0, 0.5f, 0.5f}));
+  engine.StepFrames(10);
+  EXPECT_EQ(burst->AliveCount(), 20u);
+  engine.StepFrames(6);
+  EXPECT_EQ(burst->AliveCount(), 0u);
+}
+
+TEST_F(RenderTest, ScreenshotAtFrameWritesAPngHeadless) {
+  const auto file = std::filesystem::temp_directory_path() / "aw_render_shot.png";
+  std::filesystem::remove(file);
+  Engine engine(TestConfig());
+  auto& render = engine.AddModule<RenderModule>(RenderSettings{.width = 640, .height = 360});
+  render.SetScreenshot(file.string(), 3);
+  engine.world().CreateObject("Camera")->AddComponent<Camera>()->backgroundColor = {0, 1, 0, 1};
+  engine.StepFrames(2);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  engine.StepFrames(1);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  SDL_Surface* shot = IMG_Load(file.string().c_str());
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->w, 640);
+  EXPECT_EQ(shot->h, 360);
+  SDL_FreeSurface(shot);
+}
