@@ -1,5 +1,6 @@
 #include "game/core/Util.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -56,14 +57,35 @@ int32_t Util::CalculateDamageDealtToPlayer(int32_t baseDamage, int32_t level, in
 }
 
 std::string Util::CutFloatAfterPeriod(float f, int32_t digits) {
-  const int precision = digits < 0 ? 0 : (digits > 99 ? 99 : digits);
-  // printf always writes '.', whatever the process locale; the separator is put in afterwards.
-  const int length = std::snprintf(nullptr, 0, "%.*f", precision, double(f));
-  std::string text(std::size_t(length) + 1, '\0');
-  std::snprintf(text.data(), text.size(), "%.*f", precision, double(f));
-  text.resize(std::size_t(length));
-  if (const auto period = text.find('.'); period != std::string::npos) text[period] = DeviceDecimalSeparator();
-  return text;
+  if (std::isnan(f)) return "NaN";
+  if (std::isinf(f)) return f < 0 ? "-Infinity" : "Infinity";
+  const std::size_t precision = std::size_t(std::clamp(digits, 0, 99));
+  // The exact decimal expansion of a float has at most 149 fractional digits, so a
+  // tie is seen as a tie and rounds away from zero, as the game's number format does.
+  char exact[400];
+  std::snprintf(exact, sizeof exact, "%.150f", std::fabs(double(f)));
+  std::string number(exact);
+  const std::size_t period = number.find('.');
+  const bool roundUp = number[period + 1 + precision] >= '5';
+  number.resize(precision == 0 ? period : period + 1 + precision);
+  if (roundUp) {
+    std::size_t i = number.size();
+    for (;;) {
+      if (i == 0) {
+        number.insert(number.begin(), '1');
+        break;
+      }
+      char& digit = number[--i];
+      if (digit == '.') continue;
+      if (digit != '9') {
+        ++digit;
+        break;
+      }
+      digit = '0';
+    }
+  }
+  if (const auto separator = number.find('.'); separator != std::string::npos) number[separator] = DeviceDecimalSeparator();
+  return std::signbit(f) ? "-" + number : number;
 }
 
 int32_t Util::GetRandomInteger(int32_t start, int32_t end) {

@@ -11,8 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/json/JsonRecord.h"
 #include "game/persistence/ByteConversions.h"
 #include "game/persistence/SerializationError.h"
 
@@ -49,21 +48,22 @@ class IOHandler {
   // Deletes the record file (and its backup, so the data does not come back).
   static void DeleteData(const std::string& path, const std::string& name);
 
-  template <class T>
+  template <engine::json::JsonRecord T>
   static void SaveJson(const std::string& path, const std::string& name, const T& dataclass) {
     SaveJsonText(path, name, GetJsonStringFromObject(dataclass));
   }
   // The whole text of name + ".json", or "" when there is no such file.
   static std::string LoadJson(const std::string& path, const std::string& name);
 
-  // Keys are the record's public fields in declaration order (T's ordered JSON conversion).
-  template <class T>
+  // Keys are the record's public fields in declaration order.
+  template <engine::json::JsonRecord T>
   static std::string GetJsonStringFromObject(const T& objectToJson) {
-    return nlohmann::ordered_json(objectToJson).dump();
+    return engine::json::ToJson(objectToJson);
   }
-  template <class T>
+  // Missing keys keep the initial values, extra keys are ignored; bad text throws engine::json::JsonError.
+  template <engine::json::JsonRecord T>
   static T GetObjectFromJson(const std::string& json) {
-    return nlohmann::ordered_json::parse(json).template get<T>();
+    return engine::json::FromJson<T>(json);
   }
 
   // The text of the packaged resource path/filename, or "" (and an error line) when there is none.

@@ -67,8 +67,8 @@ std::vector<uint8_t> WithoutLibraryRecord(const std::vector<uint8_t>& stream) {
   if (stream.size() < libraryStart + 6 || stream[libraryStart] != 0x0c || stream[libraryStart + 5] >= 0x80)
     throw std::runtime_error("no library record after the header");
   const std::size_t end = libraryStart + 6 + stream[libraryStart + 5];
-  std::vector<uint8_t> rest(stream.begin(), stream.begin() + libraryStart);
-  rest.insert(rest.end(), stream.begin() + std::ptrdiff_t(end), stream.end());
+  std::vector<uint8_t> rest = stream;
+  rest.erase(rest.begin() + std::ptrdiff_t(libraryStart), rest.begin() + std::ptrdiff_t(end));
   return rest;
 }
 
