@@ -1,0 +1,98 @@
+#pragma once
+// Private to engine/physics (and engine/tiles' collider): the module's tables over Box2D.
+// Components hold slot indices into these tables, never Box2D pointers.
+
+#include <box2d/box2d.h>
+#include <box2d/b2_distance.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+struct BodyRecord {
+  b2Body* body = nullptr;
+  Rigidbody* rigidbody = nullptr;  // nullptr: the static body of one bodiless collider
+  Collider* ownerCollider = nullptr;
+  GameObject* object = nullptr;
+  Vec2 writtenPos;
+  float writtenRot = 0;
+  bool hasTarget = false;
+  Vec2 target;
+  bool placeAfterStep = false;  // a kinematic move too long for one Box2D step
+  bool hasRotTarget = false;
+  float targetRot = 0;
+  b2Vec2 userVelocity{0, 0};
+  b2Transform preXf;
+  bool sweep = false;   // moved by velocity this step: test the swept path
+  bool mover = false;   // re-test its non-dynamic pairs this step
+  bool live = false;
+};
+
+struct ColliderRecord {
+  Collider* collider = nullptr;
+  uint32_t body = 0;  // slot of the body its fixtures sit on (0: none)
+  uint32_t ownBody = 0;  // slot of its own static body, when it has no Rigidbody
+  std::vector<b2Fixture*> fixtures;
+  uint32_t serial = 0;
+  Vec3 builtScale{1, 1, 1};
+  Vec2 builtLocal;  // position relative to the body when built
+  bool dirty = true;
+  bool live = false;
+};
+
+struct ContactPair {
+  uint32_t colliderA = 0, colliderB = 0;  // slots
+  Collider* a = nullptr;
+  Collider* b = nullptr;
+  bool trigger = false;
+  bool nonDynamic = false;
+  Vec2 point;
+  Vec2 normal;  // from a towards b
+};
+
+struct PhysicsModule::Impl : public b2ContactFilter {
+  explicit Impl(PhysicsSettings s);
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+  PhysicsSettings settings;
+  b2World world;
+  std::vector<BodyRecord> bodies{1};        // slot 0 unused
+  std::vector<uint32_t> freeBodies;
+  std::vector<ColliderRecord> colliders{1};  // slot 0 unused
+  std::vector<uint32_t> freeColliders;
+  uint32_t nextSerial = 1;
+  std::unordered_map<uint64_t, ContactPair> previous, current;
+  size_t delivered = 0;
+  float stepSeconds = 0.02f;
+
+  uint32_t AddBody(Rigidbody* rb, Collider* owner, GameObject& object, b2BodyType type);
+  void RemoveBody(uint32_t slot);
+  uint32_t AddCollider(Collider* c);
+  void RemoveCollider(uint32_t slot);
+  void DestroyFixtures(ColliderRecord& r);
+  void BuildFixtures(uint32_t slot, uint32_t bodySlot);
+  void SyncColliders();
+  void Refilter(GameObject& object);
+  void PreStep(float dt);
+  void NonDynamicPass();
+  void PostStep();
+  void CollectBox2DContacts();
+  void Deliver();
+
+  static Collider* ColliderOf(const b2Fixture* f) { return ColliderOf(const_cast<b2Fixture*>(f)); }
+  static Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+  uint32_t SlotOf(const b2Fixture* f) const { return ColliderOf(f)->colliderId_; }
+  bool PairAllowed(const Collider& a, const Collider& b) const;
+  void AddPair(uint32_t sa, uint32_t sb, bool nonDynamic, Vec2 point, Vec2 normal);
+};
+
+inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+}  // namespace engine

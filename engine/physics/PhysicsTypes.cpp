@@ -1,0 +1,18 @@
+#include "engine/physics/PhysicsTypes.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+void RegisterPhysicsTypes(TypeRegistry& registry) {
+  registry.Add<Rigidbody>();
+  registry.Add<BoxCollider>();
+  registry.Add<CircleCollider>();
+  registry.Add<CharacterController>();
+}
+
+}  // namespace engine

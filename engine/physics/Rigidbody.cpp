@@ -1,0 +1,125 @@
+#include "engine/physics/Rigidbody.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsInternal.h"
+
+namespace engine {
+
+void Rigidbody::Reflect(TypeBuilder& t) {
+  t.Field("bodyType", &Rigidbody::bodyType_)
+      .Field("gravityScale", &Rigidbody::gravityScale_)
+      .Field("freezeRotation", &Rigidbody::freezeRotation_)
+      .Field("simulated", &Rigidbody::simulated_)
+      .Field("linearDamping", &Rigidbody::linearDamping)
+      .Field("mass", &Rigidbody::mass);
+}
+
+Rigidbody::~Rigidbody() = default;
+
+namespace {
+BodyRecord* Record(PhysicsModule* m, uint32_t id) { return m && id ? &m->impl().bodies[id] : nullptr; }
+b2BodyType ToB2Type(BodyType t) {
+  return t == BodyType::Dynamic ? b2_dynamicBody : t == BodyType::Kinematic ? b2_kinematicBody : b2_staticBody;
+}
+}  // namespace
+
+void Rigidbody::OnCreate() {
+  module_ = PhysicsModule::Current();
+  if (!module_) {
+    Log::Warning("Rigidbody on \"" + gameObject().name() + "\": no physics module is running; the body does nothing.");
+    return;
+  }
+  bodyId_ = module_->impl().AddBody(this, nullptr, gameObject(), ToB2Type(bodyType_));
+}
+
+void Rigidbody::OnDestroy() {
+  if (module_ && bodyId_ && PhysicsModule::Current() == module_) module_->impl().RemoveBody(bodyId_);
+  bodyId_ = 0;
+}
+
+void Rigidbody::SetBodyType(BodyType type) {
+  bodyType_ = type;
+  if (auto* r = Record(module_, bodyId_)) {
+    r->body->SetType(ToB2Type(type));
+    r->mover = true;
+  }
+}
+
+void Rigidbody::SetGravityScale(float scale) {
+  gravityScale_ = scale;
+  if (auto* r = Record(module_, bodyId_)) r->body->SetGravityScale(scale);
+}
+
+void Rigidbody::SetFreezeRotation(bool freeze) {
+  freezeRotation_ = freeze;
+  if (auto* r = Record(module_, bodyId_)) r->body->SetFixedRotation(freeze);
+}
+
+void Rigidbody::SetSimulated(bool on) {
+  simulated_ = on;
+  if (auto* r = Record(module_, bodyId_)) {
+    // At once, so queries and the next step agree; the touching set notices the change.
+    if (r->body->IsEnabled() != (on && isActiveAndEnabled())) r->body->SetEnabled(on && isActiveAndEnabled());
+    r->mover = true;
+  }
+}
+
+Vec2 Rigidbody::velocity() const {
+  if (auto* r = Record(module_, bodyId_)) return FromB2(r->body->GetLinearVelocity());
+  return {};
+}
+
+void Rigidbody::SetVelocity(Vec2 v) {
+  if (auto* r = Record(module_, bodyId_)) {
+    r->body->SetLinearVelocity(ToB2(v));
+    r->userVelocity = ToB2(v);
+  }
+}
+
+float Rigidbody::angularVelocity() const {
+  if (auto* r = Record(module_, bodyId_)) return RadToDeg(r->body->GetAngularVelocity());
+  return 0;
+}
+
+void Rigidbody::SetAngularVelocity(float dps) {
+  if (auto* r = Record(module_, bodyId_)) r->body->SetAngularVelocity(DegToRad(dps));
+}
+
+Vec2 Rigidbody::position() const {
+  if (auto* r = Record(module_, bodyId_)) return FromB2(r->body->GetPosition());
+  return transform().position().xy();
+}
+
+void Rigidbody::MovePosition(Vec2 p) {
+  if (auto* r = Record(module_, bodyId_)) {
+    r->hasTarget = true;
+    r->target = p;
+  }
+}
+
+void Rigidbody::Teleport(Vec2 p) {
+  transform().SetPosition(p);
+  if (auto* r = Record(module_, bodyId_)) {
+    r->body->SetTransform(ToB2(p), r->body->GetAngle());
+    r->body->SetAwake(true);
+    r->writtenPos = transform().position().xy();
+    r->mover = true;
+  }
+}
+
+void Rigidbody::MoveRotation(float degrees) {
+  if (auto* r = Record(module_, bodyId_)) {
+    r->hasRotTarget = true;
+    r->targetRot = degrees;
+  }
+}
+
+void Rigidbody::AddForce(Vec2 f) {
+  if (auto* r = Record(module_, bodyId_)) r->body->ApplyForceToCenter(ToB2(f), true);
+}
+
+void Rigidbody::AddImpulse(Vec2 i) {
+  if (auto* r = Record(module_, bodyId_)) r->body->ApplyLinearImpulseToCenter(ToB2(i), true);
+}
+
+}  // namespace engine

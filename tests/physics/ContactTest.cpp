@@ -1,0 +1,277 @@
+// Contact sequences: solid and trigger, begin/stay/end, both sides, kinematic against
+// static, layer changes and the simulation switch.
+
+#include "PhysicsTestScene.h"
+
+using namespace engine;
+using aw_test::ContactProbe;
+using aw_test::KinematicMover;
+
+namespace {
+
+class ContactTest : public aw_test::PhysicsScene {};
+
+TEST_F(ContactTest, DynamicBoxLandsOnStaticFloorBothSidesBeginStayEnd) {
+  auto* floor = StaticBox("Floor", {0, 0}, {10, 1});
+  auto* crate = Make("Crate", {0, 2});
+  crate->AddComponent<BoxCollider>();
+  Body(crate, BodyType::Dynamic);
+  auto* floorProbe = floor->AddComponent<ContactProbe>();
+  auto* crateProbe = crate->AddComponent<ContactProbe>();
+  Step(60);
+  EXPECT_EQ(floorProbe->Count("CollisionBegin:Crate"), 1u);
+  EXPECT_EQ(crateProbe->Count("CollisionBegin:Floor"), 1u);
+  EXPECT_GT(crateProbe->Count("CollisionStay:Floor"), 10u);
+  EXPECT_NEAR(crate->transform().position().y, 1.0f, 0.05f);
+  crate->GetComponent<Rigidbody>()->Teleport({0, 5});
+  Step(1);
+  EXPECT_EQ(crateProbe->events.back(), "CollisionEnd:Floor");
+  EXPECT_EQ(floorProbe->events.back(), "CollisionEnd:Crate");
+}
+
+struct ProjectileCase {
+  float speed;       // units per second
+  bool trigger;      // the projectile's circle is a trigger
+  float radius;
+};
+
+class KinematicProjectile : public aw_test::PhysicsScene, public ::testing::WithParamInterface<ProjectileCase> {};
+
+TEST_P(KinematicProjectile, MeetsAOneCellStaticWallAtAnySpeed) {
+  const ProjectileCase c = GetParam();
+  auto* wall = StaticBox("Wall", {5, 0}, {1, 1});
+  auto* wallProbe = wall->AddComponent<ContactProbe>();
+  auto* bullet = Make("Bullet", {0, 0});
+  auto* circle = bullet->AddComponent<CircleCollider>();
+  circle->radius_ = c.radius;
+  circle->isTrigger_ = c.trigger;
+  Body(bullet, BodyType::Kinematic, 0);
+  bullet->AddComponent<KinematicMover>()->velocity = {c.speed, 0};
+  auto* probe = bullet->AddComponent<ContactProbe>();
+  Step(static_cast<int>(12.0f / c.speed / 0.02f) + 2);
+  const std::string kind = c.trigger ? "Trigger" : "Collision";
+  EXPECT_EQ(probe->Count(kind + "Begin:Wall"), 1u);
+  EXPECT_EQ(wallProbe->Count(kind + "Begin:Bullet"), 1u);
+  if (!c.trigger) {
+    // A solid kinematic projectile ends at the wall.
+    EXPECT_LT(bullet->transform().position().x, 4.5f - c.radius + 0.01f);
+    EXPECT_GT(bullet->transform().position().x, 4.5f - c.radius - 0.05f);
+  } else {
+    EXPECT_TRUE(probe->Has("TriggerEnd:Wall"));  // it flew on through and left
+    EXPECT_GT(bullet->transform().position().x, 6.0f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, KinematicProjectile,
+                         ::testing::Values(ProjectileCase{2, true, 0.05f}, ProjectileCase{20, true, 0.05f},
+                                           ProjectileCase{45, true, 0.05f}, ProjectileCase{60, true, 0.05f},
+                                           ProjectileCase{60, true, 0.01f}, ProjectileCase{2, false, 0.05f},
+                                           ProjectileCase{30, false, 0.05f}, ProjectileCase{60, false, 0.05f},
+                                           ProjectileCase{60, false, 0.01f}));
+
+TEST_F(ContactTest, TriggerOnStaticObjectMeetsKinematicBodyEnterStayLeave) {
+  auto* pickup = StaticBox("Pickup", {2, 0}, {1, 1}, true);
+  auto* pickupProbe = pickup->AddComponent<ContactProbe>();
+  auto* player = Make("Player", {0, 0});
+  player->AddComponent<BoxCollider>()->size_ = {0.5f, 0.5f};
+  Body(player, BodyType::Kinematic, 0);
+  player->AddComponent<KinematicMover>()->velocity = {2.5f, 0};  // 0.05 per step
+  auto* playerProbe = player->AddComponent<ContactProbe>();
+  Step(40);  // x = 2: inside
+  EXPECT_EQ(playerProbe->Count("TriggerBegin:Pickup"), 1u);
+  EXPECT_EQ(pickupProbe->Count("TriggerBegin:Player"), 1u);
+  EXPECT_GT(pickupProbe->Count("TriggerStay:Player"), 5u);
+  EXPECT_FALSE(pickupProbe->Has("TriggerEnd:Player"));
+  Step(40);  // x = 4: out
+  EXPECT_EQ(pickupProbe->Count("TriggerEnd:Player"), 1u);
+  EXPECT_EQ(playerProbe->Count("TriggerEnd:Pickup"), 1u);
+  EXPECT_FALSE(pickupProbe->Has("CollisionBegin:Player"));
+}
+
+TEST_F(ContactTest, StaticTriggerMovedByTransformMeetsStaticGeometry) {
+  auto* ground = StaticBox("Ground", {0, 0}, {10, 1});
+  auto* bomb = StaticBox("Bomb", {0, 3}, {0.5f, 0.5f}, true);
+  auto* bombProbe = bomb->AddComponent<ContactProbe>();
+  auto* groundProbe = ground->AddComponent<ContactProbe>();
+  Step(2);
+  EXPECT_TRUE(bombProbe->events.empty());
+  bomb->transform().SetPosition(Vec2{0, 0.6f});
+  Step(1);
+  EXPECT_EQ(bombProbe->events, std::vector<std::string>{"TriggerBegin:Ground"});
+  EXPECT_EQ(groundProbe->events, std::vector<std::string>{"TriggerBegin:Bomb"});
+  Step(1);
+  EXPECT_EQ(bombProbe->events.back(), "TriggerStay:Ground");
+}
+
+TEST_F(ContactTest, DynamicBodyInTriggerGetsStayEveryStepAndEndWhenColliderIsSwitchedOff) {
+  auto* area = StaticBox("Area", {0, 0}, {4, 4}, true);
+  auto* areaProbe = area->AddComponent<ContactProbe>();
+  auto* enemy = Make("Enemy", {0, 0});
+  enemy->AddComponent<CircleCollider>();
+  Body(enemy, BodyType::Dynamic, 0);
+  Step(5);
+  EXPECT_EQ(areaProbe->Count("TriggerBegin:Enemy"), 1u);
+  EXPECT_EQ(areaProbe->Count("TriggerStay:Enemy"), 4u);
+  area->GetComponent<BoxCollider>()->SetEnabled(false);
+  Step(1);
+  EXPECT_EQ(areaProbe->events.back(), "TriggerEnd:Enemy");
+  Step(3);
+  EXPECT_EQ(areaProbe->events.back(), "TriggerEnd:Enemy");
+}
+
+TEST_F(ContactTest, BoxResetToZeroSizeEndsItsContacts) {
+  auto* area = StaticBox("Trap", {0, 0}, {2, 2}, true);
+  auto* probe = area->AddComponent<ContactProbe>();
+  auto* player = Make("Player", {0, 0});
+  player->AddComponent<BoxCollider>();
+  Body(player, BodyType::Kinematic, 0);
+  Step(2);
+  ASSERT_TRUE(probe->Has("TriggerBegin:Player"));
+  area->GetComponent<BoxCollider>()->SetSize({0, 0});
+  Step(1);
+  EXPECT_EQ(probe->events.back(), "TriggerEnd:Player");
+}
+
+TEST_F(ContactTest, LayerChangeMidContactEndsInTheSameStep) {
+  auto* area = StaticBox("Area", {0, 0}, {4, 4}, true);
+  auto* areaProbe = area->AddComponent<ContactProbe>();
+  auto* player = Make("Player", {0, 0});
+  player->SetLayer(Layer("Player"));
+  player->AddComponent<CircleCollider>();
+  Body(player, BodyType::Dynamic, 0);
+
+  // Switches the player to "Ghost" (which meets nothing) in its 4th physics step.
+  struct Switcher : Component {
+    int steps = 0;
+    int ghost = 0;
+    void OnPhysicsStep() override {
+      if (++steps == 4) gameObject().SetLayer(ghost);
+    }
+  };
+  auto* s = player->AddComponent<Switcher>();
+  s->ghost = Layer("Ghost");
+  Step(3);
+  EXPECT_EQ(areaProbe->Count("TriggerBegin:Player"), 1u);
+  EXPECT_EQ(areaProbe->Count("TriggerStay:Player"), 2u);
+  Step(1);
+  EXPECT_EQ(areaProbe->events.back(), "TriggerEnd:Player");
+  EXPECT_EQ(areaProbe->Count("TriggerStay:Player"), 2u);
+  Step(3);
+  EXPECT_EQ(areaProbe->events.size(), 4u);
+  player->SetLayer(Layer("Player"));
+  Step(1);
+  EXPECT_EQ(areaProbe->events.back(), "TriggerBegin:Player");
+}
+
+TEST_F(ContactTest, SimulationSwitchedOffTakesTheBodyOutOfAllContactsAtOnce) {
+  auto* floor = StaticBox("Floor", {0, 0}, {10, 1});
+  auto* area = StaticBox("Area", {0, 2.1f}, {2, 2}, true);  // not touching the floor
+  auto* floorProbe = floor->AddComponent<ContactProbe>();
+  auto* areaProbe = area->AddComponent<ContactProbe>();
+  auto* player = Make("Player", {0, 1});
+  player->AddComponent<BoxCollider>();
+  auto* rb = Body(player, BodyType::Dynamic);
+  Step(20);
+  ASSERT_TRUE(floorProbe->Has("CollisionStay:Player"));
+  ASSERT_TRUE(areaProbe->Has("TriggerStay:Player"));
+  rb->SetSimulated(false);
+  Step(1);
+  EXPECT_EQ(floorProbe->events.back(), "CollisionEnd:Player");
+  EXPECT_EQ(areaProbe->events.back(), "TriggerEnd:Player");
+  const size_t f = floorProbe->events.size(), a = areaProbe->events.size();
+  const float y = player->transform().position().y;
+  Step(10);
+  EXPECT_EQ(floorProbe->events.size(), f);
+  EXPECT_EQ(areaProbe->events.size(), a);
+  EXPECT_EQ(player->transform().position().y, y);  // no falling either
+  rb->SetSimulated(true);
+  Step(1);
+  EXPECT_EQ(areaProbe->events.back(), "TriggerBegin:Player");
+}
+
+TEST_F(ContactTest, ColliderOnChildNotifiesChildAndBodyObject) {
+  auto* area = StaticBox("Area", {0, 0}, {2, 2}, true);
+  auto* enemy = Make("Enemy", {5, 0});
+  Body(enemy, BodyType::Kinematic, 0);
+  auto* range = engine.world().CreateObject("Range", enemy);
+  range->AddComponent<CircleCollider>()->radius_ = 3;
+  auto* enemyProbe = enemy->AddComponent<ContactProbe>();
+  auto* rangeProbe = range->AddComponent<ContactProbe>();
+  auto* areaProbe = area->AddComponent<ContactProbe>();
+  Step(1);
+  EXPECT_TRUE(rangeProbe->events.empty());
+  enemy->transform().SetPosition(Vec2{3, 0});
+  Step(1);
+  EXPECT_EQ(rangeProbe->events, std::vector<std::string>{"TriggerBegin:Area"});
+  EXPECT_EQ(enemyProbe->events, std::vector<std::string>{"TriggerBegin:Area"});
+  EXPECT_EQ(areaProbe->events, std::vector<std::string>{"TriggerBegin:Range"});
+}
+
+TEST_F(ContactTest, CollisionNamesTheOtherSide) {
+  auto* area = StaticBox("Area", {0, 0}, {2, 2}, true);
+  auto* player = Make("Player", {0, 0});
+  player->SetTag("Player");
+  player->AddComponent<CircleCollider>();
+  auto* rb = Body(player, BodyType::Dynamic, 0);
+  struct TagProbe : Component {
+    std::string tag;
+    Rigidbody* body = nullptr;
+    Collider* own = nullptr;
+    void OnTriggerBegin(const Collision& c) override {
+      tag = c.tag();
+      body = c.rigidbody;
+      own = c.otherCollider;
+    }
+  };
+  auto* probe = area->AddComponent<TagProbe>();
+  Step(1);
+  EXPECT_EQ(probe->tag, "Player");
+  EXPECT_EQ(probe->body, rb);
+  EXPECT_EQ(probe->own, area->GetComponent<BoxCollider>());
+}
+
+TEST_F(ContactTest, DeactivatedObjectEndsItsContactsAndGetsNoNotifications) {
+  auto* area = StaticBox("Area", {0, 0}, {2, 2}, true);
+  auto* areaProbe = area->AddComponent<ContactProbe>();
+  auto* bullet = Make("Bullet", {0, 0});
+  bullet->AddComponent<CircleCollider>()->radius_ = 0.1f;
+  Body(bullet, BodyType::Kinematic, 0);
+  auto* bulletProbe = bullet->AddComponent<ContactProbe>();
+  Step(1);
+  ASSERT_EQ(bulletProbe->events.size(), 1u);
+  bullet->SetActive(false);
+  Step(1);
+  EXPECT_EQ(areaProbe->events.back(), "TriggerEnd:Bullet");
+  EXPECT_EQ(bulletProbe->events.size(), 1u);
+  bullet->SetActive(true);
+  Step(1);
+  EXPECT_EQ(bulletProbe->events.back(), "TriggerBegin:Area");
+}
+
+TEST_F(ContactTest, KinematicMovePositionArrivesAtTheTarget) {
+  auto* o = Make("Mover", {0, 0});
+  o->AddComponent<BoxCollider>();
+  auto* rb = Body(o, BodyType::Kinematic);
+  rb->MovePosition({1, 2});
+  Step(1);
+  EXPECT_NEAR(o->transform().position().x, 1, 1e-4);
+  EXPECT_NEAR(o->transform().position().y, 2, 1e-4);
+  Step(1);
+  EXPECT_NEAR(o->transform().position().x, 1, 1e-4);  // a move lasts one step
+}
+
+TEST_F(ContactTest, VelocityAndGravityScale) {
+  auto* o = Make("Faller", {0, 0});
+  o->AddComponent<BoxCollider>();
+  auto* rb = Body(o, BodyType::Dynamic, 0);
+  rb->SetVelocity({1, 0});
+  Step(50);
+  EXPECT_NEAR(o->transform().position().x, 1, 1e-3);
+  EXPECT_NEAR(o->transform().position().y, 0, 1e-5);
+  EXPECT_NEAR(rb->velocity().x, 1, 1e-5);
+  rb->SetGravityScale(1);
+  Step(10);
+  EXPECT_LT(rb->velocity().y, -1);
+}
+
+}  // namespace
