@@ -1,0 +1,130 @@
+#include "engine/ui/UiModule.h"
+
+#include <SDL.h>
+
+#include "engine/input/EventPump.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/DisplayLayer.h"
+#include "engine/ui/UiInputField.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+namespace {
+UiModule* current = nullptr;
+
+Vec2 MouseToCanvas(int x, int y) {
+  RenderModule* render = RenderModule::Current();
+  if (!render) return {static_cast<float>(x), static_cast<float>(y)};
+  // Window points to output pixels (they differ on high-density screens).
+  float sx = 1, sy = 1;
+  if (SDL_Window* w = SDL_GetMouseFocus()) {
+    int ww, wh, ow, oh;
+    SDL_GetWindowSize(w, &ww, &wh);
+    if (render->sdlRenderer() && SDL_GetRendererOutputSize(render->sdlRenderer(), &ow, &oh) == 0 && ww > 0 && wh > 0)
+      sx = static_cast<float>(ow) / ww, sy = static_cast<float>(oh) / wh;
+  }
+  return render->OutputToCanvas({x * sx, y * sy});
+}
+
+Vec2 FingerToCanvas(float nx, float ny) {
+  RenderModule* render = RenderModule::Current();
+  int ow = 1280, oh = 720;
+  if (render && render->sdlRenderer()) SDL_GetRendererOutputSize(render->sdlRenderer(), &ow, &oh);
+  return render ? render->OutputToCanvas({nx * ow, ny * oh}) : Vec2{nx * ow, ny * oh};
+}
+}  // namespace
+
+UiModule* UiModule::Current() { return current; }
+
+UiModule::UiModule(UiSettings settings) : settings_(settings) {
+  current = this;
+  listener_ = EventPump::AddListener([this](const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) PointerDown(MouseToCanvas(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) PointerMove(MouseToCanvas(e.motion.x, e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) PointerUp(MouseToCanvas(e.button.x, e.button.y));
+        break;
+      case SDL_FINGERDOWN: PointerDown(FingerToCanvas(e.tfinger.x, e.tfinger.y)); break;
+      case SDL_FINGERMOTION: PointerMove(FingerToCanvas(e.tfinger.x, e.tfinger.y)); break;
+      case SDL_FINGERUP: PointerUp(FingerToCanvas(e.tfinger.x, e.tfinger.y)); break;
+      case SDL_TEXTINPUT: TypeText(e.text.text); break;
+      case SDL_KEYDOWN:
+        if (UiInputField* f = focused_.get()) {
+          if (e.key.keysym.sym == SDLK_BACKSPACE) f->Backspace();
+          if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) Focus(nullptr);
+        }
+        break;
+      default: break;
+    }
+  });
+}
+
+UiModule::~UiModule() {
+  EventPump::RemoveListener(listener_);
+  if (overlay_ && RenderModule::Current()) RenderModule::Current()->RemoveOverlay(overlay_);
+  if (current == this) current = nullptr;
+}
+
+void UiModule::BeginFrame() {
+  // The render module may be added after this one.
+  if (!overlay_)
+    if (RenderModule* render = RenderModule::Current())
+      overlay_ = render->AddOverlay(settings_.overlayOrder, [this](RenderContext& c) { Draw(c); });
+  EventPump::PollOnce();
+}
+
+void UiModule::Draw(RenderContext& context) {
+  for (DisplayLayer* layer : DisplayLayer::Sorted())
+    for (UiRect* widget : layer->Widgets()) widget->Draw(context, widget->Rect());
+}
+
+UiRect* UiModule::HitTest(Vec2 p) const {
+  auto layers = DisplayLayer::Sorted();
+  for (auto l = layers.rbegin(); l != layers.rend(); ++l) {
+    auto widgets = (*l)->Widgets();
+    for (auto w = widgets.rbegin(); w != widgets.rend(); ++w)
+      if ((*w)->raycastTarget && (*w)->Rect().Contains(p)) return *w;
+  }
+  return nullptr;
+}
+
+void UiModule::PointerDown(Vec2 p) {
+  UiRect* hit = HitTest(p);
+  pressed_ = hit;
+  // A press anywhere but on the focused field ends its editing.
+  if (focused_ && static_cast<UiRect*>(focused_.get()) != hit) Focus(nullptr);
+  if (hit) hit->OnPointerDown(p);
+}
+
+void UiModule::PointerMove(Vec2 p) {
+  if (UiRect* r = pressed_.get()) r->OnPointerDrag(p);
+}
+
+void UiModule::PointerUp(Vec2 p) {
+  UiRect* r = pressed_.get();
+  pressed_ = nullptr;
+  if (r) r->OnPointerUp(p, HitTest(p) == r);
+}
+
+void UiModule::Focus(UiInputField* field) {
+  if (focused_.get() == field) return;
+  if (UiInputField* old = focused_.get()) {
+    focused_ = nullptr;
+    old->SetFocused(false);
+  }
+  if (field && field->interactable) {
+    focused_ = field;
+    field->SetFocused(true);
+  }
+}
+
+void UiModule::TypeText(const char* utf8) {
+  if (UiInputField* f = focused_.get()) f->TypeText(utf8);
+}
+
+}  // namespace engine

@@ -1,0 +1,199 @@
+// UI widgets: slider notifications, button listeners and scene-bound operations,
+// hit testing through overlapping widgets and display layers, input field typing,
+// image fades, and text that is rasterised only when it changes.
+
+#include <gtest/gtest.h>
+
+#include "engine/app/Engine.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/render/RenderModule.h"
+#include "engine/time/Time.h"
+#include "engine/ui/DisplayLayer.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiInputField.h"
+#include "engine/ui/UiModule.h"
+#include "engine/ui/UiSlider.h"
+#include "engine/ui/UiText.h"
+
+using namespace engine;
+
+namespace {
+
+EngineConfig Config() {
+  EngineConfig c;
+  c.logToFile = false;
+  c.dataFolder = "/tmp/aw_ui_tests";
+  c.resourceFolder = AW_ASSET_DIR;
+  return c;
+}
+
+// Records its operation calls (scene-bound button actions reach it by name).
+class Probe : public Component {
+ public:
+  static constexpr const char* TypeName = "UiTestProbe";
+  static void Reflect(TypeBuilder& t) { t.Operation("Hello", &Probe::Hello); }
+  void Hello() { ++calls; }
+  int calls = 0;
+};
+
+template <class W>
+W* AddWidget(GameObject* parent, Vec2 position, Vec2 size) {
+  auto* o = parent->world().CreateObject("Widget", parent);
+  auto* w = o->AddComponent<W>();
+  w->anchoredPosition = position;
+  w->sizeDelta = size;
+  return w;
+}
+
+struct UiFixture : ::testing::Test {
+  Engine engine{Config()};
+  RenderModule& render = engine.AddModule<RenderModule>(RenderSettings{.width = 1280, .height = 720});
+  UiModule& ui = engine.AddModule<UiModule>();
+  GameObject* canvas = nullptr;
+  void SetUp() override { canvas = engine.world().CreateObject("Canvas"), canvas->AddComponent<DisplayLayer>(); }
+};
+
+}  // namespace
+
+TEST_F(UiFixture, SliderNotifiesOnlyWhenTheValueChanges) {
+  auto* slider = AddWidget<UiSlider>(canvas, {0, 0}, {400, 40});
+  slider->minValue = 0;
+  slider->maxValue = 10;
+  slider->wholeNumbers = true;
+  std::vector<float> heard;
+  slider->onValueChanged.AddListener([&](float v) { heard.push_back(v); });
+  slider->SetValue(3.4f);
+  slider->SetValue(3.0f);   // same after rounding: silent
+  slider->SetValue(12);     // clamped to 10
+  slider->SetValue(10);
+  EXPECT_EQ(heard, (std::vector<float>{3, 10}));
+  // Dragging to the middle of the track (the slider is centred on the canvas).
+  ui.PointerDown({640, 360});
+  ui.PointerUp({640, 360});
+  EXPECT_EQ(slider->value(), 5);
+  slider->interactable = false;
+  ui.PointerDown({440, 360});
+  EXPECT_EQ(slider->value(), 5);
+}
+
+TEST_F(UiFixture, ButtonListenersCanBeRemovedAndSceneOperationsRun) {
+  TypeRegistry::Global().Add<Probe>();
+  auto* button = AddWidget<UiButton>(canvas, {0, 0}, {200, 60});
+  auto* target = engine.world().CreateObject("Target");
+  auto* probe = target->AddComponent<Probe>();
+  button->clickTargets = {Ref<GameObject>(target)};
+  button->clickOperations = {"Hello"};
+  int a = 0, b = 0;
+  const int idA = button->onClick.AddListener([&] { ++a; });
+  button->onClick.AddListener([&] { ++b; });
+  ui.PointerDown({640, 360});
+  ui.PointerUp({640, 360});
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 1);
+  EXPECT_EQ(probe->calls, 1);
+  button->onClick.RemoveListener(idA);
+  button->Click();
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 2);
+  button->onClick.RemoveAllListeners();
+  button->Click();
+  EXPECT_EQ(b, 2);
+  EXPECT_EQ(probe->calls, 3);
+  // Released elsewhere: no click. Not pressable: no click.
+  ui.PointerDown({640, 360});
+  ui.PointerUp({10, 10});
+  button->interactable = false;
+  ui.PointerDown({640, 360});
+  ui.PointerUp({640, 360});
+  EXPECT_EQ(probe->calls, 3);
+}
+
+TEST_F(UiFixture, TopmostWidgetWinsThroughOverlapsAndLayers) {
+  auto* lower = AddWidget<UiButton>(canvas, {0, 0}, {300, 300});
+  auto* upper = AddWidget<UiButton>(canvas, {50, 0}, {300, 300});  // later sibling: on top
+  auto* image = AddWidget<UiImage>(canvas, {0, 0}, {1280, 720});   // not a raycast target
+  (void)image;
+  EXPECT_EQ(ui.HitTest({640, 360}), upper);
+  EXPECT_EQ(ui.HitTest({500, 360}), lower);  // only the lower one reaches there
+  EXPECT_EQ(ui.HitTest({5, 5}), nullptr);
+  // A higher display layer covers both, even though it was made first... made last here.
+  auto* popup = engine.world().CreateObject("Popup");
+  popup->AddComponent<DisplayLayer>()->sortOrder = 10;
+  auto* cover = AddWidget<UiButton>(popup, {0, 0}, {100, 100});
+  canvas->GetComponent<DisplayLayer>()->sortOrder = 20;
+  EXPECT_EQ(ui.HitTest({640, 360}), upper);
+  canvas->GetComponent<DisplayLayer>()->sortOrder = 0;
+  EXPECT_EQ(ui.HitTest({640, 360}), cover);
+  popup->SetActive(false);
+  EXPECT_EQ(ui.HitTest({640, 360}), upper);
+}
+
+TEST_F(UiFixture, AnchorsPivotAndSizeLayOutInTheParent) {
+  auto* panel = AddWidget<UiRect>(canvas, {0, 0}, {400, 200});
+  auto* corner = AddWidget<UiRect>(panel->gameObject().parent() ? &panel->gameObject() : canvas, {10, 10}, {50, 20});
+  corner->anchorMin = corner->anchorMax = {0, 0};
+  corner->pivot = {0, 0};
+  const CanvasRect p = panel->Rect(), c = corner->Rect();
+  EXPECT_FLOAT_EQ(p.x, 440);
+  EXPECT_FLOAT_EQ(p.y, 260);
+  EXPECT_FLOAT_EQ(c.x, 450);
+  EXPECT_FLOAT_EQ(c.y, 260 + 200 - 10 - 20);
+  auto* stretch = AddWidget<UiRect>(&panel->gameObject(), {0, 0}, {-20, -20});
+  stretch->anchorMin = {0, 0};
+  stretch->anchorMax = {1, 1};
+  EXPECT_FLOAT_EQ(stretch->Rect().w, 380);
+}
+
+TEST_F(UiFixture, InputFieldTypesUtf8AndNotifiesChanges) {
+  auto* field = AddWidget<UiInputField>(canvas, {0, 0}, {300, 50});
+  field->characterLimit = 5;
+  std::vector<std::string> heard;
+  field->onValueChanged.AddListener([&](const std::string& s) { heard.push_back(s); });
+  std::string ended;
+  field->onEndEdit.AddListener([&](const std::string& s) { ended = s; });
+  ui.TypeText("x");  // not focused yet
+  ui.PointerDown({640, 360});
+  ui.PointerUp({640, 360});
+  EXPECT_TRUE(field->focused());
+  ui.TypeText("Grü");
+  ui.TypeText("ßeXY");
+  EXPECT_EQ(field->text(), "Grüße");
+  field->Backspace();
+  EXPECT_EQ(field->text(), "Grüß");
+  field->SetText("Grüß");  // same: silent
+  ui.PointerDown({5, 5});  // elsewhere ends editing
+  EXPECT_FALSE(field->focused());
+  EXPECT_EQ(ended, "Grüß");
+  EXPECT_EQ(heard, (std::vector<std::string>{"Grü", "Grüße", "Grüß"}));
+  field->interactable = false;
+  ui.PointerDown({640, 360});
+  EXPECT_FALSE(field->focused());
+}
+
+TEST_F(UiFixture, ImageFadesOverGameTime) {
+  auto* image = AddWidget<UiImage>(canvas, {0, 0}, {100, 100});
+  image->FadeTo(0, 1.0f);
+  engine.StepFrames(15);  // half a second at 30 frames per second
+  EXPECT_NEAR(image->color.a, 0.5f, 0.04f);
+  Time::SetTimeScale(0);
+  engine.StepFrames(15);
+  EXPECT_NEAR(image->color.a, 0.5f, 0.04f);
+  Time::SetTimeScale(1);
+  engine.StepFrames(20);
+  EXPECT_FLOAT_EQ(image->color.a, 0);
+}
+
+TEST_F(UiFixture, UnchangedTextIsNotRasterisedAgain) {
+  auto* text = AddWidget<UiText>(canvas, {0, 0}, {400, 60});
+  text->text = "Größe: 10 Münzen";
+  engine.StepFrames(5);
+  EXPECT_EQ(text->texture().renderCount(), 1);
+  EXPECT_GT(text->texture().width(), 100);
+  text->color = {1, 0, 0, 1};  // colour alone: no new raster
+  engine.StepFrames(1);
+  EXPECT_EQ(text->texture().renderCount(), 1);
+  text->text = "Größe: 11 Münzen";
+  engine.StepFrames(2);
+  EXPECT_EQ(text->texture().renderCount(), 2);
+}
