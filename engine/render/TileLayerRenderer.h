@@ -1,0 +1,33 @@
+#pragma once
+// Draws the tile layer on the same object: each occupied cell's sprite (by the
+// tile type's sprite path) with its pivot at the cell centre; cells off the
+// camera's view are skipped. Sprites are looked up once per path.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+struct Sprite;
+class TypeRegistry;
+
+class TileLayerRenderer : public Renderer {
+ public:
+  static constexpr const char* TypeName = "Engine.Tiles.TileLayerRenderer";
+  static void Reflect(TypeBuilder& t);
+
+  Color color = Color::White();
+
+  void Draw(RenderContext& context) override;
+
+ private:
+  std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites_;
+};
+
+// Registers TileLayerRenderer (part of the render folder's list when tiles are built).
+void RegisterTileRenderTypes(TypeRegistry& registry);
+
+}  // namespace engine
