@@ -5,6 +5,7 @@ namespace testing_api {
 LocalApiServer::LocalApiServer(apiserver::ApiServerSettings settings, const std::string& database)
     : store(database), server(store, [&] {
         settings.port = 0;
+        settings.keepAlive = false;
         return settings;
       }()) {
   port = server.Bind();

@@ -45,10 +45,17 @@ TestPeer::TestPeer() {
       return true;
     });
   });
-  server.Get(R"(/delay/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+  server.Get(R"(/delay/(\d+)(/.*)?)", [](const httplib::Request& request, httplib::Response& response) {
     std::this_thread::sleep_for(std::chrono::milliseconds(Count(request)));
     response.set_content("late", "text/plain");
   });
+  const auto any = [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("ok", "text/plain");
+  };
+  server.Get("/any/.*", any);
+  server.Post("/any/.*", any);
+  // One request per connection, so stopping never waits for an idle client.
+  server.set_keep_alive_max_count(1);
   port = server.bind_to_any_port("127.0.0.1");
   thread = std::thread([this] { server.listen_after_bind(); });
   // stop() is ignored until the server runs.

@@ -100,6 +100,7 @@ ApiServer::ApiServer(ApiStore& store, ApiServerSettings settings) : store(store)
   }
   server.set_payload_max_length(this->settings.maxRequestBytes);
   server.set_read_timeout(5, 0);
+  if (!this->settings.keepAlive) server.set_keep_alive_max_count(1);
   server.set_write_timeout(5, 0);
   server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr error) {
     std::string reason = "internal error";

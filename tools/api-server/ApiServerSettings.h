@@ -15,6 +15,8 @@ struct ApiServerSettings {
   // "USER:PASSWORD"; when set the transfer-code endpoint asks for Basic authentication.
   std::optional<std::string> basicAuth;
   std::size_t maxRequestBytes = 64 * 1024;  // larger bodies get 413
+  // Off closes every connection after its answer, so Stop() never waits for idle clients.
+  bool keepAlive = true;
 };
 
 }  // namespace apiserver
