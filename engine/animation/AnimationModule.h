@@ -1,0 +1,21 @@
+#pragma once
+// Advances every active animator once per frame (frame moment 6, scaled time).
+//
+//   engine.AddModule<engine::AnimationModule>();
+
+#include "engine/app/Engine.h"
+
+namespace engine {
+
+class TypeRegistry;
+
+class AnimationModule : public EngineModule {
+ public:
+  AnimationModule();
+  void Animate(float scaledSeconds) override;
+};
+
+// The animation folder's component types, registered in one list.
+void RegisterAnimationTypes(TypeRegistry& registry);
+
+}  // namespace engine
