@@ -40,6 +40,8 @@ class Collider : public Component {
 
   // The shapes of this collider (offset included), in local units before scale.
   virtual void BuildShapes(std::vector<ColliderShape>& out) const = 0;
+  // Polled before every step: true asks for a rebuild (shapes that follow other data).
+  virtual bool ShapeOutdated() { return false; }
 
   bool isTrigger_ = false;
   Vec2 offset_;        // units, local to the object

@@ -211,7 +211,8 @@ void PhysicsModule::Impl::SyncColliders() {
       }
       bodySlot = r.ownBody;
     }
-    bool rebuild = r.dirty || r.fixtures.empty() || r.body != bodySlot;
+    const bool outdated = c.ShapeOutdated();  // always asked, so it can track its source
+    bool rebuild = outdated || r.dirty || r.fixtures.empty() || r.body != bodySlot;
     if (!rebuild) {
       const Vec3 s = c.transform().lossyScale();
       rebuild = s.x != r.builtScale.x || s.y != r.builtScale.y;

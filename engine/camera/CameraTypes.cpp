@@ -1,0 +1,14 @@
+#include "engine/camera/CameraTypes.h"
+
+#include "engine/camera/CameraNoise.h"
+#include "engine/camera/FollowCamera.h"
+#include "engine/data/TypeRegistry.h"
+
+namespace engine {
+
+void RegisterCameraTypes(TypeRegistry& registry) {
+  registry.Add<FollowCamera>();
+  registry.Add<CameraNoise>();
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#include "engine/camera/FollowCamera.h"
+
+#include <cmath>
+
+#include "engine/camera/CameraNoise.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+void FollowCamera::Reflect(TypeBuilder& t) {
+  t.Field("target", &FollowCamera::target)
+      .Field("offset", &FollowCamera::offset)
+      .Field("dampingSeconds", &FollowCamera::dampingSeconds)
+      .Field("confine", &FollowCamera::confine)
+      .Field("boundsMin", &FollowCamera::boundsMin)
+      .Field("boundsMax", &FollowCamera::boundsMax)
+      .Field("viewHalfSize", &FollowCamera::viewHalfSize);
+}
+
+CameraNoise* FollowCamera::noise() const { return GetComponent<CameraNoise>(); }
+
+Vec2 FollowCamera::Confined(Vec2 p) const {
+  if (!confine) return p;
+  auto axis = [](float v, float lo, float hi, float half) {
+    if (hi - lo <= 2 * half) return (lo + hi) * 0.5f;  // bounds smaller than the view: centre
+    return Clamp(v, lo + half, hi - half);
+  };
+  return {axis(p.x, boundsMin.x, boundsMax.x, viewHalfSize.x), axis(p.y, boundsMin.y, boundsMax.y, viewHalfSize.y)};
+}
+
+void FollowCamera::OnStart() { SnapToTarget(); }
+
+void FollowCamera::SnapToTarget() {
+  base_ = target ? target->transform().position().xy() + offset : transform().position().xy();
+  base_ = Confined(base_);
+  placed_ = true;
+}
+
+void FollowCamera::OnLateFrame() {
+  if (!placed_) SnapToTarget();
+  const float dt = Time::DeltaTime();
+  if (GameObject* t = target.get()) {
+    const Vec2 goal = t->transform().position().xy() + offset;
+    const float k = dampingSeconds > 0 ? 1 - std::exp(-dt / dampingSeconds) : 1;
+    base_ = base_ + (goal - base_) * k;
+  }
+  base_ = Confined(base_);
+  Vec2 p = base_;
+  float rot = 0;
+  if (CameraNoise* n = noise()) {
+    n->Advance(dt);
+    p += n->PositionOffset();
+    rot = n->RotationOffset();
+  }
+  transform().SetPosition(p);
+  transform().SetRotation(rot);
+}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/nav/DestinationSetter.h"
+
+namespace engine {
+
+void DestinationSetter::Reflect(TypeBuilder& t) { t.Field("target", &DestinationSetter::target); }
+
+}  // namespace engine

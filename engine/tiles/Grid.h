@@ -1,0 +1,30 @@
+#pragma once
+// The grid layout of tile layers (its children): converts world positions to cells and back.
+// Cell (0, 0) has its lower-left corner at the grid object's position. Rotation and scale
+// of the grid object are not applied.
+
+#include "engine/core/Math.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/tiles/CellPos.h"
+
+namespace engine {
+
+class Grid : public Component {
+ public:
+  static constexpr const char* TypeName = "Engine.Tiles.Grid";
+  static void Reflect(TypeBuilder& t);
+
+  CellPos WorldToCell(Vec3 world) const;
+  CellPos WorldToCell(Vec2 world) const { return WorldToCell(Vec3(world)); }
+  // The lower-left corner of a cell, and its centre (world units).
+  Vec3 CellToWorld(CellPos cell) const;
+  Vec3 GetCellCenterWorld(CellPos cell) const;
+  // Cell to and from the grid object's local space (no object transform).
+  CellPos LocalToCell(Vec2 local) const;
+  Vec2 CellToLocal(CellPos cell) const;
+
+  Vec2 cellSize{1, 1};  // units per cell, > 0
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/tiles/TileTypes.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "engine/tiles/Grid.h"
+#include "engine/tiles/TileCollider.h"
+#include "engine/tiles/TileLayer.h"
+
+namespace engine {
+
+void RegisterTileTypes(TypeRegistry& registry) {
+  registry.Add<Grid>();
+  registry.Add<TileLayer>();
+  registry.Add<TileCollider>();
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "PhysicsTestScene.h"
+
+#include "engine/nav/AStar.h"
+#include "engine/nav/DestinationSetter.h"
+#include "engine/nav/PathAgent.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/tiles/Grid.h"
+#include "engine/tiles/TileCollider.h"
+#include "engine/tiles/TileLayer.h"
+
+using namespace engine;
+
+namespace {
+
+AStarQuery Query(const std::vector<std::string>& rows, CellPos start, CellPos goal) {
+  // rows[0] is the top row; '#' blocks.
+  AStarQuery q;
+  const int h = static_cast<int>(rows.size());
+  q.start = start;
+  q.goal = goal;
+  q.area = {{0, 0, 0}, {static_cast<int>(rows[0].size()), h, 1}};
+  q.blocked = [rows, h](CellPos c) { return rows[h - 1 - c.y][c.x] == '#'; };
+  return q;
+}
+
+TEST(AStar, RoutesAroundAWall) {
+  const std::vector<std::string> map = {
+      "..........",
+      "....#.....",
+      "....#.....",
+      "....#.....",
+      "..........",
+  };
+  auto path = FindPath(Query(map, {1, 2, 0}, {8, 2, 0}));
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(path.front(), (CellPos{1, 2, 0}));
+  EXPECT_EQ(path.back(), (CellPos{8, 2, 0}));
+  for (const CellPos& c : path) EXPECT_FALSE(c.x == 4 && c.y >= 1 && c.y <= 3);
+  for (size_t i = 1; i < path.size(); ++i) {  // neighbours only, no corner cutting
+    const int dx = path[i].x - path[i - 1].x, dy = path[i].y - path[i - 1].y;
+    EXPECT_LE(std::abs(dx), 1);
+    EXPECT_LE(std::abs(dy), 1);
+    if (dx && dy) {
+      EXPECT_NE(map[4 - path[i - 1].y][path[i - 1].x + dx], '#');
+      EXPECT_NE(map[4 - (path[i - 1].y + dy)][path[i - 1].x], '#');
+    }
+  }
+}
+
+TEST(AStar, NoRouteIntoAClosedRoom) {
+  const std::vector<std::string> map = {
+      "..........",
+      "....###...",
+      "....#.#...",
+      "....###...",
+      "..........",
+  };
+  EXPECT_TRUE(FindPath(Query(map, {0, 0, 0}, {5, 2, 0})).empty());
+}
+
+TEST(AStar, NoDiagonalThroughTwoTouchingCorners) {
+  const std::vector<std::string> map = {
+      "#.",
+      ".#",
+  };
+  EXPECT_TRUE(FindPath(Query(map, {0, 0, 0}, {1, 1, 0})).empty());
+}
+
+class PathAgentTest : public aw_test::PhysicsScene {};
+
+TEST_F(PathAgentTest, FliesAroundAWallToTheTargetAndHoldsWhenItCannotMove) {
+  auto* gridObject = Make("Grid", {0, 0});
+  gridObject->AddComponent<Grid>();
+  auto* layerObject = engine.world().CreateObject("Walls", gridObject);
+  auto* layer = layerObject->AddComponent<TileLayer>();
+  layerObject->AddComponent<TileCollider>();
+  auto rock = std::make_shared<SpriteTile>();
+  rock->sprite = "Tiles/rock";
+  for (int y = -1; y <= 6; ++y) {  // a closed box 0..10 x -1..6 with a wall at x = 5, open at the top
+    layer->SetTile({0, y, 0}, rock);
+    layer->SetTile({10, y, 0}, rock);
+  }
+  for (int x = 0; x <= 10; ++x) {
+    layer->SetTile({x, -1, 0}, rock);
+    layer->SetTile({x, 6, 0}, rock);
+  }
+  for (int y = 0; y <= 3; ++y) layer->SetTile({5, y, 0}, rock);
+
+  auto* target = Make("Target", {8.5f, 0.5f});
+  auto* flier = Make("Flier", {2.5f, 0.5f});
+  flier->AddComponent<BoxCollider>()->size_ = {0.6f, 0.6f};
+  Body(flier, BodyType::Kinematic, 0);
+  flier->AddComponent<CharacterController>();
+  flier->AddComponent<DestinationSetter>()->SetTarget(target);
+  auto* agent = flier->AddComponent<PathAgent>();
+  agent->speed = 4;
+  agent->canMove = false;
+  Step(20);
+  EXPECT_NEAR(flier->transform().position().x, 2.5f, 1e-5);
+  agent->canMove = true;
+  float highest = 0;
+  for (int i = 0; i < 200; ++i) {
+    Step(1);
+    highest = std::max(highest, flier->transform().position().y);
+  }
+  EXPECT_GT(highest, 4.0f);  // went over the wall
+  EXPECT_NEAR(flier->transform().position().x, 8.5f, 0.15f);
+  EXPECT_NEAR(flier->transform().position().y, 0.5f, 0.15f);
+  // The target moves to another cell: the agent follows.
+  target->transform().SetPosition(Vec2{8.5f, 4.5f});
+  Step(60);
+  EXPECT_NEAR(flier->transform().position().y, 4.5f, 0.15f);
+}
+
+}  // namespace
