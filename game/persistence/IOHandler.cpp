@@ -67,6 +67,8 @@ bool IOHandler::LoadBytes(const std::string& path, const std::string& name, cons
   const fs::path folder = FolderOf(path);
   if (!fs::is_directory(folder)) {
     fs::create_directories(folder);
+    if (!fs::is_directory(folder))
+      throw fs::filesystem_error("cannot create the folder", folder, std::make_error_code(std::errc::not_a_directory));
     engine::Log::Info("SaveData create Folder: " + folder.string());
   }
   const fs::path file = PathOfFile(path, name, fileExtension);

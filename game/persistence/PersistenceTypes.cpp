@@ -1,0 +1,10 @@
+#include "game/persistence/PersistenceTypes.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "game/persistence/SavegameHandler.h"
+
+namespace TavrelGames::Aerowisp::Data {
+
+void RegisterPersistenceTypes(engine::TypeRegistry& registry) { registry.Add<SavegameHandler>(); }
+
+}  // namespace TavrelGames::Aerowisp::Data
