@@ -9,7 +9,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
+
+#include "game/persistence/ByteConversions.h"
 
 extern char** environ;
 
@@ -76,12 +79,24 @@ class ApiServerProcessTest : public ::testing::Test {
   std::filesystem::path database;
 };
 
+void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                               static_cast<std::streamsize>(bytes.size()));
+}
+
 TEST_F(ApiServerProcessTest, AdminCommandsFeedTheServerItStarts) {
-  const auto answerFile = database.string() + ".answer";
-  { std::ofstream(answerFile, std::ios::binary) << "stream-bytes"; }
+  using namespace TavrelGames::Aerowisp::Data;
+  Savegame savegame;
+  savegame.SetId(77);
+  savegame.SetName(std::string("pilot"));
+  const auto savegameFile = database.string() + ".savegame";
+  WriteFile(savegameFile, ObjectToByteArray(savegame));
   EXPECT_EQ(ServerProcess({"--db", database.string(), "add-promo", "GIFT", "300"}).ExitCode(), 0);
-  EXPECT_EQ(ServerProcess({"--db", database.string(), "add-transfer", "T-1", answerFile}).ExitCode(), 0);
-  std::filesystem::remove(answerFile);
+  EXPECT_EQ(ServerProcess({"--db", database.string(), "add-transfer", "T-1", savegameFile}).ExitCode(), 0);
+  WriteFile(savegameFile, {'n', 'o', 'p', 'e'});
+  EXPECT_EQ(ServerProcess({"--db", database.string(), "add-transfer", "T-2", savegameFile}).ExitCode(), 1)
+      << "a file that is not a savegame is refused";
+  std::filesystem::remove(savegameFile);
 
   ServerProcess server({"--port", "0", "--db", database.string()});
   const std::string line = server.ReadLine();
@@ -91,9 +106,15 @@ TEST_F(ApiServerProcessTest, AdminCommandsFeedTheServerItStarts) {
   const auto promo = client.Post("/v2/enterpromocode", "id=1&code=GIFT", "application/x-www-form-urlencoded");
   ASSERT_TRUE(promo);
   EXPECT_EQ(promo->body, R"({"coins":300})");
+
   const auto transfer = client.Post("/v2/redeemcode", R"({"code":"T-1"})", "application/json");
   ASSERT_TRUE(transfer);
-  EXPECT_EQ(transfer->body, "stream-bytes");
+  ASSERT_EQ(transfer->status, 200);
+  const std::vector<std::uint8_t> body(transfer->body.begin(), transfer->body.end());
+  const auto root = ByteArrayToObject(body);
+  ASSERT_TRUE(std::holds_alternative<SavegameAsString>(root)) << "the answer is the transfer wrapper";
+  EXPECT_EQ(std::get<SavegameAsString>(root).GetSaveGame(), savegame);
+  EXPECT_EQ(client.Post("/v2/redeemcode", R"({"code":"T-2"})", "application/json")->status, 400);
 }
 
 TEST_F(ApiServerProcessTest, RefusesBadCommandLines) {

@@ -22,7 +22,7 @@ const char* ServerCommandLine::Usage() {
   return "usage:\n"
          "  api-server --db FILE [--port PORT] [--host ADDRESS] [--transfer-path PATH] [--basic-auth USER:PASSWORD]\n"
          "  api-server --db FILE add-promo CODE COINS\n"
-         "  api-server --db FILE add-transfer CODE ANSWER_FILE\n"
+         "  api-server --db FILE add-transfer CODE SAVEGAME_FILE\n"
          "The environment variable AEROWISP_SERVER_BASIC_AUTH=USER:PASSWORD replaces --basic-auth.\n";
 }
 
@@ -56,7 +56,7 @@ ServerCommandLine ServerCommandLine::Parse(const std::vector<std::string>& argum
   } else if (command == "add-transfer" && positional.size() == 3) {
     line.action = Action::AddTransfer;
     line.code = positional[1];
-    line.answerFile = positional[2];
+    line.savegameFile = positional[2];
   } else {
     throw std::invalid_argument("unknown command or wrong number of arguments: " + command);
   }

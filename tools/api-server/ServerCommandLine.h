@@ -2,7 +2,7 @@
 // The api-server command line:
 //   api-server --db FILE [--port PORT] [--host ADDRESS] [--transfer-path PATH] [--basic-auth USER:PASSWORD]
 //   api-server --db FILE add-promo CODE COINS
-//   api-server --db FILE add-transfer CODE ANSWER_FILE
+//   api-server --db FILE add-transfer CODE SAVEGAME_FILE
 
 #include <cstdint>
 #include <string>
@@ -20,7 +20,7 @@ struct ServerCommandLine {
   ApiServerSettings server;
   std::string code;            // add-promo, add-transfer
   std::int64_t coins = 0;      // add-promo, at least 1
-  std::string answerFile;      // add-transfer
+  std::string savegameFile;    // add-transfer
 
   // Throws std::invalid_argument naming the problem; Usage() says the rest.
   static ServerCommandLine Parse(const std::vector<std::string>& arguments);

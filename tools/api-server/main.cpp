@@ -9,6 +9,7 @@
 #include "tools/api-server/ApiServer.h"
 #include "tools/api-server/ApiStore.h"
 #include "tools/api-server/ServerCommandLine.h"
+#include "tools/api-server/TransferAnswer.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ int Run(const apiserver::ServerCommandLine& line) {
       std::printf("promotion code added: %lld coins\n", static_cast<long long>(line.coins));
       return 0;
     case Action::AddTransfer: {
-      const auto answer = ReadFile(line.answerFile);
+      const auto answer = apiserver::TransferAnswerFromFile(ReadFile(line.savegameFile));
       store.AddTransferCode(line.code, answer);
       std::printf("transfer code added: %zu bytes\n", answer.size());
       return 0;
