@@ -1,0 +1,111 @@
+#pragma once
+// Audio: our own mixer of float stereo voices at 44100 Hz. The device backend
+// feeds it to SDL's audio device; the null backend advances it by frame time
+// without output, so lengths and "is playing" hold headless.
+// Pitch resamples (2 plays twice as fast and an octave higher, half as long).
+// Mixer groups "Master", "Music", "SFX" (SFX and Music under Master) have volumes;
+// snapshots set group volumes with a transition time. Pause and resume of all
+// audio follow the app lifecycle (EventPump) and AudioModule::SetPaused.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/Engine.h"
+
+namespace engine {
+
+inline constexpr int kAudioRate = 44100;
+
+struct AudioClip {
+  std::string path;
+  std::vector<float> samples;  // interleaved stereo
+  size_t frames() const { return samples.size() / 2; }
+  float lengthSeconds() const { return static_cast<float>(frames()) / kAudioRate; }
+  // WAV or OGG by resource path; throws DataError.
+  static std::shared_ptr<AudioClip> Load(const std::string& path);
+};
+
+enum class AudioBackend { Device, Null };
+
+struct AudioSettings {
+  AudioBackend backend = AudioBackend::Null;
+};
+
+struct AudioSnapshot {
+  std::string name;
+  std::map<std::string, float> volumes;  // group -> 0..1
+};
+
+class AudioModule;
+
+// One voice at a time (plus overlapping one-shots).
+class SoundSource {
+ public:
+  std::shared_ptr<AudioClip> clip;
+  std::string group = "SFX";
+  float volume = 1;  // 0..1
+  float pitch = 1;   // playback speed and tone (> 0)
+  bool loop = false;
+
+  void Play();
+  void Stop();
+  bool isPlaying() const;
+  void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1);
+  ~SoundSource();
+
+ private:
+  int voice_ = 0;
+};
+
+class AudioModule : public EngineModule {
+ public:
+  explicit AudioModule(AudioSettings settings = {});
+  ~AudioModule() override;
+  void EndFrame() override;  // null backend: advances by the frame's unscaled time
+
+  static AudioModule* Current();
+
+  float GroupVolume(const std::string& group) const;
+  void SetGroupVolume(const std::string& group, float volume);
+  void AddSnapshot(AudioSnapshot snapshot);
+  // Moves the group volumes to the snapshot's over `seconds` (0: at once).
+  void TransitionTo(const std::string& snapshot, float seconds);
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
+
+  // Mixes `frames` stereo frames into out (device callback, or the null backend's clock).
+  void Mix(float* out, int frames);
+
+  // Voices (SoundSource uses these).
+  int StartVoice(std::shared_ptr<AudioClip> clip, const std::string& group, float volume, float pitch, bool loop);
+  void StopVoice(int id);
+  bool VoicePlaying(int id) const;
+
+ private:
+  struct Voice {
+    int id;
+    std::shared_ptr<AudioClip> clip;
+    std::string group;
+    float volume, pitch;
+    bool loop;
+    double position = 0;  // frames into the clip
+  };
+  float EffectiveVolume(const std::string& group) const;
+  void Lock() const;
+  void Unlock() const;
+
+  AudioSettings settings_;
+  unsigned device_ = 0;
+  std::vector<Voice> voices_;
+  int nextVoice_ = 1;
+  std::map<std::string, float> groups_{{"Master", 1}, {"Music", 1}, {"SFX", 1}};
+  std::map<std::string, AudioSnapshot> snapshots_;
+  std::map<std::string, float> fadeFrom_, fadeTo_;
+  float fadeLeft_ = 0, fadeTotal_ = 0;
+  bool paused_ = false;
+  int pauseListener_ = 0;
+};
+
+}  // namespace engine
