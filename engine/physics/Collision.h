@@ -16,7 +16,7 @@ struct Collision {
   Collider* collider = nullptr;       // the other collider
   GameObject* gameObject = nullptr;   // the other collider's object
   Rigidbody* rigidbody = nullptr;     // the other collider's body, nullptr for a bodiless (static) collider
-  Collider* otherCollider = nullptr;  // this side's collider (named as in Unity's Collision2D)
+  Collider* otherCollider = nullptr;  // this side's collider
   Vec2 point;                         // world units; a contact point, or the other's position when unknown
   Vec2 normal;                        // unit, from this side towards the other; zero when unknown
 
