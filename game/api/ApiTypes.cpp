@@ -1,0 +1,16 @@
+#include "game/api/ApiTypes.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "game/api/HighscoreApiCaller.h"
+#include "game/api/RawDataUploader.h"
+#include "game/api/UsernameRegistration.h"
+
+namespace TavrelGames::API {
+
+void RegisterApiTypes(engine::TypeRegistry& registry) {
+  registry.Add<RawDataUploader>();
+  registry.Add<UsernameRegistration::UsernameRegistration>();
+  registry.Add<Highscore::HighscoreApiCaller>();
+}
+
+}  // namespace TavrelGames::API
