@@ -1,0 +1,366 @@
+// A busy level: a 140 x 60 tile level (about 600 merged static rectangles), 40 dynamic
+// enemies with range triggers, the player, N bullets with trigger circles flying straight
+// (respawned when they hit something), 30 falling bomb triggers and 20 pick-up triggers.
+// "Ours" is one engine physics step (components' OnPhysicsStep, Box2D, contacts delivered);
+// "Raw" is a bare Box2D world with the same bodies, bullets as gravity-free dynamic sensors.
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+#include <valgrind/callgrind.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/app/Engine.h"
+#include "engine/data/ProjectSettings.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/tiles/Grid.h"
+#include "engine/tiles/TileCollider.h"
+#include "engine/tiles/TileLayer.h"
+#include "engine/time/Time.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 140, kH = 60;
+constexpr int kEnemies = 40, kBombs = 30, kPickups = 20;
+constexpr float kBulletSpeed = 20, kBombSpeed = 5;
+
+// The level: borders, floors with gaps, and scattered blocks; solid[y][x].
+struct Level {
+  std::vector<std::vector<bool>> solid;
+  std::vector<std::pair<float, float>> freeCells;  // centres
+};
+
+Level MakeLevel() {
+  Level l;
+  l.solid.assign(kH, std::vector<bool>(kW, false));
+  std::mt19937 rng(7);
+  for (int x = 0; x < kW; ++x) l.solid[0][x] = l.solid[kH - 1][x] = true;
+  for (int y = 0; y < kH; ++y) l.solid[y][0] = l.solid[y][kW - 1] = true;
+  for (int y = 6; y < kH - 2; y += 6)  // floors, broken up
+    for (int x = 1; x < kW - 1; ++x)
+      if ((x / 7 + y) % 3 != 0) l.solid[y][x] = true;
+  std::uniform_int_distribution<int> rx(2, kW - 4), ry(2, kH - 4), rs(1, 3);
+  for (int i = 0; i < 620; ++i) {  // blocks and pillars
+    const int x = rx(rng), y = ry(rng), w = rs(rng), h = rs(rng);
+    for (int dy = 0; dy < h; ++dy)
+      for (int dx = 0; dx < w; ++dx) l.solid[std::min(y + dy, kH - 2)][std::min(x + dx, kW - 2)] = true;
+  }
+  for (int y = 1; y < kH - 1; ++y)
+    for (int x = 1; x < kW - 1; ++x)
+      if (!l.solid[y][x]) l.freeCells.push_back({x + 0.5f, y + 0.5f});
+  return l;
+}
+
+const Level& TheLevel() {
+  static const Level level = MakeLevel();
+  return level;
+}
+
+std::vector<TileCollider::Rect> LevelRects() {
+  // The same merge as the tile collider, for the raw world.
+  Engine e({.fixedFrameSeconds = 0.02f, .loadProjectSettings = false, .logToFile = false});
+  auto* layer = e.world().CreateObject("L")->AddComponent<TileLayer>();
+  auto rock = std::make_shared<SpriteTile>();
+  rock->sprite = "rock";
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (TheLevel().solid[y][x]) layer->PutTile({x, y, 0}, rock);
+  return TileCollider::MergeCells(*layer);
+}
+
+struct Counters {
+  long bulletHits = 0;
+  long bulletsLost = 0;  // left the level without a contact (tunnelled)
+};
+
+// Respawns a projectile at a free cell when it has hit something.
+class Projectile : public Component {
+ public:
+  Vec2 velocity;
+  bool hit = false;
+  Counters* counters = nullptr;
+  std::mt19937* rng = nullptr;
+  void OnTriggerBegin(const Collision&) override { hit = true; }
+  void OnPhysicsStep() override {
+    auto* rb = GetComponent<Rigidbody>();
+    const Vec2 p = rb->position();
+    if (p.x < 0 || p.x > kW || p.y < 0 || p.y > kH) {
+      if (counters) ++counters->bulletsLost;
+      hit = true;
+    }
+    if (hit) {
+      if (counters) ++counters->bulletHits;
+      hit = false;
+      const auto& cells = TheLevel().freeCells;
+      const auto c = cells[(*rng)() % cells.size()];
+      rb->Teleport({c.first, c.second});
+      return;
+    }
+    rb->MovePosition(p + velocity * Time::FixedDeltaTime());
+  }
+};
+
+class RangeCheck : public Component {
+ public:
+  int inRange = 0;
+  void OnTriggerBegin(const Collision&) override { ++inRange; }
+  void OnTriggerEnd(const Collision&) override { --inRange; }
+};
+
+struct OurScene {
+  Engine engine{{.fixedFrameSeconds = 0.02f, .loadProjectSettings = false, .logToFile = false}};
+  PhysicsModule* physics = nullptr;
+  Counters counters;
+  std::mt19937 rng{11};
+
+  explicit OurScene(int bullets) {
+    ProjectSettings::SetCurrent(ProjectSettings::Parse(
+        R"({"layers": ["Default", "Player", "Enemy", "PlayerBullet", "EnemyBullet", "Level", "Item"],
+            "ignoredCollisions": [["PlayerBullet", "Player"], ["PlayerBullet", "PlayerBullet"], ["PlayerBullet", "EnemyBullet"],
+              ["EnemyBullet", "Enemy"], ["EnemyBullet", "EnemyBullet"], ["Item", "Enemy"], ["Item", "PlayerBullet"],
+              ["Item", "EnemyBullet"], ["Item", "Item"], ["Level", "Level"], ["Item", "Level"]]})",
+        "bench"));
+    auto layerIndex = [](const char* n) { return *ProjectSettings::Current().LayerIndex(n); };
+    physics = &engine.AddModule<PhysicsModule>();
+    World& w = engine.world();
+    auto* grid = w.CreateObject("Grid");
+    grid->AddComponent<Grid>();
+    auto* ground = w.CreateObject("Ground", grid);
+    ground->SetLayer(layerIndex("Level"));
+    auto* layer = ground->AddComponent<TileLayer>();
+    ground->AddComponent<TileCollider>();
+    auto rock = std::make_shared<SpriteTile>();
+    rock->sprite = "rock";
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (TheLevel().solid[y][x]) layer->PutTile({x, y, 0}, rock);
+    const auto& cells = TheLevel().freeCells;
+    auto at = [&](size_t i) { return Vec2{cells[i % cells.size()].first, cells[i % cells.size()].second}; };
+
+    auto* player = w.CreateObject("Player");
+    player->SetLayer(layerIndex("Player"));
+    player->transform().SetPosition(at(5));
+    player->AddComponent<BoxCollider>()->size_ = {0.8f, 0.8f};
+    player->AddComponent<Rigidbody>()->SetGravityScale(0);
+    for (int i = 0; i < kEnemies; ++i) {
+      auto* e = w.CreateObject("Enemy");
+      e->SetLayer(layerIndex("Enemy"));
+      e->transform().SetPosition(at(101 + i * 97));
+      e->AddComponent<BoxCollider>()->size_ = {0.9f, 0.9f};
+      auto* rb = e->AddComponent<Rigidbody>();
+      rb->SetFreezeRotation(true);
+      auto* range = w.CreateObject("Range", e);
+      range->SetLayer(layerIndex("Enemy"));
+      auto* c = range->AddComponent<CircleCollider>();
+      c->radius_ = 4;
+      c->isTrigger_ = true;
+      range->AddComponent<RangeCheck>();
+    }
+    for (int i = 0; i < bullets; ++i) {
+      auto* b = w.CreateObject("Bullet");
+      b->SetTag("Bullet");
+      b->SetLayer(layerIndex(i % 5 == 0 ? "EnemyBullet" : "PlayerBullet"));
+      b->transform().SetPosition(at(1000 + i * 37));
+      auto* c = b->AddComponent<CircleCollider>();
+      c->radius_ = 0.1f;
+      c->isTrigger_ = true;
+      b->AddComponent<Rigidbody>()->SetBodyType(BodyType::Kinematic);
+      auto* p = b->AddComponent<Projectile>();
+      p->velocity = {i % 2 ? kBulletSpeed : -kBulletSpeed, 0};
+      p->counters = &counters;
+      p->rng = &rng;
+    }
+    for (int i = 0; i < kBombs; ++i) {
+      auto* b = w.CreateObject("Bomb");
+      b->SetLayer(layerIndex("EnemyBullet"));
+      b->transform().SetPosition(at(3000 + i * 53));
+      auto* c = b->AddComponent<BoxCollider>();
+      c->size_ = {0.5f, 0.5f};
+      c->isTrigger_ = true;
+      b->AddComponent<Rigidbody>()->SetBodyType(BodyType::Kinematic);
+      auto* p = b->AddComponent<Projectile>();
+      p->velocity = {0, -kBombSpeed};
+      p->rng = &rng;
+    }
+    for (int i = 0; i < kPickups; ++i) {
+      auto* p = w.CreateObject("Pickup");
+      p->SetLayer(layerIndex("Item"));
+      p->transform().SetPosition(at(5000 + i * 71));
+      auto* c = p->AddComponent<CircleCollider>();
+      c->radius_ = 0.4f;
+      c->isTrigger_ = true;
+    }
+    engine.StepFrames(1);
+  }
+  void Step() {
+    engine.world().RunPhysicsStep();
+    physics->PhysicsStep(Time::FixedDeltaTime());
+  }
+};
+
+struct RawScene : b2ContactListener {
+  b2World world{b2Vec2(0, -9.81f)};
+  std::vector<b2Body*> bullets, bombs;
+  std::vector<bool> hit;
+  long bulletHits = 0;
+  std::mt19937 rng{11};
+
+  void BeginContact(b2Contact* c) override {
+    for (b2Fixture* f : {c->GetFixtureA(), c->GetFixtureB()}) {
+      const uintptr_t tag = f->GetUserData().pointer;
+      if (tag) hit[tag - 1] = true;
+    }
+  }
+
+  explicit RawScene(int nBullets) {
+    world.SetContactListener(this);
+    const auto& cells = TheLevel().freeCells;
+    auto at = [&](size_t i) { return b2Vec2(cells[i % cells.size()].first, cells[i % cells.size()].second); };
+    b2BodyDef levelDef;
+    b2Body* level = world.CreateBody(&levelDef);
+    for (const auto& r : LevelRects()) {
+      b2PolygonShape box;
+      box.SetAsBox(r.width * 0.5f, r.height * 0.5f, b2Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f), 0);
+      level->CreateFixture(&box, 0);
+    }
+    auto dynamicBox = [&](b2Vec2 p, float half, float gravity) {
+      b2BodyDef d;
+      d.type = b2_dynamicBody;
+      d.position = p;
+      d.fixedRotation = true;
+      d.gravityScale = gravity;
+      b2Body* b = world.CreateBody(&d);
+      b2PolygonShape s;
+      s.SetAsBox(half, half);
+      b->CreateFixture(&s, 1);
+      return b;
+    };
+    dynamicBox(at(5), 0.4f, 0);
+    for (int i = 0; i < kEnemies; ++i) {
+      b2Body* e = dynamicBox(at(101 + i * 97), 0.45f, 1);
+      b2CircleShape range;
+      range.m_radius = 4;
+      b2FixtureDef fd;
+      fd.shape = &range;
+      fd.isSensor = true;
+      e->CreateFixture(&fd);
+    }
+    const int total = nBullets + kBombs;
+    hit.assign(total, false);
+    for (int i = 0; i < total; ++i) {
+      const bool bomb = i >= nBullets;
+      b2BodyDef d;
+      d.type = b2_dynamicBody;
+      d.gravityScale = 0;
+      d.position = at(bomb ? 3000 + (i - nBullets) * 53 : 1000 + i * 37);
+      d.linearVelocity = bomb ? b2Vec2(0, -kBombSpeed) : b2Vec2(i % 2 ? kBulletSpeed : -kBulletSpeed, 0);
+      b2Body* b = world.CreateBody(&d);
+      b2CircleShape circle;
+      circle.m_radius = 0.1f;
+      b2PolygonShape box;
+      box.SetAsBox(0.25f, 0.25f);
+      b2FixtureDef fd;
+      fd.shape = bomb ? static_cast<b2Shape*>(&box) : &circle;
+      fd.isSensor = true;
+      fd.density = 1;
+      fd.userData.pointer = i + 1;
+      b->CreateFixture(&fd);
+      (bomb ? bombs : bullets).push_back(b);
+    }
+    for (int i = 0; i < kPickups; ++i) {
+      b2BodyDef d;
+      d.position = at(5000 + i * 71);
+      b2Body* p = world.CreateBody(&d);
+      b2CircleShape c;
+      c.m_radius = 0.4f;
+      b2FixtureDef fd;
+      fd.shape = &c;
+      fd.isSensor = true;
+      p->CreateFixture(&fd);
+    }
+    Step();
+  }
+  void Step() {
+    world.Step(0.02f, 8, 3);
+    const auto& cells = TheLevel().freeCells;
+    const size_t n = bullets.size();
+    for (size_t i = 0; i < hit.size(); ++i) {
+      if (!hit[i]) continue;
+      hit[i] = false;
+      ++bulletHits;
+      b2Body* b = i < n ? bullets[i] : bombs[i - n];
+      const auto c = cells[rng() % cells.size()];
+      b->SetTransform(b2Vec2(c.first, c.second), 0);
+    }
+  }
+};
+
+void BM_OurStep(benchmark::State& state) {
+  OurScene scene(static_cast<int>(state.range(0)));
+  for (int i = 0; i < 50; ++i) scene.Step();
+  const long hits0 = scene.counters.bulletHits;
+  long steps = 0;
+  for (auto _ : state) {
+    scene.Step();
+    ++steps;
+  }
+  state.counters["bulletHitsPerStep"] = double(scene.counters.bulletHits - hits0) / steps;
+  state.counters["bulletsLost"] = double(scene.counters.bulletsLost);
+  state.counters["touchingPairs"] = double(scene.physics->touchingPairCount());
+}
+
+void BM_RawStep(benchmark::State& state) {
+  RawScene scene(static_cast<int>(state.range(0)));
+  for (int i = 0; i < 50; ++i) scene.Step();
+  const long hits0 = scene.bulletHits;
+  long steps = 0;
+  for (auto _ : state) {
+    scene.Step();
+    ++steps;
+  }
+  state.counters["bulletHitsPerStep"] = double(scene.bulletHits - hits0) / steps;
+}
+
+BENCHMARK(BM_OurStep)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawStep)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 5 && std::strcmp(argv[1], "--callgrind") == 0) {
+    const bool ours = std::strcmp(argv[2], "ours") == 0;
+    const int bullets = std::atoi(argv[3]), steps = std::atoi(argv[4]);
+    if (ours) {
+      OurScene s(bullets);
+      for (int i = 0; i < 50; ++i) s.Step();
+      CALLGRIND_START_INSTRUMENTATION;
+      for (int i = 0; i < steps; ++i) s.Step();
+      CALLGRIND_STOP_INSTRUMENTATION;
+      std::printf("ours bullets=%d hits=%ld lost=%ld rects=%zu\n", bullets, s.counters.bulletHits,
+                  s.counters.bulletsLost, TileCollider::MergeCells(*s.engine.world().FindComponentOfType<TileLayer>()).size());
+    } else {
+      RawScene s(bullets);
+      for (int i = 0; i < 50; ++i) s.Step();
+      CALLGRIND_START_INSTRUMENTATION;
+      for (int i = 0; i < steps; ++i) s.Step();
+      CALLGRIND_STOP_INSTRUMENTATION;
+      std::printf("raw bullets=%d hits=%ld\n", bullets, s.bulletHits);
+    }
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
