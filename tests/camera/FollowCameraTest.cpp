@@ -74,7 +74,8 @@ TEST_F(CameraScene, NoiseGainZeroIsStillAndGainOnePointTwoShakes) {
   EXPECT_GT(maxOffset, 0.05f);
   EXPECT_LE(maxOffset, noise->positionAmplitude * 1.2f * 1.5f);  // bounded by the gain
   EXPECT_GT(maxRotation, 0.1f);
-  EXPECT_LT(maxStep, 0.2f);  // smooth: no jumps between frames
+  // Smooth: a frame moves less than the amplitude (2 Hz at 30 frames per second).
+  EXPECT_LT(maxStep, noise->positionAmplitude * 1.2f);
   noise->SetAmplitudeGain(0);
   engine.StepFrames(1);
   EXPECT_EQ(camera->transform().position().xy(), (Vec2{0, 0}));
