@@ -18,8 +18,8 @@ namespace {
 AudioModule* current = nullptr;
 
 // Converts any SDL audio buffer to float stereo at our rate.
-std::vector<float> Convert(const Uint8* data, Uint32 bytes, const SDL_AudioSpec& spec) {
-  SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, kAudioRate);
+std::vector<float> Convert(const Uint8* data, Uint32 bytes, const SDL_AudioSpec& format) {
+  SDL_AudioStream* stream = SDL_NewAudioStream(format.format, format.channels, format.freq, AUDIO_F32SYS, 2, kAudioRate);
   std::vector<float> out;
   if (!stream) return out;
   SDL_AudioStreamPut(stream, data, static_cast<int>(bytes));
@@ -37,11 +37,11 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   if (!file) throw DataError("no sound \"" + path + "\"");
   auto clip = std::make_shared<AudioClip>();
   clip->path = path;
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (file->extension() == ".wav" && SDL_LoadWAV(file->string().c_str(), &spec, &data, &bytes)) {
-    clip->samples = Convert(data, bytes, spec);
+  if (file->extension() == ".wav" && SDL_LoadWAV(file->string().c_str(), &format, &data, &bytes)) {
+    clip->samples = Convert(data, bytes, format);
     SDL_FreeWAV(data);
     return clip;
   }

@@ -1,6 +1,6 @@
 #pragma once
 // Tile types (tile assets). A cell holds a shared tile type; a type that keeps per-cell
-// state (Part 6.2's destructible tile) puts a copy of its own into each cell.
+// state (a destructible tile, say) puts a copy of its own into each cell.
 
 #include <memory>
 #include <string>

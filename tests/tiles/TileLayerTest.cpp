@@ -8,7 +8,7 @@ using namespace engine;
 
 namespace {
 
-// A tile that records its start-up, as Part 6.2's destructible tile does.
+// A tile that records its start-up, as a destructible tile would.
 class CountingTile : public SpriteTile {
  public:
   int startUps = 0;
