@@ -37,11 +37,11 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   if (!file) throw DataError("no sound \"" + path + "\"");
   auto clip = std::make_shared<AudioClip>();
   clip->path = path;
-  SDL_AudioSpec format;
+  SDL_AudioSpec wavSpec;
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (file->extension() == ".wav" && SDL_LoadWAV(file->string().c_str(), &format, &data, &bytes)) {
-    clip->samples = Convert(data, bytes, format);
+  if (file->extension() == ".wav" && SDL_LoadWAV(file->string().c_str(), &wavSpec, &data, &bytes)) {
+    clip->samples = Convert(data, bytes, wavSpec);
     SDL_FreeWAV(data);
     return clip;
   }
