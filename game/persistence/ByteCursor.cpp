@@ -7,6 +7,7 @@ namespace {
 
 bool IsValidUtf8(std::span<const uint8_t> text) {
   std::size_t i = 0;
+  while (i < text.size() && text[i] < 0x80) ++i;  // class and member names are ASCII
   while (i < text.size()) {
     const uint8_t lead = text[i];
     std::size_t length;

@@ -1,5 +1,7 @@
 #include "game/persistence/NrbfGraph.h"
 
+#include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "game/persistence/ByteCursor.h"
@@ -24,7 +26,11 @@ std::string Describe(const MemberType& type) {
 
 class Parser {
  public:
-  explicit Parser(std::span<const uint8_t> bytes) : in(bytes) {}
+  explicit Parser(std::span<const uint8_t> bytes) : in(bytes) {
+    // Every value takes at least one byte of input; a savegame averages about seven.
+    graph.valuePool.reserve(bytes.size() / 6);
+    graph.objects.reserve(bytes.size() / 16);
+  }
 
   Graph Run() {
     if (in.Byte() != uint8_t(RecordType::SerializedStreamHeader)) in.Fail("stream does not start with a header");
@@ -51,8 +57,12 @@ class Parser {
       }
     }
     if (!in.AtEnd()) in.Fail("data after the end of the stream");
+    IndexObjects();
     for (int32_t id : references)
-      if (!graph.objects.count(id)) throw SerializationError("reference to object " + std::to_string(id) + ", which the stream does not contain");
+      if (!graph.Find(id)) throw SerializationError("reference to object " + std::to_string(id) + ", which the stream does not contain");
+    // The pool no longer grows, so the objects can point into it.
+    for (GraphObject& object : graph.objects)
+      object.values = std::span<const Value>(graph.valuePool).subspan(object.firstValue, object.valueCount);
     return std::move(graph);
   }
 
@@ -61,9 +71,27 @@ class Parser {
     in.Fail("unexpected record type " + std::to_string(int(type)));
   }
 
+  // Moves the values into the pool; the object's span is pointed at them once parsing ends.
+  void Insert(int32_t id, GraphObject object, std::span<const Value> values) {
+    object.firstValue = graph.valuePool.size();
+    graph.valuePool.insert(graph.valuePool.end(), values.begin(), values.end());
+    object.valueCount = values.size();
+    Insert(id, std::move(object));
+  }
+
   void Insert(int32_t id, GraphObject object) {
     if (id == 0) in.Fail("object id 0 is not valid");
-    if (!graph.objects.emplace(id, std::move(object)).second) in.Fail("object id " + std::to_string(id) + " is defined twice");
+    object.id = id;
+    graph.objects.push_back(std::move(object));
+  }
+
+  void IndexObjects() {
+    graph.byId.reserve(graph.objects.size());
+    for (uint32_t i = 0; i < graph.objects.size(); ++i) graph.byId.emplace_back(graph.objects[i].id, i);
+    std::sort(graph.byId.begin(), graph.byId.end());
+    for (std::size_t i = 1; i < graph.byId.size(); ++i)
+      if (graph.byId[i].first == graph.byId[i - 1].first)
+        throw SerializationError("object id " + std::to_string(graph.byId[i].first) + " is defined twice");
   }
 
   void ReadLibrary() {
@@ -159,8 +187,11 @@ class Parser {
     }
     GraphObject object;
     object.layout = layout;
-    for (const MemberDefinition* member : layout->members) object.values.push_back(ReadMember(member->type, depth));
-    Insert(id, std::move(object));
+    // Members are distinct members of one allowed class: at most 15.
+    Value values[16];
+    std::size_t count = 0;
+    for (const MemberDefinition* member : layout->members) values[count++] = ReadMember(member->type, depth);
+    Insert(id, std::move(object), std::span<const Value>(values, count));
     return id;
   }
 
@@ -229,19 +260,20 @@ class Parser {
     } else {
       length = Count("array length");
     }
-    object.values.reserve(length);
-    while (object.values.size() < std::size_t(length)) {
+    std::vector<Value> elements;
+    elements.reserve(length);
+    while (elements.size() < std::size_t(length)) {
       int32_t nullRun = -1;
       const Value element = ReadValueRecord(depth, &nullRun);
       if (nullRun == -1) {
-        object.values.push_back(element);
+        elements.push_back(element);
         continue;
       }
-      if (nullRun < 1 || std::size_t(nullRun) > std::size_t(length) - object.values.size())
+      if (nullRun < 1 || std::size_t(nullRun) > std::size_t(length) - elements.size())
         in.Fail("null run goes past the end of the array");
-      object.values.resize(object.values.size() + nullRun);
+      elements.resize(elements.size() + nullRun);
     }
-    Insert(id, std::move(object));
+    Insert(id, std::move(object), elements);
     return id;
   }
 
@@ -253,6 +285,11 @@ class Parser {
 };
 
 }  // namespace
+
+const GraphObject* Graph::Find(int32_t id) const {
+  auto found = std::lower_bound(byId.begin(), byId.end(), std::make_pair(id, uint32_t(0)));
+  return found != byId.end() && found->first == id ? &objects[found->second] : nullptr;
+}
 
 Graph ParseGraph(std::span<const uint8_t> bytes) { return Parser(bytes).Run(); }
 

@@ -6,18 +6,18 @@
 #include <deque>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "game/persistence/NrbfFormat.h"
 
 namespace TavrelGames::Aerowisp::Data::Nrbf {
 
+// No member initializers: scratch arrays of values stay uninitialized; Value{} is a null.
 struct Value {
   enum class Kind : uint8_t { Null, Primitive, Reference };
-  Kind kind = Kind::Null;
-  int64_t number = 0;  // Int32, Int64 or Boolean (0/1) for a primitive
-  int32_t id = 0;      // the object a reference names
+  Kind kind;
+  int64_t number;  // Int32, Int64 or Boolean (0/1) for a primitive
+  int32_t id;      // the object a reference names
 };
 
 // One class record's member list, matched to the allowed class it names.
@@ -28,17 +28,28 @@ struct ClassLayout {
 
 struct GraphObject {
   enum class Kind : uint8_t { Class, String, Array };
+  int32_t id = 0;
   Kind kind = Kind::Class;
-  const ClassLayout* layout = nullptr;                // Class
-  std::vector<Value> values;                          // Class: per member; Array: per element
-  std::string text;                                   // String
-  const ClassDefinition* elementClass = nullptr;      // Array: declared element class, nullptr for object
+  const ClassLayout* layout = nullptr;            // Class
+  std::span<const Value> values;                  // Class: per member; Array: per element
+  std::string text;                               // String
+  const ClassDefinition* elementClass = nullptr;  // Array: declared element class, nullptr for object
+  std::size_t firstValue = 0, valueCount = 0;     // where values lie in the graph's value pool
 };
 
 struct Graph {
+  Graph() = default;
+  Graph(Graph&&) = default;
+  Graph& operator=(Graph&&) = default;
+
+  // The object with the id, or nullptr.
+  const GraphObject* Find(int32_t id) const;
+
   int32_t rootId = 0;
   std::deque<ClassLayout> layouts;
-  std::unordered_map<int32_t, GraphObject> objects;
+  std::vector<GraphObject> objects;  // in stream order
+  std::vector<std::pair<int32_t, uint32_t>> byId;  // (id, index into objects), sorted by id
+  std::vector<Value> valuePool;  // all member and element values, one allocation for the stream
 };
 
 // Parses a whole stream. Only the classes of a savegame stream are accepted; every

@@ -31,17 +31,19 @@ class Builder {
   }
 
  private:
-  const GraphObject& Object(int32_t id, const std::string& what) const {
-    auto found = graph.objects.find(id);
-    if (found == graph.objects.end()) Fail(what + " (object " + std::to_string(id) + ") is not in the stream");
-    return found->second;
+  // `what` and `detail` name the value in errors; they are joined only when one is raised.
+  const GraphObject& Object(int32_t id, const std::string& what, const char* detail = "") const {
+    const GraphObject* found = graph.Find(id);
+    if (!found) Fail(what + detail + " (object " + std::to_string(id) + ") is not in the stream");
+    return *found;
   }
 
-  const GraphObject& ClassObject(const Value& value, KnownClass kind, const std::string& what) const {
-    if (value.kind != Value::Kind::Reference) Fail(what + " is null");
-    const GraphObject& object = Object(value.id, what);
+  const GraphObject& ClassObject(const Value& value, KnownClass kind, const std::string& what,
+                                 const char* detail = "") const {
+    if (value.kind != Value::Kind::Reference) Fail(what + detail + " is null");
+    const GraphObject& object = Object(value.id, what, detail);
     if (object.kind != GraphObject::Kind::Class || object.layout->definition->kind != kind)
-      Fail(what + " refers to an object of the wrong type");
+      Fail(what + detail + " refers to an object of the wrong type");
     return object;
   }
 
@@ -96,7 +98,7 @@ class Builder {
       switch (MemberIndex(*map.layout, slot)) {
         case 0: version = int32_t(value.number); break;
         case 1:
-          if (value.kind != Value::Kind::Null) ClassObject(value, KnownClass::Comparer, field + ".Comparer");
+          if (value.kind != Value::Kind::Null) ClassObject(value, KnownClass::Comparer, field, ".Comparer");
           break;
         case 2: hashSize = int32_t(value.number); break;
         case 3:
@@ -111,9 +113,10 @@ class Builder {
 
     OrderedMap<int32_t, V> result;
     if (pairs) {
+      result.Reserve(pairs->values.size());
       const KnownClass pairKind = longValues ? KnownClass::LongPair : KnownClass::BoolPair;
       for (const Value& element : pairs->values) {
-        const GraphObject& pair = ClassObject(element, pairKind, field + " pair");
+        const GraphObject& pair = ClassObject(element, pairKind, field, " pair");
         std::optional<int32_t> key;
         std::optional<V> stored;
         for (std::size_t slot = 0; slot < pair.values.size(); ++slot) {
@@ -131,7 +134,7 @@ class Builder {
   }
 
   const GraphObject& PairArray(const Value& value, bool longValues, const std::string& field) const {
-    const GraphObject& array = Object(value.id, field + ".KeyValuePairs");
+    const GraphObject& array = Object(value.id, field, ".KeyValuePairs");
     if (array.kind != GraphObject::Kind::Array) Fail(field + ".KeyValuePairs is not an array");
     const KnownClass pairKind = longValues ? KnownClass::LongPair : KnownClass::BoolPair;
     if (array.elementClass && array.elementClass->kind != pairKind) Fail(field + ".KeyValuePairs holds the wrong pair type");

@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "game/persistence/NrbfFormat.h"
 
@@ -84,6 +85,8 @@ class StreamWriter {
                     &savegame.highscore.Entries()},
             MapView{false, savegame.currentHighscoreIsUploaded.Version(), savegame.currentHighscoreIsUploaded.Size(),
                     &savegame.currentHighscoreIsUploaded.Entries(), nullptr}};
+    // The fixed part is about 2.2 kB; each pair adds at most 21 bytes.
+    out.bytes.reserve(2400 + 21 * (maps[0].count + maps[1].count + maps[2].count) + 3 * 256);
     Begin();
     const ClassDefinition& definition = *FindClass(SavegameClassName());
     WriteClassHeader(RecordType::ClassWithMembersAndTypes, rootId, definition, true);
@@ -151,14 +154,18 @@ class StreamWriter {
 
   // A later object of a class with the same member list refers to the first record's metadata.
   void WriteClassRecord(int32_t id, const ClassDefinition& definition, bool withLast) {
-    const std::string signature = definition.name + (withLast ? "+" : "-");
-    auto [first, isFirst] = metadata.emplace(definition.name, std::make_pair(id, signature));
-    if (!isFirst && first->second.second == signature) {
-      out.Record(RecordType::ClassWithId);
-      out.Int32(id);
-      out.Int32(first->second.first);
+    for (const auto& first : metadata) {
+      if (first.definition != &definition) continue;
+      if (first.withLast == withLast) {
+        out.Record(RecordType::ClassWithId);
+        out.Int32(id);
+        out.Int32(first.id);
+        return;
+      }
+      WriteClassHeader(RecordType::SystemClassWithMembersAndTypes, id, definition, withLast);
       return;
     }
+    metadata.push_back({&definition, withLast, id});
     WriteClassHeader(RecordType::SystemClassWithMembersAndTypes, id, definition, withLast);
   }
 
@@ -233,7 +240,12 @@ class StreamWriter {
   int32_t libraryId = 0;
   std::array<MapView, 3> maps{};
   std::deque<std::pair<int, int32_t>> pending;
-  std::map<std::string, std::pair<int32_t, std::string>> metadata;
+  struct FirstRecord {
+    const ClassDefinition* definition;
+    bool withLast;
+    int32_t id;
+  };
+  std::vector<FirstRecord> metadata;
 };
 
 }  // namespace

@@ -33,6 +33,11 @@ class OrderedMap {
     return true;
   }
 
+  void Reserve(std::size_t count) {
+    entries.reserve(count);
+    index.reserve(count);
+  }
+
   // The value of the key, or nullptr when there is no entry.
   const V* Find(const K& key) const {
     auto found = index.find(key);

@@ -27,7 +27,7 @@ const GraphObject& Member(const Graph& graph, const GraphObject& object, const s
   for (std::size_t i = 0; i < object.values.size(); ++i)
     if (object.layout->members[i]->name == name) {
       const auto& value = object.values[i];
-      return value.kind == Nrbf::Value::Kind::Reference ? graph.objects.at(value.id) : object;
+      return value.kind == Nrbf::Value::Kind::Reference ? *graph.Find(value.id) : object;
     }
   throw std::runtime_error("no member " + name);
 }
@@ -43,7 +43,7 @@ TEST(NrbfShape, HashSizeFollowsTheEntryCount) {
   for (const auto& [entries, hashSize] : cases) {
     const auto bytes = ObjectToByteArray(WithEntries(entries));
     const Graph graph = Nrbf::ParseGraph(bytes);
-    const GraphObject& root = graph.objects.at(graph.rootId);
+    const GraphObject& root = *graph.Find(graph.rootId);
     for (const char* map : {"levelUnlocked", "highscore", "currentHighscoreIsUploaded"}) {
       const GraphObject& written = Member(graph, root, map);
       EXPECT_EQ(Number(written, "HashSize"), hashSize) << entries << " entries, " << map;
@@ -63,7 +63,7 @@ TEST(NrbfShape, EmptyTextsShareOneStringRecordAndEqualTextsDoNot) {
     s.SetName(name);
     s.SetDownloadCode(code);
     const Graph graph = Nrbf::ParseGraph(ObjectToByteArray(s));
-    const GraphObject& root = graph.objects.at(graph.rootId);
+    const GraphObject& root = *graph.Find(graph.rootId);
     EXPECT_EQ(root.values[2].id == root.values[3].id, shared) << *name << "/" << *code;
   }
 }
