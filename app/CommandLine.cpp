@@ -25,17 +25,20 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& argu
       out.headless = true;
     } else if (option == "--help" || option == "-h") {
       out.help = true;
-    } else if (option == "--scene" || option == "--data-dir" || option == "--api-base") {
+    } else if (option == "--scene" || option == "--data-dir" || option == "--api-base" || option == "--screenshot") {
       auto text = value();
       if (!text) return option + " needs a value";
       if (option == "--scene") out.scene = *text;
       if (option == "--data-dir") out.dataDir = *text;
       if (option == "--api-base") out.apiBase = *text;
-    } else if (option == "--frames" || option == "--seed") {
+      if (option == "--screenshot") out.screenshot = *text;
+    } else if (option == "--frames" || option == "--seed" || option == "--at-frame") {
       auto text = value();
       auto number = text ? ParseNumber(*text) : std::nullopt;
       if (!number) return option + " needs a whole number";
-      (option == "--frames" ? out.frames : out.seed) = *number;
+      if (option == "--frames") out.frames = *number;
+      if (option == "--seed") out.seed = *number;
+      if (option == "--at-frame") out.screenshotFrame = *number;
     } else {
       return "unknown option " + option;
     }
@@ -51,6 +54,8 @@ const char* UsageText() {
          "  --seed N           seed of the random generator (repeatable runs)\n"
          "  --data-dir DIR     folder for the savegame and the log (default: the per-user folder)\n"
          "  --api-base URL     base URL of the web API\n"
+         "  --screenshot FILE  write a PNG of the frame given by --at-frame (default 1)\n"
+         "  --at-frame N       the frame of --screenshot\n"
          "  --help             this text\n";
 }
 

@@ -16,6 +16,8 @@ struct CommandLine {
   uint64_t seed = 0;
   std::optional<std::string> dataDir;   // persistent data folder
   std::optional<std::string> apiBase;   // web API base URL
+  std::optional<std::string> screenshot;  // PNG written at frame `screenshotFrame`
+  uint64_t screenshotFrame = 1;
 };
 
 // Parses argv (without the program name). Returns the error text for bad usage.

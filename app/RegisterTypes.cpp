@@ -1,11 +1,52 @@
 #include "app/RegisterTypes.h"
 
+#include "engine/animation/AnimationModule.h"
 #include "engine/app/Engine.h"
+#include "engine/audio/Audio.h"
+#include "engine/camera/CameraTypes.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/input/InputModule.h"
+#include "engine/nav/NavTypes.h"
+#include "engine/net/HttpModule.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/TileLayerRenderer.h"
+#include "engine/tiles/TileTypes.h"
+#include "engine/ui/UiModule.h"
+#include "engine/ui/UiRegistry.h"
+#include "game/api/BaseApiCaller.h"
+#include "game/weapon/WeaponTypes.h"
 
 namespace aerowisp {
 
-void RegisterTypes() {}
+void RegisterTypes() {
+  engine::TypeRegistry& registry = engine::TypeRegistry::Global();
+  engine::RegisterPhysicsTypes(registry);
+  engine::RegisterTileTypes(registry);
+  engine::RegisterNavTypes(registry);
+  engine::RegisterCameraTypes(registry);
+  engine::RegisterRenderTypes(registry);
+  engine::RegisterTileRenderTypes(registry);
+  engine::RegisterUiTypes(registry);
+  engine::RegisterAnimationTypes(registry);
+  TavrelGames::Aerowisp::Weapon::RegisterWeaponTypes(registry);
+}
 
-void InstallModules(engine::Engine&, const CommandLine&) {}
+void InstallModules(engine::Engine& engine, const CommandLine& options) {
+  if (options.apiBase) TavrelGames::API::BaseApiCaller::SetBaseUrl(*options.apiBase);
+  engine.AddModule<engine::InputModule>(engine::InputSettings{});
+  engine.AddModule<engine::PhysicsModule>();
+  engine.AddModule<engine::net::HttpModule>();
+  engine.AddModule<engine::RenderModule>(engine::RenderSettings{
+      .backend = options.headless ? engine::RenderBackend::Offscreen : engine::RenderBackend::Window,
+      .screenshotPath = options.screenshot.value_or(""),
+      .screenshotFrame = options.screenshotFrame});
+  engine.AddModule<engine::UiModule>();
+  engine.AddModule<engine::AnimationModule>();
+  engine.AddModule<engine::AudioModule>(engine::AudioSettings{
+      .backend = options.headless ? engine::AudioBackend::Null : engine::AudioBackend::Device});
+}
 
 }  // namespace aerowisp

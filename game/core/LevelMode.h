@@ -1,0 +1,8 @@
+#pragma once
+
+namespace TavrelGames::Aerowisp::UI {
+
+// How a level is played; only Normal has behaviour of its own (rounds).
+enum class LevelMode { Arena = 0, Intervall = 1, Normal = 2, Escape = 3 };
+
+}  // namespace TavrelGames::Aerowisp::UI

@@ -1,0 +1,83 @@
+#pragma once
+// The state of the level being played: mode, chosen level, score, coins, time
+// and kills. Zeroed every time a scene has finished loading.
+
+#include <cstdint>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "game/core/LevelMode.h"
+#include "game/core/ListenerList.h"
+#include "game/core/Singleton.h"
+
+namespace engine {
+class GameObject;
+struct SceneInfo;
+}  // namespace engine
+
+namespace TavrelGames::Aerowisp::Data {
+
+class GameHandler : public Utilities::Singleton<GameHandler> {
+ public:
+  static constexpr const char* TypeName = "TavrelGames.Aerowisp.Data.GameHandler";
+
+  using DoOnScoreUpdate = Utilities::ListenerList<int64_t>;  // the new score
+  using DoOnCoinUpdate = Utilities::ListenerList<int64_t>;   // the new coin count
+
+  static inline int32_t selectedLevel = 0;            // also the level id of the highscore list
+  static inline int32_t selectedLevelDifficulty = 0;
+  // Set by the player's health each time it becomes active; may be missing after a scene change.
+  static inline engine::Ref<engine::GameObject> PlayerObject;
+
+  static void SetLevelMode(UI::LevelMode mode);
+  static UI::LevelMode GetLevelMode();
+
+  static int64_t GetScore();
+  static void AddScore(int64_t amount);
+  static void ResetScore();
+  static void AddDoOnScoreUpdateDelegate(const void* owner, DoOnScoreUpdate::Callback callback);
+  static void RemoveDoOnScoreUpdateDelegate(const void* owner);
+
+  static void AddCoin(int32_t amount);
+  static void ResetCoins();
+  static void AddDoOnCoinUpdateDelegate(const void* owner, DoOnCoinUpdate::Callback callback);
+  static void RemoveDoOnCoinUpdateDelegate(const void* owner);
+  static int32_t GetCollectedCoins();
+
+  static void ResetTimer();
+  // Takes the end-time snapshot; the counter itself goes on.
+  static void StopTimeCounter();
+  // Resumes counting from the snapshot (continue after a rewarded video).
+  static void StartTimeCounter();
+  static float GetEndTime();
+
+  static void KilledEnemy();
+  static int32_t GetKilledEnemiesThisRound();
+
+  // Credits the session to the savegame and writes the file.
+  static void SaveResult();
+
+  // Per-level state, in declaration order.
+  UI::LevelMode levelMode = UI::LevelMode::Arena;
+  engine::Vec3 spawnPosition{};
+  int32_t enemyLevelIncreaseAmountPerRound = 0;
+  int64_t Score = 0;
+  float time = 0;         // seconds: snapshot of timeCounter at the player's death
+  float timeCounter = 0;  // seconds of scaled play time since the scene loaded
+  int32_t coinsCollected = 0;
+  int32_t enemiesKilledThisRound = 0;
+  DoOnScoreUpdate doOnScoreUpdate;
+  DoOnCoinUpdate doOnCoinUpdate;
+
+ protected:
+  void OnActivate() override;
+  void OnFrame() override;
+
+ private:
+  void ResetEnemyKilledStat() { enemiesKilledThisRound = 0; }
+  void ResetGameHandler(const engine::SceneInfo& scene);
+
+  bool subscribed_ = false;
+};
+
+}  // namespace TavrelGames::Aerowisp::Data
