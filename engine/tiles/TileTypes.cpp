@@ -4,6 +4,7 @@
 #include "engine/tiles/Grid.h"
 #include "engine/tiles/TileCollider.h"
 #include "engine/tiles/TileLayer.h"
+#include "engine/tiles/TilePainter.h"
 
 namespace engine {
 
@@ -11,6 +12,7 @@ void RegisterTileTypes(TypeRegistry& registry) {
   registry.Add<Grid>();
   registry.Add<TileLayer>();
   registry.Add<TileCollider>();
+  registry.Add<TilePainter>();
 }
 
 }  // namespace engine
