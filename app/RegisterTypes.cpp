@@ -16,7 +16,10 @@
 #include "engine/tiles/TileTypes.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiRegistry.h"
+#include "game/api/ApiTypes.h"
 #include "game/api/BaseApiCaller.h"
+#include "game/persistence/PersistenceTypes.h"
+#include "game/session/SessionTypes.h"
 #include "game/weapon/WeaponTypes.h"
 
 namespace aerowisp {
@@ -31,7 +34,10 @@ void RegisterTypes() {
   engine::RegisterTileRenderTypes(registry);
   engine::RegisterUiTypes(registry);
   engine::RegisterAnimationTypes(registry);
+  TavrelGames::Aerowisp::Data::RegisterPersistenceTypes(registry);
+  TavrelGames::Aerowisp::Data::RegisterSessionTypes(registry);
   TavrelGames::Aerowisp::Weapon::RegisterWeaponTypes(registry);
+  TavrelGames::API::RegisterApiTypes(registry);
 }
 
 void InstallModules(engine::Engine& engine, const CommandLine& options) {
