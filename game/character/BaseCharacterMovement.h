@@ -1,0 +1,39 @@
+#pragma once
+// What every walking or flying character shares: the displacement of the latest
+// physics step, the facing that follows it, and the footstep sound.
+
+#include <memory>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Math.h"
+#include "engine/data/Assets.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/scene/Component.h"
+
+namespace TavrelGames::Aerowisp::Character {
+
+class BaseCharacterMovement : public engine::Component {
+ public:
+  static constexpr const char* TypeName = "TavrelGames.Aerowisp.Character.BaseCharacterMovement";
+  static void Reflect(engine::TypeBuilder& t);
+
+  static constexpr const char* PlayerTag = "Player";
+
+  engine::AssetRef<engine::AudioClip> stepAudioClip;
+  engine::Vec2 deltaMovement;  // world units moved in the latest physics step
+  bool facingRight = false;
+
+  // Plays stepAudioClip once; bound to walking animations.
+  void PlayStepSound();
+  // Turns to face the horizontal direction of deltaMovement; a displacement within
+  // ±0.01 units keeps the facing. The object is mirrored by its horizontal scale.
+  void FlipChar();
+
+  // The sound source that plays the footsteps; none leaves them silent.
+  void SetSoundSource(std::shared_ptr<engine::SoundSource> source) { soundSource = std::move(source); }
+
+ private:
+  std::shared_ptr<engine::SoundSource> soundSource;
+};
+
+}  // namespace TavrelGames::Aerowisp::Character

@@ -1,0 +1,124 @@
+#include "game/character/Health.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Random.h"
+#include "engine/data/ProjectSettings.h"
+#include "engine/physics/Collision.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+
+namespace TavrelGames::Aerowisp::Character {
+
+void Health::Reflect(engine::TypeBuilder& t) {
+  t.Field("deathCounter", &Health::deathCounter)
+      .Field("currentHealth", &Health::currentHealth)
+      .Field("healthToHeal", &Health::healthToHeal)
+      .Field("damagePerBullet", &Health::damagePerBullet)
+      .Field("damagePerLaserShot", &Health::damagePerLaserShot)
+      .Field("damagePerBomb", &Health::damagePerBomb)
+      .Field("damagePerElectroBall", &Health::damagePerElectroBall)
+      .Field("damagePerToxicShot", &Health::damagePerToxicShot)
+      .Field("damagePerWoodTrapWithSpikes", &Health::damagePerWoodTrapWithSpikes)
+      .Field("invincibleAtSpawn", &Health::invincibleAtSpawn)
+      .Field("invincibilityTime", &Health::invincibilityTime)
+      .Field("animator", &Health::animator)
+      .Field("spriteRenderer", &Health::spriteRenderer)
+      .Field("hurtAudios", &Health::hurtAudios)
+      .Field("deathSound", &Health::deathSound)
+      .Field("blinkingTime", &Health::blinkingTime)
+      .Operation("PlayDeathSound", &Health::PlayDeathSound);
+}
+
+void Health::OnCreate() {
+  if (!animator) animator = GetComponent<engine::Animator>();
+  if (!spriteRenderer) spriteRenderer = GetComponent<engine::SpriteRenderer>();
+  defaultLayer = engine::ProjectSettings::Current().LayerIndex("Default").value_or(0);
+  layer = gameObject().layer();
+}
+
+void Health::OnActivate() {
+  const int m = CalculateMaximumHealth();
+  currentHealth = maximumHealth = m;
+  healAmount = static_cast<int>(std::trunc(static_cast<float>(m) / 100.0f * static_cast<float>(healthToHeal)));
+  invincibilityTime = CalculateInvincibilityTime();
+  if (animator) animator->ResetTrigger("die");
+  invincible = false;
+  gameObject().SetLayer(layer);
+  if (invincibleAtSpawn) ActivateInvincibility(invincibilityTime);
+}
+
+void Health::OnCollisionBegin(const engine::Collision& collision) { ReactToContact(*collision.gameObject); }
+void Health::OnTriggerBegin(const engine::Collision& collision) { ReactToContact(*collision.gameObject); }
+
+void Health::ReactToContact(const engine::GameObject& other) {
+  const std::string_view tag = other.tag();
+  if (tag == BULLETTAG) InfilictDamage(damagePerBullet, false);
+  else if (tag == LASERTAG) InfilictDamage(damagePerLaserShot, false);
+  else if (tag == BOMBTAG) InfilictDamage(damagePerBomb, true);
+  else if (tag == ADDHEALTHOBJECTTAG) AddHealth(healAmount);
+  else if (tag == INVINCIBLEPICKUPTAG) ActivateInvincibility(invincibilityTime);
+  else if (tag == ELECTROBALLTAG) InfilictDamage(damagePerElectroBall, true);
+  else if (tag == TOXICSHOTTAG) InfilictDamage(damagePerToxicShot, false);
+  else if (tag == WOODTRAPSPIKESTAG) InfilictDamage(damagePerWoodTrapWithSpikes, false);
+}
+
+void Health::InfilictDamage(int amount, bool /*cameraShake*/) {
+  if (invincible || currentHealth == 0) return;
+  if (currentHealth - amount <= 0) {
+    currentHealth = 0;
+    if (animator) animator->SetTrigger("die");
+    deathCounter += 1;
+    OnDeath();
+    return;
+  }
+  currentHealth -= amount;
+  if (soundSource && !hurtAudios.empty()) {
+    const auto& clip = hurtAudios[engine::Random::Range(0, static_cast<int>(hurtAudios.size()))];
+    if (clip) soundSource->PlayOneShot(clip.asset);
+  }
+}
+
+void Health::AddHealth(int amount) { currentHealth = std::min(maximumHealth, currentHealth + amount); }
+
+void Health::ActivateInvincibility(float time) {
+  if (!invincible) StartRoutine(InvinicibleTime(time));
+}
+
+void Health::PlayDeathSound() {
+  if (deathSound && soundSource) soundSource->PlayOneShot(deathSound.asset);
+}
+
+void Health::OnDeath() {
+  gameObject().SetLayer(defaultLayer);
+  DoOnDeath.Invoke();
+}
+
+void Health::Tint(float brightness) {
+  if (spriteRenderer) spriteRenderer->color = {brightness, brightness, brightness, 1};
+}
+
+engine::Routine Health::Blink() {
+  gameObject().SetLayer(defaultLayer);
+  blinktimer = 0;
+  counter = 0;
+  invincible = true;
+  while (blinktimer < blinkingTime) {
+    blinktimer += engine::Time::DeltaTime();
+    if (counter % 5 == 0) {
+      Tint(switched ? 1.0f : 0.7f);
+      switched = !switched;
+    }
+    ++counter;
+    co_await engine::NextFrame();
+  }
+  gameObject().SetLayer(layer);
+  invincible = false;
+  Tint(1.0f);
+}
+
+}  // namespace TavrelGames::Aerowisp::Character

@@ -1,0 +1,98 @@
+#pragma once
+// Hit points shared by the player and the enemies: contacts with tagged objects
+// become damage, healing or invincibility; death is announced to listeners in the
+// order they were added. The subclass supplies the maximum, the invincibility
+// time and the invincibility sequence.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Ref.h"
+#include "engine/data/Assets.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/flow/Routine.h"
+#include "engine/scene/Component.h"
+#include "game/core/ListenerList.h"
+
+namespace engine {
+class Animator;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace TavrelGames::Aerowisp::Character {
+
+class Health : public engine::Component {
+ public:
+  static constexpr const char* TypeName = "TavrelGames.Aerowisp.Character.Health";
+  static void Reflect(engine::TypeBuilder& t);
+
+  static constexpr const char* BULLETTAG = "Bullet";
+  static constexpr const char* BOMBTAG = "Bomb";
+  static constexpr const char* LASERTAG = "Laser";
+  static constexpr const char* ADDHEALTHOBJECTTAG = "HealthPickUp";
+  static constexpr const char* INVINCIBLEPICKUPTAG = "InvinciblePickUp";
+  static constexpr const char* ELECTROBALLTAG = "ElectroBall";
+  static constexpr const char* TOXICSHOTTAG = "ToxicShot";
+  static constexpr const char* WOODTRAPSPIKESTAG = "WoodtrapSpike";
+
+  int deathCounter = 0;                 // deaths since creation (pooled enemies die many times)
+  int currentHealth = 100;              // 0 means dead
+  int maximumHealth = 0;                // set at each activation
+  int healthToHeal = 5;                 // percent of maximumHealth healed by a health pick-up
+  int damagePerBullet = 1;
+  int damagePerLaserShot = 1;
+  int damagePerBomb = 1;
+  int damagePerElectroBall = 4;
+  int damagePerToxicShot = 1;
+  int damagePerWoodTrapWithSpikes = 30;
+  bool invincibleAtSpawn = false;
+  float invincibilityTime = 5;          // seconds, recomputed at each activation
+  bool invincible = false;              // damage ignored, no new invincibility sequence
+  engine::Ref<engine::Animator> animator;        // receives "die"; found on the object if unset
+  engine::Ref<engine::SpriteRenderer> spriteRenderer;  // tinted while blinking; found if unset
+  std::vector<engine::AssetRef<engine::AudioClip>> hurtAudios;  // one at random per non-lethal hit
+  engine::AssetRef<engine::AudioClip> deathSound;
+  int layer = 0;                        // own physics layer, taken when created
+  int defaultLayer = 0;                 // "Default": used while dead, blinking or invincible
+  float blinkingTime = 0.9f;            // seconds
+  float blinktimer = 0;                 // seconds into the current blink
+  int16_t counter = 0;                  // frames into the current blink
+  bool switched = false;                // which blink tint comes next; kept between blinks
+  Utilities::ListenerList<> DoOnDeath;
+
+  virtual int CalculateMaximumHealth() = 0;
+  virtual float CalculateInvincibilityTime() = 0;
+  // Keeps the object invincible for `time` seconds.
+  virtual engine::Routine InvinicibleTime(float time) = 0;
+  // `cameraShake` is ignored here; the player uses it.
+  virtual void InfilictDamage(int amount, bool cameraShake);
+  virtual void AddHealth(int amount);
+
+  void ActivateInvincibility(float time);
+  void PlayDeathSound();
+  // What a health pick-up heals during this activation (hit points).
+  int HealAmount() const { return healAmount; }
+
+  // The sound source that plays hurt and death sounds; none leaves them silent.
+  void SetSoundSource(std::shared_ptr<engine::SoundSource> source) { soundSource = std::move(source); }
+
+ protected:
+  void OnCreate() override;
+  void OnActivate() override;
+  void OnCollisionBegin(const engine::Collision& collision) override;
+  void OnTriggerBegin(const engine::Collision& collision) override;
+
+  void OnDeath();
+  engine::Routine Blink();
+  void Tint(float brightness);
+
+  int healAmount = 0;
+
+ private:
+  std::shared_ptr<engine::SoundSource> soundSource;
+  void ReactToContact(const engine::GameObject& other);
+};
+
+}  // namespace TavrelGames::Aerowisp::Character
