@@ -151,20 +151,20 @@ struct OurScene {
     auto* player = w.CreateObject("Player");
     player->SetLayer(layerIndex("Player"));
     player->transform().SetPosition(at(5));
-    player->AddComponent<BoxCollider>()->size_ = {0.8f, 0.8f};
+    player->AddComponent<BoxCollider>()->SetSize({0.8f, 0.8f});
     player->AddComponent<Rigidbody>()->SetGravityScale(0);
     for (int i = 0; i < kEnemies; ++i) {
       auto* e = w.CreateObject("Enemy");
       e->SetLayer(layerIndex("Enemy"));
       e->transform().SetPosition(at(101 + i * 97));
-      e->AddComponent<BoxCollider>()->size_ = {0.9f, 0.9f};
+      e->AddComponent<BoxCollider>()->SetSize({0.9f, 0.9f});
       auto* rb = e->AddComponent<Rigidbody>();
       rb->SetFreezeRotation(true);
       auto* range = w.CreateObject("Range", e);
       range->SetLayer(layerIndex("Enemy"));
       auto* c = range->AddComponent<CircleCollider>();
-      c->radius_ = 4;
-      c->isTrigger_ = true;
+      c->SetRadius(4);
+      c->SetTrigger(true);
       range->AddComponent<RangeCheck>();
     }
     for (int i = 0; i < bullets; ++i) {
@@ -173,8 +173,8 @@ struct OurScene {
       b->SetLayer(layerIndex(i % 5 == 0 ? "EnemyBullet" : "PlayerBullet"));
       b->transform().SetPosition(at(1000 + i * 37));
       auto* c = b->AddComponent<CircleCollider>();
-      c->radius_ = 0.1f;
-      c->isTrigger_ = true;
+      c->SetRadius(0.1f);
+      c->SetTrigger(true);
       b->AddComponent<Rigidbody>()->SetBodyType(BodyType::Kinematic);
       auto* p = b->AddComponent<Projectile>();
       p->velocity = {i % 2 ? kBulletSpeed : -kBulletSpeed, 0};
@@ -186,8 +186,8 @@ struct OurScene {
       b->SetLayer(layerIndex("EnemyBullet"));
       b->transform().SetPosition(at(3000 + i * 53));
       auto* c = b->AddComponent<BoxCollider>();
-      c->size_ = {0.5f, 0.5f};
-      c->isTrigger_ = true;
+      c->SetSize({0.5f, 0.5f});
+      c->SetTrigger(true);
       b->AddComponent<Rigidbody>()->SetBodyType(BodyType::Kinematic);
       auto* p = b->AddComponent<Projectile>();
       p->velocity = {0, -kBombSpeed};
@@ -198,8 +198,8 @@ struct OurScene {
       p->SetLayer(layerIndex("Item"));
       p->transform().SetPosition(at(5000 + i * 71));
       auto* c = p->AddComponent<CircleCollider>();
-      c->radius_ = 0.4f;
-      c->isTrigger_ = true;
+      c->SetRadius(0.4f);
+      c->SetTrigger(true);
     }
     engine.StepFrames(1);
   }

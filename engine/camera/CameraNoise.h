@@ -1,7 +1,7 @@
 #pragma once
-// Smooth noise on the camera's position and rotation, scaled by two gains (Parts 3.3,
-// 3.5 raise them for a shake). Gain 0 is still. The noise is a sum of three sines per
-// channel with unrelated frequencies: smooth, never periodic in practice, and cheap.
+// Smooth noise on the camera's position and rotation, scaled by two gains (raised for
+// a shake). Gain 0 is still. The noise is a sum of three sines per channel with
+// unrelated frequencies: smooth, never periodic in practice, and cheap.
 
 #include "engine/core/Math.h"
 #include "engine/data/TypeRegistry.h"
@@ -25,9 +25,7 @@ class CameraNoise : public Component {
   Vec2 PositionOffset() const;
   float RotationOffset() const;
 
-  // Scene-data keys "amplitudeGain" and "frequencyGain".
-  float amplitudeGain_ = 0;   // 0 = still, 1 = the profile's amplitudes
-  float frequencyGain_ = 1;   // times the profile's frequency
+  // Scene data, with "amplitudeGain" and "frequencyGain" (private below).
   float positionAmplitude = 0.25f;  // units at gain 1
   float rotationAmplitude = 1.0f;   // degrees at gain 1
   float frequency = 2.0f;           // Hz at gain 1
@@ -35,6 +33,8 @@ class CameraNoise : public Component {
 
  private:
   float Channel(float offset) const;
+  float amplitudeGain_ = 0;   // 0 = still, 1 = the profile's amplitudes
+  float frequencyGain_ = 1;   // times the profile's frequency
   double phase_ = 0;  // noise seconds
 };
 

@@ -13,7 +13,7 @@ void BoxCollider::SetSize(Vec2 size) {
 }
 
 void BoxCollider::BuildShapes(std::vector<ColliderShape>& out) const {
-  out.push_back({ColliderShape::Kind::Box, offset_, size_ * 0.5f, 0});
+  out.push_back({ColliderShape::Kind::Box, offset(), size_ * 0.5f, 0});
 }
 
 }  // namespace engine

@@ -15,7 +15,8 @@ class BoxCollider : public Collider {
   void SetSize(Vec2 size);
   void BuildShapes(std::vector<ColliderShape>& out) const override;
 
-  Vec2 size_{1, 1};  // units, full width and height
+ private:
+  Vec2 size_{1, 1};  // units, full width and height; scene data "size"
 };
 
 }  // namespace engine

@@ -22,13 +22,13 @@ bool CharacterController::Bounds(Vec2& center, Vec2& half) const {
   const Vec3 s = t.lossyScale();
   const Vec2 p = t.position().xy();
   if (auto* box = GetComponent<BoxCollider>()) {
-    center = p + Vec2{box->offset_.x * s.x, box->offset_.y * s.y};
-    half = Vec2{box->size_.x * std::fabs(s.x), box->size_.y * std::fabs(s.y)} * 0.5f;
+    center = p + Vec2{box->offset().x * s.x, box->offset().y * s.y};
+    half = Vec2{box->size().x * std::fabs(s.x), box->size().y * std::fabs(s.y)} * 0.5f;
     return true;
   }
   if (auto* circle = GetComponent<CircleCollider>()) {
-    center = p + Vec2{circle->offset_.x * s.x, circle->offset_.y * s.y};
-    const float r = circle->radius_ * std::max(std::fabs(s.x), std::fabs(s.y));
+    center = p + Vec2{circle->offset().x * s.x, circle->offset().y * s.y};
+    const float r = circle->radius() * std::max(std::fabs(s.x), std::fabs(s.y));
     half = {r, r};
     return true;
   }

@@ -13,7 +13,7 @@ void CircleCollider::SetRadius(float radius) {
 }
 
 void CircleCollider::BuildShapes(std::vector<ColliderShape>& out) const {
-  out.push_back({ColliderShape::Kind::Circle, offset_, {}, radius_});
+  out.push_back({ColliderShape::Kind::Circle, offset(), {}, radius_});
 }
 
 }  // namespace engine

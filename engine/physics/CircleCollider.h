@@ -14,7 +14,8 @@ class CircleCollider : public Collider {
   void SetRadius(float radius);
   void BuildShapes(std::vector<ColliderShape>& out) const override;
 
-  float radius_ = 0.5f;  // units
+ private:
+  float radius_ = 0.5f;  // units; scene data "radius"
 };
 
 }  // namespace engine

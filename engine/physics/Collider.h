@@ -43,8 +43,7 @@ class Collider : public Component {
   // Polled before every step: true asks for a rebuild (shapes that follow other data).
   virtual bool ShapeOutdated() { return false; }
 
-  bool isTrigger_ = false;
-  Vec2 offset_;        // units, local to the object
+  // Scene data, with "isTrigger" and "offset" (private below).
   float friction = 0.4f;
   float bounciness = 0;
 
@@ -54,6 +53,8 @@ class Collider : public Component {
 
  private:
   friend class PhysicsModule;
+  bool isTrigger_ = false;
+  Vec2 offset_;        // units, local to the object
   uint32_t colliderId_ = 0;  // handle into the physics module
   PhysicsModule* module_ = nullptr;
 };

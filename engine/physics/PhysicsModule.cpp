@@ -21,14 +21,6 @@ uint64_t PairKey(uint32_t serialA, uint32_t serialB) {
 
 bool Near(Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) < 1e-5f && std::fabs(a.y - b.y) < 1e-5f; }
 
-b2BodyType ToB2(BodyType t) {
-  switch (t) {
-    case BodyType::Dynamic: return b2_dynamicBody;
-    case BodyType::Kinematic: return b2_kinematicBody;
-    default: return b2_staticBody;
-  }
-}
-
 // Smallest half extent a box may have before it is left out (Box2D needs an area).
 constexpr float kMinHalfExtent = 0.0005f;
 }  // namespace
@@ -63,10 +55,10 @@ uint32_t PhysicsModule::Impl::AddBody(Rigidbody* rb, Collider* owner, GameObject
   def.position.Set(p.x, p.y);
   def.angle = DegToRad(rot);
   if (rb) {
-    def.gravityScale = rb->gravityScale_;
-    def.fixedRotation = rb->freezeRotation_;
+    def.gravityScale = rb->gravityScale();
+    def.fixedRotation = rb->freezeRotation();
     def.linearDamping = rb->linearDamping;
-    def.enabled = rb->simulated_;
+    def.enabled = rb->simulated();
   }
   r.body = world.CreateBody(&def);
   r.rigidbody = rb;
@@ -151,7 +143,7 @@ void PhysicsModule::Impl::BuildFixtures(uint32_t slot, uint32_t bodySlot) {
     Vec2 center{s.center.x * scale.x, s.center.y * scale.y};
     if (!sameObject) center = Rotate(t.position().xy() + Rotate(center, t.rotation()) - bodyPos, -bodyDeg);
     b2FixtureDef def;
-    def.isSensor = c.isTrigger_;
+    def.isSensor = c.isTrigger();
     def.friction = c.friction;
     def.restitution = c.bounciness;
     def.density = 1;
@@ -173,7 +165,7 @@ void PhysicsModule::Impl::BuildFixtures(uint32_t slot, uint32_t bodySlot) {
     }
     r.fixtures.push_back(b.body->CreateFixture(&def));
   }
-  if (b.rigidbody && b.rigidbody->bodyType_ == BodyType::Dynamic && b.rigidbody->mass > 0 && b.body->GetMass() > 0) {
+  if (b.rigidbody && b.rigidbody->bodyType() == BodyType::Dynamic && b.rigidbody->mass > 0 && b.body->GetMass() > 0) {
     b2MassData md;
     b.body->GetMassData(&md);
     const float k = b.rigidbody->mass / md.mass;
@@ -249,7 +241,7 @@ void PhysicsModule::Impl::PreStep(float dt) {
     BodyRecord& r = bodies[slot];
     if (!r.live) continue;
     Rigidbody* rb = r.rigidbody;
-    const bool want = rb ? (rb->isActiveAndEnabled() && rb->simulated_) : true;
+    const bool want = rb ? (rb->isActiveAndEnabled() && rb->simulated()) : true;
     if (r.body->IsEnabled() != want) {
       r.body->SetEnabled(want);
       r.mover = true;
@@ -267,7 +259,7 @@ void PhysicsModule::Impl::PreStep(float dt) {
       r.mover = true;
     }
     r.preXf = r.body->GetTransform();
-    if (rb && rb->bodyType_ == BodyType::Kinematic) {
+    if (rb && rb->bodyType() == BodyType::Kinematic) {
       if (r.hasTarget) {
         r.userVelocity = r.body->GetLinearVelocity();
         // Box2D caps one step's translation (b2_maxTranslation); longer moves are placed after the step.
@@ -279,7 +271,7 @@ void PhysicsModule::Impl::PreStep(float dt) {
       const b2Vec2 v = r.body->GetLinearVelocity();
       r.sweep = v.x != 0 || v.y != 0 || r.placeAfterStep;
       if (r.sweep || r.body->GetAngularVelocity() != 0) r.mover = true;
-    } else if (r.hasTarget && rb && rb->bodyType_ == BodyType::Dynamic) {
+    } else if (r.hasTarget && rb && rb->bodyType() == BodyType::Dynamic) {
       r.body->SetTransform(ToB2(r.target), r.body->GetAngle());
       r.hasTarget = false;
     }
@@ -301,7 +293,7 @@ void PhysicsModule::Impl::AddPair(uint32_t sa, uint32_t sb, bool nonDynamic, Vec
   p.colliderB = sb;
   p.a = colliders[sa].collider;
   p.b = colliders[sb].collider;
-  p.trigger = p.a->isTrigger_ || p.b->isTrigger_;
+  p.trigger = p.a->isTrigger() || p.b->isTrigger();
   p.nonDynamic = nonDynamic;
   p.point = point;
   p.normal = normal;

@@ -47,11 +47,8 @@ class Rigidbody : public Component {
   void AddForce(Vec2 newtons);
   void AddImpulse(Vec2 newtonSeconds);
 
-  // Scene-data fields (the defaults of a new body).
-  BodyType bodyType_ = BodyType::Dynamic;
-  float gravityScale_ = 1;     // times the world gravity
-  bool freezeRotation_ = false;
-  bool simulated_ = true;
+  // Scene-data fields (the defaults of a new body); the four private ones below are
+  // scene data too, under their names without the underscore.
   float linearDamping = 0;     // 1/s
   float mass = 1;              // kg, spread over the colliders by area
 
@@ -61,6 +58,10 @@ class Rigidbody : public Component {
 
  private:
   friend class PhysicsModule;
+  BodyType bodyType_ = BodyType::Dynamic;
+  float gravityScale_ = 1;     // times the world gravity
+  bool freezeRotation_ = false;
+  bool simulated_ = true;
   uint32_t bodyId_ = 0;        // handle into the physics module (0: none yet)
   PhysicsModule* module_ = nullptr;
 };

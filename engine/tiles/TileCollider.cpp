@@ -58,7 +58,7 @@ void TileCollider::BuildShapes(std::vector<ColliderShape>& out) const {
   const Vec2 cs = grid ? grid->cellSize : Vec2{1, 1};
   for (const Rect& r : rects_) {
     const Vec2 half{r.width * cs.x * 0.5f, r.height * cs.y * 0.5f};
-    out.push_back({ColliderShape::Kind::Box, Vec2{r.x * cs.x, r.y * cs.y} + half + offset_, half, 0});
+    out.push_back({ColliderShape::Kind::Box, Vec2{r.x * cs.x, r.y * cs.y} + half + offset(), half, 0});
   }
 }
 

@@ -88,7 +88,7 @@ TEST_F(PathAgentTest, FliesAroundAWallToTheTargetAndHoldsWhenItCannotMove) {
 
   auto* target = Make("Target", {8.5f, 0.5f});
   auto* flier = Make("Flier", {2.5f, 0.5f});
-  flier->AddComponent<BoxCollider>()->size_ = {0.6f, 0.6f};
+  flier->AddComponent<BoxCollider>()->SetSize({0.6f, 0.6f});
   Body(flier, BodyType::Kinematic, 0);
   flier->AddComponent<CharacterController>();
   flier->AddComponent<DestinationSetter>()->SetTarget(target);

@@ -10,7 +10,7 @@ class ControllerTest : public aw_test::PhysicsScene {
  protected:
   CharacterController* Character(Vec2 at) {
     auto* o = Make("Character", at);
-    o->AddComponent<BoxCollider>()->size_ = {1, 1};
+    o->AddComponent<BoxCollider>()->SetSize({1, 1});
     Body(o, BodyType::Kinematic, 0);
     return o->AddComponent<CharacterController>();
   }

@@ -43,8 +43,8 @@ TEST_P(KinematicProjectile, MeetsAOneCellStaticWallAtAnySpeed) {
   auto* wallProbe = wall->AddComponent<ContactProbe>();
   auto* bullet = Make("Bullet", {0, 0});
   auto* circle = bullet->AddComponent<CircleCollider>();
-  circle->radius_ = c.radius;
-  circle->isTrigger_ = c.trigger;
+  circle->SetRadius(c.radius);
+  circle->SetTrigger(c.trigger);
   Body(bullet, BodyType::Kinematic, 0);
   bullet->AddComponent<KinematicMover>()->velocity = {c.speed, 0};
   auto* probe = bullet->AddComponent<ContactProbe>();
@@ -73,7 +73,7 @@ TEST_F(ContactTest, TriggerOnStaticObjectMeetsKinematicBodyEnterStayLeave) {
   auto* pickup = StaticBox("Pickup", {2, 0}, {1, 1}, true);
   auto* pickupProbe = pickup->AddComponent<ContactProbe>();
   auto* player = Make("Player", {0, 0});
-  player->AddComponent<BoxCollider>()->size_ = {0.5f, 0.5f};
+  player->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f});
   Body(player, BodyType::Kinematic, 0);
   player->AddComponent<KinematicMover>()->velocity = {2.5f, 0};  // 0.05 per step
   auto* playerProbe = player->AddComponent<ContactProbe>();
@@ -194,7 +194,7 @@ TEST_F(ContactTest, ColliderOnChildNotifiesChildAndBodyObject) {
   auto* enemy = Make("Enemy", {5, 0});
   Body(enemy, BodyType::Kinematic, 0);
   auto* range = engine.world().CreateObject("Range", enemy);
-  range->AddComponent<CircleCollider>()->radius_ = 3;
+  range->AddComponent<CircleCollider>()->SetRadius(3);
   auto* enemyProbe = enemy->AddComponent<ContactProbe>();
   auto* rangeProbe = range->AddComponent<ContactProbe>();
   auto* areaProbe = area->AddComponent<ContactProbe>();
@@ -234,7 +234,7 @@ TEST_F(ContactTest, DeactivatedObjectEndsItsContactsAndGetsNoNotifications) {
   auto* area = StaticBox("Area", {0, 0}, {2, 2}, true);
   auto* areaProbe = area->AddComponent<ContactProbe>();
   auto* bullet = Make("Bullet", {0, 0});
-  bullet->AddComponent<CircleCollider>()->radius_ = 0.1f;
+  bullet->AddComponent<CircleCollider>()->SetRadius(0.1f);
   Body(bullet, BodyType::Kinematic, 0);
   auto* bulletProbe = bullet->AddComponent<ContactProbe>();
   Step(1);

@@ -66,8 +66,8 @@ class PhysicsScene : public ::testing::Test {
   engine::GameObject* StaticBox(const std::string& name, engine::Vec2 at, engine::Vec2 size, bool trigger = false) {
     auto* o = Make(name, at);
     auto* box = o->AddComponent<engine::BoxCollider>();
-    box->size_ = size;
-    box->isTrigger_ = trigger;
+    box->SetSize(size);
+    box->SetTrigger(trigger);
     return o;
   }
   engine::Rigidbody* Body(engine::GameObject* o, engine::BodyType type, float gravityScale = 1) {

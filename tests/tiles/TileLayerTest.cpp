@@ -104,7 +104,7 @@ TEST_F(TileTest, CollisionRebuiltAfterRemovingACell) {
   auto rock = Rock();
   for (int y = 0; y < 5; ++y) layer->SetTile({5, y, 0}, rock->Clone());  // a wall at x 5..6, a tile per cell
   auto* bullet = Make("Bullet", {0, 2.5f});
-  bullet->AddComponent<CircleCollider>()->radius_ = 0.1f;
+  bullet->AddComponent<CircleCollider>()->SetRadius(0.1f);
   Body(bullet, BodyType::Kinematic, 0);
   bullet->AddComponent<aw_test::KinematicMover>()->velocity = {10, 0};
   auto* probe = bullet->AddComponent<aw_test::ContactProbe>();
