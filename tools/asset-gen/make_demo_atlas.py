@@ -9,8 +9,8 @@ Run: python3 tools/asset-gen/make_demo_atlas.py
 import json
 import math
 import os
-import struct
-import zlib
+
+from artlib import write_png
 
 W, H = 256, 256
 pixels = [[(0, 0, 0, 0)] * W for _ in range(H)]
@@ -121,13 +121,7 @@ here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "demo")
 os.makedirs(out, exist_ok=True)
 
-raw = b"".join(b"\x00" + b"".join(struct.pack("BBBB", *px) for px in row) for row in pixels)
-def chunk(kind, data):
-    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0)) \
-    + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-with open(os.path.join(out, "atlas.png"), "wb") as f:
-    f.write(png)
+write_png(os.path.join(out, "atlas.png"), W, H, pixels)
 with open(os.path.join(out, "atlas.json"), "w") as f:
     json.dump({"pixelsPerUnit": 32, "sprites": sprites}, f, indent=1)
 print("wrote", os.path.normpath(out))

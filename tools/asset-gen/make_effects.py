@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Draws bullets, the muzzle flash, the laser beam, sparkles and coins into assets/Sprites/Effects.{png,json}.
+Run: python3 tools/asset-gen/make_effects.py
+"""
+import math
+
+from artlib import Sheet, inside_ellipse, mix
+
+SPARKLE_COLOURS = {"blue": (80, 160, 255), "red": (255, 70, 60), "green": (90, 230, 90), "purple": (190, 90, 255)}
+
+
+def glow_ball(r, core, rim):
+    def shade(u, v):
+        d = math.hypot(u + 0.5 - r, v + 0.5 - r)
+        if d > r:
+            return None
+        return mix(core, rim, d / r) + (255,)
+    return shade
+
+
+def streak(w, h, core, rim):
+    def shade(u, v):
+        dy = abs(v + 0.5 - h / 2) / (h / 2)
+        tail = u / (w - 1)
+        if dy > tail + 0.15:
+            return None
+        return mix(rim, core, max(0.0, tail - dy)) + (255,)
+    return shade
+
+
+def muzzle(frame):
+    reach = [10, 16, 12][frame]
+
+    def shade(u, v):
+        dy = abs(v + 0.5 - 8)
+        if u > reach or dy > (reach - u) * 0.45 + 1:
+            return None
+        spike = frame == 1 and abs(dy - (reach - u) * 0.25) < 1
+        return (255, 255, 220) if dy < 2 or spike else (255, 170, 40)
+    return shade
+
+
+def electro(frame):
+    def shade(u, v):
+        d = math.hypot(u + 0.5 - 8, v + 0.5 - 8)
+        a = math.atan2(v + 0.5 - 8, u + 0.5 - 8)
+        arc = abs(math.sin(a * 3 + frame * 1.6)) > 0.8 and d < 8
+        if d < 4.5:
+            return (230, 250, 255) if d < 2.5 else (120, 220, 255)
+        if arc:
+            return (160, 240, 255)
+        return None
+    return shade
+
+
+def toxic(u, v):
+    if not inside_ellipse(6, 6, 6, 6, u, v):
+        return None
+    bubble = inside_ellipse(4, 4, 1.6, 1.6, u, v) or inside_ellipse(8, 7, 1.2, 1.2, u, v)
+    return (220, 255, 150) if bubble else (120, 220, 40)
+
+
+def laser(w, h, glow):
+    def shade(u, v):
+        dy = abs(v + 0.5 - h / 2) / (h / 2)
+        if dy > 1:
+            return None
+        core = mix((255, 255, 255), (255, 40, 40), dy)
+        return core + (int(255 * (1 - dy * glow)),)
+    return shade
+
+
+def sparkle(colour, frame, frames=6):
+    t = frame / (frames - 1)
+    reach = 4 + 11 * math.sin(t * math.pi * 0.5)
+    thick = 2.2 * (1 - t) + 0.6
+
+    def shade(u, v):
+        x, y = u + 0.5 - 16, v + 0.5 - 16
+        d = math.hypot(x, y)
+        if d > reach:
+            return None
+        cross = min(abs(x), abs(y)) < thick * (1 - d / reach) + 0.3
+        diag = abs(abs(x) - abs(y)) < thick * 0.7 * (1 - d / (reach * 0.7)) and d < reach * 0.7
+        if cross or diag:
+            return mix((255, 255, 255), colour, min(1.0, d / reach + t * 0.5)) + (int(255 * (1 - t * 0.6)),)
+        return None
+    return shade
+
+
+def coin(frame):
+    squeeze = [1.0, 0.6, 0.2, 0.6][frame]
+
+    def shade(u, v):
+        dx = (u - 11.5) / max(squeeze, 0.1)
+        r2 = dx * dx + (v - 11.5) ** 2
+        if r2 > 11 ** 2:
+            return None
+        return (255, 205, 50) if r2 <= 7 ** 2 else (220, 150, 20)
+    return shade
+
+
+def main():
+    s = Sheet("Effects", 256, 256)
+    s.add("player_bullet", 16, 6, streak(16, 6, (255, 255, 200), (255, 160, 40)), pivot=(0.75, 0.5))
+    s.add("bullet_normal", 12, 12, glow_ball(6, (255, 240, 220), (240, 90, 60)))
+    s.add("bullet_toxic", 12, 12, toxic)
+    for i in range(4):
+        s.add(f"bullet_electro_{i}", 16, 16, electro(i), outline=False)
+    for i in range(3):
+        s.add(f"muzzle_flash_{i}", 18, 16, muzzle(i), pivot=(0.0, 0.5), outline=False)
+    s.add("laser_beam", 32, 8, laser(32, 8, 0.3), pivot=(0.0, 0.5), outline=False)
+    s.add("laser_glow", 16, 16, glow_ball(8, (255, 255, 255), (255, 40, 40)), outline=False)
+    for name, colour in SPARKLE_COLOURS.items():
+        for i in range(6):
+            s.add(f"sparkle_{name}_{i}", 32, 32, sparkle(colour, i), outline=False)
+    for i in range(4):
+        s.add(f"coin_{i}", 24, 24, coin(i))
+    s.add("particle", 8, 8, lambda u, v: (255, 255, 255) if inside_ellipse(4, 4, 4, 4, u, v) else None, outline=False)
+    s.save()
+
+
+if __name__ == "__main__":
+    main()

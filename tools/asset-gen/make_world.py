@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Draws the tiles (32 px per unit), clouds and the sky into assets/Sprites/World.{png,json}.
+Run: python3 tools/asset-gen/make_world.py
+"""
+
+from artlib import Sheet, inside_ellipse, mix
+
+T = 32
+GRASS = (80, 180, 70)
+DIRT = (125, 85, 55)
+STONE = (105, 105, 125)
+
+
+def noise(u, v, k=11):
+    return (u * 13 + v * 7 + (u * v) % 5) % k
+
+
+def dirt(u, v):
+    n = noise(u, v)
+    pebble = (u * 7 + v * 3) % 23 == 0
+    return (150, 140, 130) if pebble else (DIRT[0] + n, DIRT[1] + n, DIRT[2] + n // 2)
+
+
+def ground(u, v):
+    edge = 5 + (u * 5 % 3)
+    if v < edge:
+        return (GRASS[0] + noise(u, v, 20), GRASS[1] + noise(u, v, 20), GRASS[2])
+    if v == edge:
+        return (50, 120, 45)
+    return dirt(u, v)
+
+
+def wall(u, v):
+    row = v // 8
+    brick_edge = v % 8 == 7 or (u + (row % 2) * 8) % 16 == 15
+    n = noise(u, v, 9)
+    return (70, 70, 85) if brick_edge else (STONE[0] + n, STONE[1] + n, STONE[2] + n)
+
+
+def ledge(u, v):
+    # a thin platform in the top third of its tile; the rest is open
+    if v < 2:
+        return (190, 160, 110)
+    if v < 9:
+        return (150, 110, 70) if (u // 8 + v) % 4 else (120, 85, 55)
+    if v == 9:
+        return (90, 60, 40)
+    return None
+
+
+def cloud(w, h, bumps):
+    def shade(u, v):
+        for cx, cy, r in bumps:
+            if inside_ellipse(cx, cy, r, r * 0.85, u, v):
+                light = max(0.0, min(1.0, (v - (cy - r)) / (2 * r)))
+                return mix((255, 255, 255), (205, 215, 235), light) + (235,)
+        return None
+    return shade
+
+
+def sky(w, h):
+    def shade(u, v):
+        t = v / (h - 1)
+        return mix((70, 130, 215), (185, 225, 250), t ** 1.3)
+    return shade
+
+
+def main():
+    s = Sheet("World", 256, 256)
+    s.add("tile_ground", T, T, ground, outline=False)
+    s.add("tile_dirt", T, T, dirt, outline=False)
+    s.add("tile_wall", T, T, wall, outline=False)
+    s.add("tile_ledge", T, T, ledge, outline=False)
+    s.add("cloud_0", 96, 48, cloud(96, 48, [(28, 30, 16), (50, 22, 20), (72, 30, 16)]), outline=False)
+    s.add("cloud_1", 64, 32, cloud(64, 32, [(20, 20, 11), (38, 15, 13), (50, 21, 9)]), outline=False)
+    s.add("cloud_2", 128, 48, cloud(128, 48, [(22, 32, 14), (46, 24, 18), (74, 20, 20), (100, 30, 15)]),
+          outline=False)
+    s.add("sky", 32, 128, sky(32, 128), outline=False)
+    s.save()
+
+
+if __name__ == "__main__":
+    main()
