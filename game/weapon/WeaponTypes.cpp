@@ -1,10 +1,20 @@
 #include "game/weapon/WeaponTypes.h"
 
 #include "engine/data/TypeRegistry.h"
+#include "game/weapon/BaseBullet.h"
+#include "game/weapon/BulletSpawner.h"
+#include "game/weapon/GroundCollideDestroyer.h"
+#include "game/weapon/LaserShot.h"
 #include "game/weapon/PoolSystem.h"
 
 namespace TavrelGames::Aerowisp::Weapon {
 
-void RegisterWeaponTypes(engine::TypeRegistry& registry) { registry.Add<Utilities::PoolSystem>(); }
+void RegisterWeaponTypes(engine::TypeRegistry& registry) {
+  registry.Add<Utilities::PoolSystem>();
+  registry.Add<BaseBullet>();
+  registry.Add<LaserShot>();
+  registry.Add<GroundCollideDestroyer>();
+  registry.Add<BulletSpawner>();
+}
 
 }  // namespace TavrelGames::Aerowisp::Weapon

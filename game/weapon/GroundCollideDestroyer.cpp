@@ -1,0 +1,15 @@
+#include "game/weapon/GroundCollideDestroyer.h"
+
+namespace TavrelGames::Aerowisp::Weapon {
+
+void GroundCollideDestroyer::Reflect(engine::TypeBuilder& t) { t.Field("parent", &GroundCollideDestroyer::parent); }
+
+void GroundCollideDestroyer::OnCreate() {
+  if (!parent) parent = gameObject().parent();
+}
+
+void GroundCollideDestroyer::DisableParent() {
+  if (parent) parent->SetActive(false);
+}
+
+}  // namespace TavrelGames::Aerowisp::Weapon
