@@ -3,7 +3,6 @@
 // Components hold slot indices into these tables, never Box2D pointers.
 
 #include <box2d/box2d.h>
-#include <box2d/b2_distance.h>
 
 #include <cstdint>
 #include <unordered_map>
@@ -12,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SensorSweep.h"
 
 namespace engine {
 
@@ -29,9 +29,18 @@ struct BodyRecord {
   float targetRot = 0;
   b2Vec2 userVelocity{0, 0};
   b2Transform preXf;
-  bool sweep = false;   // moved by velocity this step: test the swept path
   bool mover = false;   // re-test its non-dynamic pairs this step
+  bool active = false;  // simulated, on an active object
+  bool sensorOnly = false;  // kinematic with triggers only: kept out of Box2D (SensorSweep)
   bool live = false;
+
+  // Box2D holds the body only while it is active and not sensor-only.
+  void SetState(bool nowActive, bool nowSensorOnly) {
+    active = nowActive;
+    sensorOnly = nowSensorOnly;
+    if (body->IsEnabled() != (active && !sensorOnly)) body->SetEnabled(active && !sensorOnly);
+    mover = true;
+  }
 };
 
 struct ColliderRecord {
@@ -68,6 +77,7 @@ struct PhysicsModule::Impl : public b2ContactFilter {
   std::vector<uint32_t> freeColliders;
   uint32_t nextSerial = 1;
   std::unordered_map<uint64_t, ContactPair> previous, current;
+  SensorSweep sensors;
   size_t delivered = 0;
   float stepSeconds = 0.02f;
 

@@ -7,6 +7,7 @@
 #include "engine/data/ProjectSettings.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/ShapeSweep.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -67,6 +68,7 @@ uint32_t PhysicsModule::Impl::AddBody(Rigidbody* rb, Collider* owner, GameObject
   r.writtenPos = {p.x, p.y};
   r.writtenRot = rot;
   r.mover = true;
+  r.active = def.enabled;
   r.live = true;
   return slot;
 }
@@ -236,17 +238,22 @@ void PhysicsModule::Impl::Refilter(GameObject& object) {
     }
 }
 
+namespace {
+bool TriggersOnly(const b2Body& body) {
+  for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+    if (!f->IsSensor()) return false;
+  return true;
+}
+}  // namespace
+
 void PhysicsModule::Impl::PreStep(float dt) {
   for (uint32_t slot = 1; slot < bodies.size(); ++slot) {
     BodyRecord& r = bodies[slot];
     if (!r.live) continue;
     Rigidbody* rb = r.rigidbody;
     const bool want = rb ? (rb->isActiveAndEnabled() && rb->simulated()) : true;
-    if (r.body->IsEnabled() != want) {
-      r.body->SetEnabled(want);
-      r.mover = true;
-    }
-    r.sweep = false;
+    const bool sensorOnly = rb && rb->bodyType() == BodyType::Kinematic && TriggersOnly(*r.body);
+    if (r.active != want || r.sensorOnly != sensorOnly) r.SetState(want, sensorOnly);
     if (!want) continue;
     const Transform& t = r.object->transform();
     const Vec2 p = t.position().xy();
@@ -259,7 +266,11 @@ void PhysicsModule::Impl::PreStep(float dt) {
       r.mover = true;
     }
     r.preXf = r.body->GetTransform();
-    if (rb && rb->bodyType() == BodyType::Kinematic) {
+    if (r.sensorOnly) {
+      // Moved by SensorSweep::Advance and re-tested every step (what it meets may move).
+      r.userVelocity = r.body->GetLinearVelocity();
+      r.mover = true;
+    } else if (rb && rb->bodyType() == BodyType::Kinematic) {
       if (r.hasTarget) {
         r.userVelocity = r.body->GetLinearVelocity();
         // Box2D caps one step's translation (b2_maxTranslation); longer moves are placed after the step.
@@ -269,8 +280,7 @@ void PhysicsModule::Impl::PreStep(float dt) {
       }
       if (r.hasRotTarget) r.body->SetAngularVelocity(DegToRad(r.targetRot - rot) / dt);
       const b2Vec2 v = r.body->GetLinearVelocity();
-      r.sweep = v.x != 0 || v.y != 0 || r.placeAfterStep;
-      if (r.sweep || r.body->GetAngularVelocity() != 0) r.mover = true;
+      if (v.x != 0 || v.y != 0 || r.body->GetAngularVelocity() != 0) r.mover = true;
     } else if (r.hasTarget && rb && rb->bodyType() == BodyType::Dynamic) {
       r.body->SetTransform(ToB2(r.target), r.body->GetAngle());
       r.hasTarget = false;
@@ -300,6 +310,7 @@ void PhysicsModule::Impl::AddPair(uint32_t sa, uint32_t sb, bool nonDynamic, Vec
 }
 
 namespace {
+// Non-dynamic fixtures in Box2D other than the body's own (pairs with a dynamic body are Box2D's).
 struct CandidateQuery : b2QueryCallback {
   std::vector<b2Fixture*>* out;
   const b2Body* self;
@@ -308,24 +319,6 @@ struct CandidateQuery : b2QueryCallback {
     return true;
   }
 };
-}  // namespace
-
-namespace {
-// Deeper than half the shapes' rounding radii at the start of a sweep: the mover began
-// inside and may leave; a mover resting on the surface is not "inside".
-bool StartedInside(const b2Shape* a, const b2Shape* b, const b2Transform& xa, const b2Transform& xb) {
-  b2DistanceInput in;
-  in.proxyA.Set(a, 0);
-  in.proxyB.Set(b, 0);
-  in.transformA = xa;
-  in.transformB = xb;
-  in.useRadii = false;
-  b2SimplexCache cache;
-  cache.count = 0;
-  b2DistanceOutput out;
-  b2Distance(&out, &cache, &in);
-  return out.distance < 0.5f * (in.proxyA.m_radius + in.proxyB.m_radius);
-}
 }  // namespace
 
 void PhysicsModule::Impl::NonDynamicPass() {
@@ -337,7 +330,7 @@ void PhysicsModule::Impl::NonDynamicPass() {
     if (ra.fixtures.empty() || rb.fixtures.empty()) continue;
     const BodyRecord& ba = bodies[ra.body];
     const BodyRecord& bb = bodies[rb.body];
-    if (ba.mover || bb.mover || !ba.body->IsEnabled() || !bb.body->IsEnabled()) continue;
+    if (ba.mover || bb.mover || !ba.active || !bb.active) continue;
     if (!PairAllowed(*ra.collider, *rb.collider)) continue;
     current.emplace(key, pair);
   }
@@ -349,20 +342,15 @@ void PhysicsModule::Impl::NonDynamicPass() {
   std::vector<b2Fixture*> candidates;
   for (uint32_t bslot = 1; bslot < bodies.size(); ++bslot) {
     BodyRecord& b = bodies[bslot];
-    if (!b.live || !b.mover || !b.body->IsEnabled() || b.body->GetType() == b2_dynamicBody) continue;
+    if (!b.live || !b.mover || !b.active || b.sensorOnly || b.body->GetType() == b2_dynamicBody) continue;
     const b2Transform xf = b.body->GetTransform();
-    const b2Vec2 d = xf.p - b.preXf.p;
-    const bool swept = b.sweep && (d.x != 0 || d.y != 0);
     float clampLambda = 1;
     for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext()) {
       const b2Shape* shape = f->GetShape();
-      b2AABB box;
+      b2AABB box, pre;
       shape->ComputeAABB(&box, xf, 0);
-      if (swept) {
-        b2AABB pre;
-        shape->ComputeAABB(&pre, b.preXf, 0);
-        box.Combine(pre);
-      }
+      shape->ComputeAABB(&pre, b.preXf, 0);
+      box.Combine(pre);
       candidates.clear();
       CandidateQuery q;
       q.out = &candidates;
@@ -372,34 +360,17 @@ void PhysicsModule::Impl::NonDynamicPass() {
       for (b2Fixture* g : candidates) {
         Collider* other = ColliderOf(g);
         if (!PairAllowed(*mine, *other)) continue;
-        const b2Transform& gxf = g->GetBody()->GetTransform();
-        Vec2 point = FromB2(xf.p);
-        Vec2 normal;
-        const bool overlapAtEnd = b2TestOverlap(shape, 0, g->GetShape(), 0, xf, gxf);
+        const BodyRecord& gb = bodies[colliders[other->colliderId_].body];
         const bool solidStatic = !f->IsSensor() && !g->IsSensor() && g->GetBody()->GetType() == b2_staticBody;
-        bool touching = overlapAtEnd;
-        // A solid mover is cast even when it ends inside, to stop it at the surface,
-        // unless it started inside (then it may leave).
-        if (swept && (!overlapAtEnd || (solidStatic && !StartedInside(shape, g->GetShape(), b.preXf, gxf)))) {
-          b2ShapeCastInput in;
-          in.proxyA.Set(g->GetShape(), 0);
-          in.proxyB.Set(shape, 0);
-          in.transformA = gxf;
-          in.transformB = b.preXf;
-          in.translationB = d;
-          b2ShapeCastOutput out;
-          if (b2ShapeCast(&out, &in) && out.lambda <= 1) {
-            touching = true;
-            point = FromB2(out.point);
-            normal = -FromB2(out.normal);
-            if (solidStatic) clampLambda = std::min(clampLambda, out.lambda);
-          }
-        }
-        if (touching) AddPair(mine->colliderId_, other->colliderId_, true, point, normal);
+        const SweepHit hit = SweepShapes(*shape, b.preXf, xf, *g->GetShape(), gb.preXf, gb.body->GetTransform(), solidStatic);
+        if (!hit.touching) continue;
+        if (solidStatic) clampLambda = std::min(clampLambda, hit.lambda);
+        AddPair(mine->colliderId_, other->colliderId_, true, hit.point, hit.normal);
       }
     }
     if (clampLambda < 1) {
       // A solid kinematic body ends its sweep at the first solid static collider.
+      const b2Vec2 d = xf.p - b.preXf.p;
       const float len = d.Length();
       const float back = len > 0 ? std::min(clampLambda, 0.001f / len) : 0;
       const b2Vec2 p = b.preXf.p + (clampLambda - back) * d;
@@ -408,6 +379,7 @@ void PhysicsModule::Impl::NonDynamicPass() {
       b.userVelocity.SetZero();
     }
   }
+  sensors.FindPairs(*this);
 }
 
 void PhysicsModule::Impl::PostStep() {
@@ -415,7 +387,7 @@ void PhysicsModule::Impl::PostStep() {
     BodyRecord& r = bodies[slot];
     if (!r.live) continue;
     r.mover = false;
-    if (!r.body->IsEnabled() || r.body->GetType() == b2_staticBody) continue;
+    if (!r.active || r.body->GetType() == b2_staticBody) continue;
     if (r.hasTarget) {
       r.body->SetLinearVelocity(r.userVelocity);
       r.hasTarget = false;
@@ -425,7 +397,7 @@ void PhysicsModule::Impl::PostStep() {
       r.body->SetAngularVelocity(0);
       r.hasRotTarget = false;
     }
-    if (!r.body->IsAwake()) continue;
+    if (!r.sensorOnly && !r.body->IsAwake()) continue;
     const Vec2 p = FromB2(r.body->GetPosition());
     const float rot = RadToDeg(r.body->GetAngle());
     Transform& t = r.object->transform();
@@ -549,6 +521,7 @@ void PhysicsModule::PhysicsStep(float stepSeconds) {
   m.SyncColliders();
   m.PreStep(stepSeconds);
   m.world.Step(stepSeconds, m.settings.velocityIterations, m.settings.positionIterations);
+  m.sensors.Advance(m, stepSeconds);
   m.NonDynamicPass();
   m.PostStep();
   m.CollectBox2DContacts();
@@ -604,7 +577,17 @@ std::optional<RaycastHit> PhysicsModule::Raycast(Vec2 origin, Vec2 direction, fl
   cb.mask = mask;
   cb.ignoreTriggers = ignoreTriggers;
   cb.ignore = ignoreObject;
-  impl_->world.RayCast(&cb, ToB2(origin), ToB2(origin + dir * distance));
+  const b2Vec2 from = ToB2(origin), to = ToB2(origin + dir * distance);
+  impl_->world.RayCast(&cb, from, to);
+  if (!ignoreTriggers) {
+    std::vector<b2Fixture*> sensors;
+    SensorSweep::Collect(*impl_, b2AABB{b2Min(from, to), b2Max(from, to)}, sensors);
+    for (b2Fixture* f : sensors) {
+      b2RayCastOutput out;
+      if (f->RayCast(&out, b2RayCastInput{from, to, cb.fraction}, 0))
+        cb.ReportFixture(f, from + out.fraction * (to - from), out.normal, out.fraction);
+    }
+  }
   if (!cb.hit) return std::nullopt;
   RaycastHit hit;
   hit.collider = Impl::ColliderOf(cb.hit);
@@ -621,6 +604,7 @@ Collider* PhysicsModule::OverlapPoint(Vec2 point, LayerMask mask, bool ignoreTri
   box.lowerBound = ToB2(point - Vec2{1e-4f, 1e-4f});
   box.upperBound = ToB2(point + Vec2{1e-4f, 1e-4f});
   impl_->world.QueryAABB(&q, box);
+  SensorSweep::Collect(*impl_, box, q.found);
   for (b2Fixture* f : q.found) {
     if (ignoreTriggers && f->IsSensor()) continue;
     Collider* c = Impl::ColliderOf(f);
@@ -635,6 +619,7 @@ std::vector<Collider*> PhysicsModule::OverlapBox(Vec2 center, Vec2 size, LayerMa
   box.lowerBound = ToB2(center - size * 0.5f);
   box.upperBound = ToB2(center + size * 0.5f);
   impl_->world.QueryAABB(&q, box);
+  SensorSweep::Collect(*impl_, box, q.found);
   b2PolygonShape probe;
   probe.SetAsBox(std::max(size.x * 0.5f, kMinHalfExtent), std::max(size.y * 0.5f, kMinHalfExtent), ToB2(center), 0);
   b2Transform identity;

@@ -59,8 +59,7 @@ void Rigidbody::SetSimulated(bool on) {
   simulated_ = on;
   if (auto* r = Record(module_, bodyId_)) {
     // At once, so queries and the next step agree; the touching set notices the change.
-    if (r->body->IsEnabled() != (on && isActiveAndEnabled())) r->body->SetEnabled(on && isActiveAndEnabled());
-    r->mover = true;
+    r->SetState(on && isActiveAndEnabled(), r->sensorOnly);
   }
 }
 

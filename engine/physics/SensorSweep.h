@@ -1,0 +1,35 @@
+#pragma once
+// Private to engine/physics: kinematic bodies whose colliders are all triggers are kept
+// out of Box2D (disabled there, so they pay for neither its broad phase nor its solver).
+// This moves them by their velocity or kinematic move, and finds their pairs: against
+// everything in Box2D's tree with one query each, and among themselves by sorting their
+// swept boxes along x. Both sides' motions are swept, so a fast one cannot skip a wall.
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/PhysicsModule.h"
+
+namespace engine {
+
+class SensorSweep {
+ public:
+  // After Box2D's step: places every sensor-only body at the end of its move.
+  void Advance(PhysicsModule::Impl& m, float stepSeconds);
+  // After every other body has its final place: adds the sensor-only bodies' pairs.
+  void FindPairs(PhysicsModule::Impl& m);
+  // Sensor-only fixtures whose box at the body's present place overlaps `box` (for queries).
+  static void Collect(const PhysicsModule::Impl& m, const b2AABB& box, std::vector<b2Fixture*>& out);
+
+ private:
+  struct Entry {
+    b2AABB box;  // swept over the step
+    b2Fixture* fixture;
+    uint32_t body;  // slot
+  };
+  std::vector<Entry> entries_;
+};
+
+}  // namespace engine
