@@ -11,7 +11,7 @@ void BaseCharacterMovement::Reflect(engine::TypeBuilder& t) {
 }
 
 void BaseCharacterMovement::PlayStepSound() {
-  if (stepAudioClip && soundSource) soundSource->PlayOneShot(stepAudioClip.asset);
+  if (stepAudioClip) soundSource.PlayOneShot(stepAudioClip.asset);
 }
 
 void BaseCharacterMovement::FlipChar() {

@@ -2,8 +2,6 @@
 // What every walking or flying character shares: the displacement of the latest
 // physics step, the facing that follows it, and the footstep sound.
 
-#include <memory>
-
 #include "engine/audio/Audio.h"
 #include "engine/core/Math.h"
 #include "engine/data/Assets.h"
@@ -29,11 +27,8 @@ class BaseCharacterMovement : public engine::Component {
   // ±0.01 units keeps the facing. The object is mirrored by its horizontal scale.
   void FlipChar();
 
-  // The sound source that plays the footsteps; none leaves them silent.
-  void SetSoundSource(std::shared_ptr<engine::SoundSource> source) { soundSource = std::move(source); }
-
  private:
-  std::shared_ptr<engine::SoundSource> soundSource;
+  engine::SoundSource soundSource;  // plays the footsteps
 };
 
 }  // namespace TavrelGames::Aerowisp::Character

@@ -77,9 +77,9 @@ void Health::InfilictDamage(int amount, bool /*cameraShake*/) {
     return;
   }
   currentHealth -= amount;
-  if (soundSource && !hurtAudios.empty()) {
+  if (!hurtAudios.empty()) {
     const auto& clip = hurtAudios[engine::Random::Range(0, static_cast<int>(hurtAudios.size()))];
-    if (clip) soundSource->PlayOneShot(clip.asset);
+    if (clip) soundSource.PlayOneShot(clip.asset);
   }
 }
 
@@ -90,7 +90,7 @@ void Health::ActivateInvincibility(float time) {
 }
 
 void Health::PlayDeathSound() {
-  if (deathSound && soundSource) soundSource->PlayOneShot(deathSound.asset);
+  if (deathSound) soundSource.PlayOneShot(deathSound.asset);
 }
 
 void Health::OnDeath() {

@@ -5,7 +5,6 @@
 // time and the invincibility sequence.
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -75,9 +74,6 @@ class Health : public engine::Component {
   // What a health pick-up heals during this activation (hit points).
   int HealAmount() const { return healAmount; }
 
-  // The sound source that plays hurt and death sounds; none leaves them silent.
-  void SetSoundSource(std::shared_ptr<engine::SoundSource> source) { soundSource = std::move(source); }
-
  protected:
   void OnCreate() override;
   void OnActivate() override;
@@ -91,7 +87,7 @@ class Health : public engine::Component {
   int healAmount = 0;
 
  private:
-  std::shared_ptr<engine::SoundSource> soundSource;
+  engine::SoundSource soundSource;  // plays hurt and death sounds
   void ReactToContact(const engine::GameObject& other);
 };
 

@@ -1,0 +1,141 @@
+#include "game/character/WeaponFire.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collision.h"
+#include "engine/time/Time.h"
+#include "game/persistence/InternalGameSettings.h"
+#include "game/persistence/SavegameHandler.h"
+
+namespace TavrelGames::Aerowisp::Character::Controls {
+
+using Data::InternalGameSettings;
+
+namespace {
+
+// Full saturation and brightness; hue in 0..1.
+engine::Color Hue(float hue) {
+  const float h = hue * 6.0f;
+  const float x = 1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f);
+  switch (static_cast<int>(h) % 6) {
+    case 0: return {1, x, 0, 1};
+    case 1: return {x, 1, 0, 1};
+    case 2: return {0, 1, x, 1};
+    case 3: return {0, x, 1, 1};
+    case 4: return {x, 0, 1, 1};
+    default: return {1, 0, x, 1};
+  }
+}
+
+}  // namespace
+
+void WeaponFire::Reflect(engine::TypeBuilder& t) {
+  t.Field("muzzle", &WeaponFire::muzzle)
+      .Field("spriteRenderer", &WeaponFire::spriteRenderer)
+      .Field("overheatIndicatorBackground", &WeaponFire::overheatIndicatorBackground)
+      .Field("overheatIndicator", &WeaponFire::overheatIndicator)
+      .Field("unlimitiedShootingIndicator", &WeaponFire::unlimitiedShootingIndicator)
+      .Field("coolDownRate", &WeaponFire::coolDownRate)
+      .Field("canShootUnlimitedAtSpawn", &WeaponFire::canShootUnlimitedAtSpawn)
+      .Field("playerId", &WeaponFire::playerId);
+}
+
+void WeaponFire::OnCreate() {
+  weaponoverheatLevel = Data::SavegameHandler::GetCurrentOverheatLevel();
+  if (spriteRenderer) defaultSpriteColor = spriteRenderer->color;
+}
+
+void WeaponFire::OnStart() {
+  if (!muzzle) engine::Log::Error("WeaponFire on " + gameObject().name() + " has no muzzle object");
+}
+
+void WeaponFire::OnActivate() {
+  // A period or a lock cut short by the last deactivation must not outlive it.
+  unlimitedShootingPossible = false;
+  isCoolingDown = false;
+  tmpShootingTime = 0;
+  StopFire();
+  if (spriteRenderer) spriteRenderer->color = defaultSpriteColor;
+
+  timeToOverheat = InternalGameSettings::GetShootValueForLevel(weaponoverheatLevel);
+  unlimitedShootingTime = InternalGameSettings::GetUnlimitedShootingTmeForLevel(weaponoverheatLevel);
+  if (overheatIndicatorBackground) overheatIndicatorBackground->SetWidth(timeToOverheat * barMultiplicator);
+  SetHeatBar();
+  ShowUnlimitedIcon(false);
+  if (canShootUnlimitedAtSpawn) ShootUnlimited();
+}
+
+void WeaponFire::OnFrame() {
+  if (engine::Input::Player(playerId).GetButton(fireAction)) Fire();
+  else StopFire();
+
+  if (!unlimitedShootingPossible) {
+    const float dt = engine::Time::DeltaTime();
+    if (isShooting) {
+      tmpShootingTime += dt;
+      if (tmpShootingTime > timeToOverheat) {
+        isCoolingDown = true;
+        StopFire();
+      }
+    } else if (tmpShootingTime > 0) {
+      tmpShootingTime -= coolDownRate * dt;
+      if (tmpShootingTime < 0) {
+        isCoolingDown = false;
+        tmpShootingTime = 0;
+      }
+    }
+  }
+  SetHeatBar();
+}
+
+void WeaponFire::Fire() {
+  if (isCoolingDown || isShooting) return;
+  if (muzzle) muzzle->SetActive(true);
+  isShooting = true;
+}
+
+void WeaponFire::StopFire() {
+  if (muzzle) muzzle->SetActive(false);
+  isShooting = false;
+}
+
+void WeaponFire::ShootUnlimited() {
+  if (unlimitedShootingPossible) return;
+  unlimitedShootingPossible = true;
+  StartRoutine(UnlimitedShooting(unlimitedShootingTime));
+}
+
+void WeaponFire::OnTriggerBegin(const engine::Collision& collision) {
+  if (collision.CompareTag(SHOOTINGUPPICKUPTAG)) ShootUnlimited();
+}
+
+engine::Routine WeaponFire::UnlimitedShooting(float time) {
+  unlimitedShootingPossible = true;
+  tmpShootingTime = 0;
+  SetHeatBar();
+  ShowUnlimitedIcon(true);
+  isShooting = false;
+  isCoolingDown = false;
+  tmp = 0;
+  while (tmp < time) {
+    tmp += engine::Time::DeltaTime();
+    if (spriteRenderer) spriteRenderer->color = Hue(engine::Random::Range(0.0f, 1.0f));
+    co_await engine::NextFrame();
+  }
+  if (spriteRenderer) spriteRenderer->color = defaultSpriteColor;
+  unlimitedShootingPossible = false;
+  ShowUnlimitedIcon(false);
+}
+
+void WeaponFire::ShowUnlimitedIcon(bool shown) {
+  if (unlimitiedShootingIndicator) unlimitiedShootingIndicator->SetEnabled(shown);
+}
+
+void WeaponFire::SetHeatBar() {
+  if (overheatIndicator) overheatIndicator->SetWidth(tmpShootingTime * barMultiplicator);
+}
+
+}  // namespace TavrelGames::Aerowisp::Character::Controls
