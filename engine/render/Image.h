@@ -1,7 +1,9 @@
 #pragma once
-// A picture decoded from a PNG, kept in memory; its texture is made on first draw
-// for the current renderer and remade when the renderer changes.
+// A picture decoded from a PNG, kept in memory; its textures (as is, and mirrored
+// left to right) are made on first draw for the current renderer and remade when
+// the renderer changes.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -11,9 +13,14 @@ struct SDL_Renderer;
 
 namespace engine {
 
+// Pixels of a picture, from its top-left.
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
 class Image {
  public:
-  // Takes ownership of the surface.
+  // Takes ownership of the surface (32-bit ARGB).
   explicit Image(SDL_Surface* surface, std::string source = {});
   ~Image();
   Image(const Image&) = delete;
@@ -26,17 +33,24 @@ class Image {
   int height() const;
   SDL_Surface* surface() const { return surface_; }
   const std::string& source() const { return source_; }
-  // True when every pixel of the rectangle has full opacity.
-  bool IsOpaque(int x, int y, int w, int h) const;
+  bool Contains(const PixelRect& area) const;
+  // True when every pixel of the area has full opacity.
+  bool IsOpaque(const PixelRect& area) const;
+  // The smallest part of the area holding every pixel that is not fully transparent (w 0: none).
+  PixelRect VisibleBounds(const PixelRect& area) const;
 
-  // The texture for the renderer in use (nullptr on the null backend).
-  SDL_Texture* Texture(SDL_Renderer* renderer);
+  // The texture for the renderer in use (nullptr on the null backend). The mirrored
+  // one holds picture column x at width() - 1 - x.
+  SDL_Texture* Texture(SDL_Renderer* renderer, bool mirrored = false);
 
  private:
+  struct CachedTexture {
+    SDL_Texture* texture = nullptr;
+    uint64_t generation = 0;
+  };
   SDL_Surface* surface_;
   std::string source_;
-  SDL_Texture* texture_ = nullptr;
-  uint64_t textureGeneration_ = 0;
+  CachedTexture textures_[2];  // as is, mirrored
 };
 
 namespace detail {

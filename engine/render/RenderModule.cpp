@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/input/EventPump.h"
@@ -190,14 +191,14 @@ void RenderModule::Render() {
     SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
     SDL_RenderClear(renderer_);
 
-    // Sorted by layer and order; stable, so equal keys keep their activation order.
-    std::vector<Renderer*> drawList(Renderer::Active().begin(), Renderer::Active().end());
-    std::stable_sort(drawList.begin(), drawList.end(), [](const Renderer* a, const Renderer* b) {
-      const int la = a->SortingLayerIndex(), lb = b->SortingLayerIndex();
-      return la != lb ? la < lb : a->orderInLayer < b->orderInLayer;
+    // Sorted by layer, order, then activation; the keys are read once per frame.
+    drawList_.clear();
+    for (Renderer* r : Renderer::Active())
+      if (r->isActiveAndEnabled()) drawList_.push_back({r->SortingLayerIndex(), r->orderInLayer, r->activationIndex_, r});
+    std::sort(drawList_.begin(), drawList_.end(), [](const DrawEntry& a, const DrawEntry& b) {
+      return std::tie(a.layer, a.order, a.activation) < std::tie(b.layer, b.order, b.activation);
     });
-    for (Renderer* r : drawList)
-      if (r->isActiveAndEnabled()) r->Draw(context);
+    for (const DrawEntry& e : drawList_) e.renderer->Draw(context);
     auto overlays = overlays_;
     for (auto& o : overlays) o.draw(context);
 

@@ -29,6 +29,8 @@ struct SDL_Texture;
 
 namespace engine {
 
+class Renderer;
+
 enum class RenderBackend { Window, Offscreen, Null };
 enum class ScaleMode { Extend, Letterbox };
 
@@ -98,6 +100,12 @@ class RenderModule : public EngineModule {
   int canvasWidth_ = 0, canvasHeight_ = 0;
   int viewportX_ = 0, viewportY_ = 0, viewportW_ = 0, viewportH_ = 0;
   CameraView lastView_;
+  struct DrawEntry {
+    int layer, order;
+    uint64_t activation;
+    Renderer* renderer;
+  };
+  std::vector<DrawEntry> drawList_;  // kept to reuse its storage
   struct Overlay {
     int id, order;
     std::function<void(RenderContext&)> draw;

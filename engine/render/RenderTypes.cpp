@@ -35,8 +35,6 @@ Vec2 RenderContext::CanvasToWorld(Vec2 canvas) const {
 
 void RenderContext::DrawSprite(const Sprite& sprite, const SpriteDraw& draw) {
   if (!renderer || !sprite.image || draw.tint.a <= 0) return;
-  SDL_Texture* texture = sprite.image->Texture(renderer);
-  if (!texture) return;
   const float factor = view.pixelsPerUnit / sprite.pixelsPerUnit;
   const int w = SnapSize(sprite.rect.w * factor * std::fabs(draw.scale.x), sprite.rect.w);
   const int h = SnapSize(sprite.rect.h * factor * std::fabs(draw.scale.y), sprite.rect.h);
@@ -45,13 +43,31 @@ void RenderContext::DrawSprite(const Sprite& sprite, const SpriteDraw& draw) {
   const float pivotX = flipX ? 1 - sprite.pivot.x : sprite.pivot.x;
   const float pivotY = flipY ? sprite.pivot.y : 1 - sprite.pivot.y;  // from the top in canvas space
   const Vec2 at = WorldToCanvas(draw.position);
-  const SDL_Rect src{sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h};
   const float left = at.x - pivotX * w, top = at.y - pivotY * h;
   const SDL_Rect dst{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), w, h};
   // Cull what lies entirely off the canvas (rotation can only grow the box by sqrt 2).
   const int margin = draw.rotationDegrees != 0 ? (w + h) / 2 : 0;
   if (dst.x + w + margin < 0 || dst.y + h + margin < 0 || dst.x - margin > logicalWidth || dst.y - margin > logicalHeight)
     return;
+
+  // The common case, unrotated at 1:1: only the visible part is copied, and a mirrored
+  // sprite comes from the mirrored texture (SDL's software renderer flips slowly).
+  const PixelRect& v = sprite.visible;
+  if (draw.rotationDegrees == 0 && !flipY && w == sprite.rect.w && h == sprite.rect.h && v.w > 0) {
+    SDL_Texture* texture = sprite.image->Texture(renderer, flipX);
+    if (!texture) return;
+    const int offsetX = flipX ? sprite.rect.x + sprite.rect.w - v.x - v.w : v.x - sprite.rect.x;
+    const SDL_Rect src{flipX ? sprite.image->width() - v.x - v.w : v.x, v.y, v.w, v.h};
+    const SDL_Rect part{dst.x + offsetX, dst.y + v.y - sprite.rect.y, v.w, v.h};
+    Prepare(texture, sprite, draw.tint);
+    ++drawCalls;
+    SDL_RenderCopy(renderer, texture, &src, &part);
+    return;
+  }
+
+  SDL_Texture* texture = sprite.image->Texture(renderer);
+  if (!texture) return;
+  const SDL_Rect src{sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h};
   Prepare(texture, sprite, draw.tint);
   ++drawCalls;
   if (!flipX && !flipY && draw.rotationDegrees == 0) {

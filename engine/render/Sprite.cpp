@@ -64,7 +64,11 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& path) {
   } catch (const nlohmann::json::exception& e) {
     throw DataError("atlas \"" + atlasPath + "\", sprite \"" + name + "\": " + e.what());
   }
-  sprite->opaque = sprite->image->IsOpaque(sprite->rect.x, sprite->rect.y, sprite->rect.w, sprite->rect.h);
+  if (!sprite->image->Contains(sprite->rect) || sprite->rect.w == 0 || sprite->rect.h == 0)
+    throw DataError("atlas \"" + atlasPath + "\", sprite \"" + name + "\": the rect is empty or leaves the " +
+                    std::to_string(sprite->image->width()) + " x " + std::to_string(sprite->image->height()) + " picture");
+  sprite->opaque = sprite->image->IsOpaque(sprite->rect);
+  sprite->visible = sprite->image->VisibleBounds(sprite->rect);
   return sprite;
 }
 
@@ -74,7 +78,8 @@ std::shared_ptr<Sprite> Sprite::FromImage(std::shared_ptr<Image> image, float pi
   auto sprite = std::make_shared<Sprite>();
   sprite->rect = {0, 0, image->width(), image->height()};
   sprite->pixelsPerUnit = pixelsPerUnit;
-  sprite->opaque = image->IsOpaque(0, 0, image->width(), image->height());
+  sprite->opaque = image->IsOpaque(sprite->rect);
+  sprite->visible = image->VisibleBounds(sprite->rect);
   sprite->image = std::move(image);
   return sprite;
 }

@@ -7,7 +7,8 @@
 //                      demo/atlas.png:
 //     {"pixelsPerUnit": 100, "sprites": {"hero": {"rect": [x, y, w, h], "pivot": [0.5, 0]}}}
 // Rect is in pixels from the picture's top-left; pivot is 0..1 from the rectangle's
-// bottom-left (so [0.5, 0] is the middle of the bottom edge).
+// bottom-left (so [0.5, 0] is the middle of the bottom edge). A rect that leaves
+// the picture is an error.
 
 #include <memory>
 #include <string>
@@ -17,13 +18,10 @@
 
 namespace engine {
 
-struct PixelRect {
-  int x = 0, y = 0, w = 0, h = 0;
-};
-
 struct Sprite {
   std::shared_ptr<Image> image;
   PixelRect rect;
+  PixelRect visible;           // the part of rect that is not fully transparent (drawn at 1:1)
   Vec2 pivot{0.5f, 0.5f};      // 0..1 of the rectangle, from its bottom-left
   float pixelsPerUnit = 100;   // picture pixels per world unit
   bool opaque = false;         // every pixel fully opaque: drawn without blending

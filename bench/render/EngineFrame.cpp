@@ -1,0 +1,78 @@
+#include "bench/render/EngineFrame.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "engine/data/Assets.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/DisplayLayer.h"
+#include "engine/ui/UiModule.h"
+#include "engine/ui/UiText.h"
+
+namespace bench {
+namespace {
+engine::EngineConfig Config() {
+  return {.dataFolder = std::filesystem::temp_directory_path() / "aerowisp-render-bench",
+          .resourceFolder = AW_ASSET_DIR,
+          .loadProjectSettings = false,
+          .logToFile = false};
+}
+}  // namespace
+
+EngineFrame::EngineFrame(const FrameLayout& layout) : engine_(Config()) {
+  render_ = &engine_.AddModule<engine::RenderModule>(engine::RenderSettings{
+      .backend = engine::RenderBackend::Offscreen, .width = kCanvasWidth, .height = kCanvasHeight,
+      .logicalWidth = kCanvasWidth, .logicalHeight = kCanvasHeight});
+  engine_.AddModule<engine::UiModule>();
+  engine::World& world = engine_.world();
+  auto* camera = world.CreateObject("Camera")->AddComponent<engine::Camera>();
+  camera->orthographicSize = kCanvasHeight / 2.0f / kAtlasPixelsPerUnit;
+  camera->backgroundColor = {0, 0, 0, 1};
+
+  for (const SpriteQuad& q : layout.sprites) {
+    auto sprite = engine::Assets::Load<engine::Sprite>("demo/atlas#" + q.name);
+    // The canvas point of the pivot, then back into the world the camera shows.
+    const float pivotX = q.mirrored ? 1 - sprite->pivot.x : sprite->pivot.x;
+    const float canvasX = q.left + pivotX * sprite->rect.w, canvasY = q.top + (1 - sprite->pivot.y) * sprite->rect.h;
+    engine::GameObject* o = world.CreateObject(q.name);
+    o->transform().SetLocalPosition({(canvasX - kCanvasWidth / 2.0f) / kAtlasPixelsPerUnit,
+                                     (kCanvasHeight / 2.0f - canvasY) / kAtlasPixelsPerUnit, 0});
+    if (q.mirrored) o->transform().SetLocalScale({-1, 1, 1});
+    auto* r = o->AddComponent<engine::SpriteRenderer>();
+    r->SetSprite(sprite);
+    r->orderInLayer = q.opaque ? 0 : 1;
+  }
+
+  engine::GameObject* ui = world.CreateObject("Ui");
+  ui->AddComponent<engine::DisplayLayer>();
+  for (const TextQuad& q : layout.texts) {
+    auto* text = world.CreateObject("Text", ui)->AddComponent<engine::UiText>();
+    text->anchorMin = text->anchorMax = {0, 1};
+    text->pivot = {0, 1};
+    text->anchoredPosition = {static_cast<float>(q.left), static_cast<float>(-q.top)};
+    text->sizeDelta = {kTextWidth, kTextHeight};
+    text->alignment = engine::TextAlignment::Left;
+    text->fontSize = kTextPoints;
+    text->text = q.text;
+    texts_.push_back(text);
+  }
+}
+
+void EngineFrame::Step() { engine_.StepFrame(1.0f / 30); }
+
+std::vector<uint32_t> EngineFrame::Pixels() const {
+  std::vector<uint32_t> pixels(static_cast<size_t>(kCanvasWidth) * kCanvasHeight);
+  SDL_RenderReadPixels(render_->sdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), kCanvasWidth * 4);
+  return pixels;
+}
+
+int EngineFrame::TextRasterCount() const {
+  int count = 0;
+  for (const engine::UiText* t : texts_) count += t->texture().renderCount();
+  return count;
+}
+
+}  // namespace bench

@@ -1,0 +1,91 @@
+#include "bench/render/RawSdlFrame.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace bench {
+namespace {
+void Require(bool ok, const char* what) {
+  if (!ok) throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
+}  // namespace
+
+RawSdlFrame::RawSdlFrame(const FrameLayout& layout) {
+  target_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  Require(target_, "surface");
+  renderer_ = SDL_CreateSoftwareRenderer(target_);
+  Require(renderer_, "software renderer");
+
+  SDL_Surface* loaded = IMG_Load(AW_ASSET_DIR "/demo/atlas.png");
+  Require(loaded, "atlas picture");
+  SDL_Surface* atlas = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  Require(atlas, "atlas conversion");
+  atlas_ = SDL_CreateTextureFromSurface(renderer_, atlas);
+  SDL_FreeSurface(atlas);
+  Require(atlas_, "atlas texture");
+
+  std::ifstream in(AW_ASSET_DIR "/demo/atlas.json");
+  const nlohmann::json entries = nlohmann::json::parse(in).at("sprites");
+  for (const SpriteQuad& q : layout.sprites) {
+    const auto& r = entries.at(q.name).at("rect");
+    quads_.push_back({r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>(), q.left, q.top, q.mirrored, q.opaque});
+  }
+
+  Require(TTF_WasInit() || TTF_Init() == 0, "SDL_ttf");
+  TTF_Font* font = TTF_OpenFont(AW_ASSET_DIR "/fonts/DejaVuSans.ttf", kTextPoints);
+  Require(font, "font");
+  for (const TextQuad& q : layout.texts) {
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, q.text.c_str(), SDL_Color{255, 255, 255, 255});
+    Require(s, "text");
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    Require(t, "text texture");
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // Vertically centred in the widget box, as the text widget places it.
+    const int top = static_cast<int>(std::lround(q.top + (kTextHeight - s->h) / 2.0f));
+    texts_.push_back({t, q.left, top, s->w, s->h});
+    SDL_FreeSurface(s);
+  }
+  TTF_CloseFont(font);
+}
+
+RawSdlFrame::~RawSdlFrame() {
+  for (const Text& t : texts_) SDL_DestroyTexture(t.texture);
+  if (atlas_) SDL_DestroyTexture(atlas_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (target_) SDL_FreeSurface(target_);
+}
+
+void RawSdlFrame::Draw() {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  for (const Quad& q : quads_) {
+    const SDL_Rect src{q.srcX, q.srcY, q.w, q.h}, dst{q.left, q.top, q.w, q.h};
+    SDL_SetTextureBlendMode(atlas_, q.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (q.mirrored)
+      SDL_RenderCopyEx(renderer_, atlas_, &src, &dst, 0, nullptr, SDL_FLIP_HORIZONTAL);
+    else
+      SDL_RenderCopy(renderer_, atlas_, &src, &dst);
+  }
+  for (const Text& t : texts_) {
+    const SDL_Rect dst{t.left, t.top, t.w, t.h};
+    SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+std::vector<uint32_t> RawSdlFrame::Pixels() const {
+  std::vector<uint32_t> pixels(static_cast<size_t>(kCanvasWidth) * kCanvasHeight);
+  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), kCanvasWidth * 4);
+  return pixels;
+}
+
+}  // namespace bench
