@@ -481,10 +481,15 @@ void PhysicsModule::Impl::Deliver() {
   };
   std::vector<Event> events;
   events.reserve(current.size() + previous.size() / 8);
+  // A pair whose trigger flag changed ends as the one kind and begins as the other.
+  auto continues = [](const std::unordered_map<uint64_t, ContactPair>& in, uint64_t key, const ContactPair& p) {
+    const auto it = in.find(key);
+    return it != in.end() && it->second.trigger == p.trigger;
+  };
   for (const auto& [key, pair] : previous)
-    if (!current.count(key)) events.push_back({Moment::End, pair});
+    if (!continues(current, key, pair)) events.push_back({Moment::End, pair});
   for (const auto& [key, pair] : current)
-    events.push_back({previous.count(key) ? Moment::Stay : Moment::Begin, pair});
+    events.push_back({continues(previous, key, pair) ? Moment::Stay : Moment::Begin, pair});
   std::swap(previous, current);
   current.clear();
 

@@ -9,6 +9,8 @@
 // objects) are found by this module with an overlap test and, for moving kinematic
 // bodies, a swept shape cast, so a fast projectile cannot pass through a thin wall.
 // A solid kinematic collider that sweeps into a solid static one stops at the wall.
+// Kinematic bodies with triggers only (bullets) are kept out of Box2D altogether: the
+// module moves them and meets them with everything, dynamic bodies included.
 // The "stay" notifications come from the set of touching pairs kept between steps.
 // Either collider a trigger: both sides get trigger notifications.
 

@@ -69,6 +69,70 @@ INSTANTIATE_TEST_SUITE_P(Speeds, KinematicProjectile,
                                            ProjectileCase{30, false, 0.05f}, ProjectileCase{60, false, 0.05f},
                                            ProjectileCase{60, false, 0.01f}));
 
+// A trigger bullet (kinematic, triggers only) against each kind of partner it must meet,
+// both crossing at speed: begin once on both sides, then end once it has passed.
+struct BulletPartnerCase {
+  const char* name;
+  BodyType partnerBody;     // Static: a bodiless collider
+  bool partnerTrigger;
+  float partnerSpeed;       // units per second, towards the bullet
+};
+
+class TriggerBulletMeets : public aw_test::PhysicsScene, public ::testing::WithParamInterface<BulletPartnerCase> {};
+
+TEST_P(TriggerBulletMeets, EveryKindOfPartnerOnBothSides) {
+  const BulletPartnerCase c = GetParam();
+  auto* partner = Make("Partner", {6, 0});
+  auto* box = partner->AddComponent<BoxCollider>();
+  box->SetSize({0.2f, 0.2f});
+  box->SetTrigger(c.partnerTrigger);
+  if (c.partnerBody != BodyType::Static) {
+    Body(partner, c.partnerBody, 0)->SetVelocity({-c.partnerSpeed, 0});
+    partner->AddComponent<KinematicMover>()->velocity = {-c.partnerSpeed, 0};
+  }
+  auto* bullet = Make("Bullet", {0, 0});
+  auto* circle = bullet->AddComponent<CircleCollider>();
+  circle->SetRadius(0.05f);
+  circle->SetTrigger(true);
+  Body(bullet, BodyType::Kinematic, 0);
+  bullet->AddComponent<KinematicMover>()->velocity = {60, 0};
+  auto* bulletProbe = bullet->AddComponent<ContactProbe>();
+  auto* partnerProbe = partner->AddComponent<ContactProbe>();
+  Step(20);
+  EXPECT_EQ(bulletProbe->Count("TriggerBegin:Partner"), 1u) << c.name;
+  EXPECT_EQ(partnerProbe->Count("TriggerBegin:Bullet"), 1u) << c.name;
+  EXPECT_EQ(bulletProbe->events.back(), "TriggerEnd:Partner") << c.name;
+  EXPECT_EQ(partnerProbe->events.back(), "TriggerEnd:Bullet") << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Partners, TriggerBulletMeets,
+                         ::testing::Values(BulletPartnerCase{"static trigger", BodyType::Static, true, 0},
+                                           BulletPartnerCase{"dynamic solid", BodyType::Dynamic, false, 30},
+                                           BulletPartnerCase{"kinematic solid", BodyType::Kinematic, false, 30},
+                                           BulletPartnerCase{"kinematic trigger", BodyType::Kinematic, true, 60}));
+
+TEST_F(ContactTest, BulletSwitchedBetweenTriggerAndSolidEndsOneKindAndBeginsTheOther) {
+  auto* crate = Make("Crate", {0.8f, 0});
+  crate->AddComponent<BoxCollider>();
+  Body(crate, BodyType::Dynamic, 0);
+  auto* bullet = Make("Bullet", {0, 0});
+  auto* circle = bullet->AddComponent<CircleCollider>();
+  circle->SetTrigger(true);
+  Body(bullet, BodyType::Kinematic, 0);
+  auto* probe = bullet->AddComponent<ContactProbe>();
+  Step(2);
+  EXPECT_EQ(probe->events, (std::vector<std::string>{"TriggerBegin:Crate", "TriggerStay:Crate"}));
+  circle->SetTrigger(false);
+  Step(2);
+  EXPECT_EQ(probe->Count("TriggerEnd:Crate"), 1u);
+  EXPECT_EQ(probe->Count("CollisionBegin:Crate"), 1u);
+  EXPECT_EQ(probe->events.back(), "CollisionStay:Crate");
+  circle->SetTrigger(true);
+  Step(1);
+  EXPECT_EQ(probe->Count("CollisionEnd:Crate"), 1u);
+  EXPECT_EQ(probe->Count("TriggerBegin:Crate"), 2u);
+}
+
 TEST_F(ContactTest, TriggerOnStaticObjectMeetsKinematicBodyEnterStayLeave) {
   auto* pickup = StaticBox("Pickup", {2, 0}, {1, 1}, true);
   auto* pickupProbe = pickup->AddComponent<ContactProbe>();

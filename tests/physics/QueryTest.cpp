@@ -39,4 +39,22 @@ TEST_F(QueryTest, OverlapPointAndBox) {
   EXPECT_EQ(physics->OverlapBox({1.5f, 0}, {4, 0.5f}, kAllLayers, true).size(), 1u);
 }
 
+TEST_F(QueryTest, QueriesSeeATriggerBulletWhereItsMoveEnded) {
+  auto* bullet = Make("Bullet", {0, 0});
+  auto* circle = bullet->AddComponent<CircleCollider>();
+  circle->SetRadius(0.25f);
+  circle->SetTrigger(true);
+  Body(bullet, BodyType::Kinematic, 0)->SetVelocity({50, 0});
+  Step(2);  // at x = 2
+  EXPECT_FALSE(physics->OverlapPoint({0, 0}));
+  ASSERT_TRUE(physics->OverlapPoint({2, 0}));
+  EXPECT_EQ(physics->OverlapPoint({2, 0})->gameObject().name(), "Bullet");
+  EXPECT_EQ(physics->OverlapBox({2.5f, 0}, {1, 1}).size(), 1u);
+  EXPECT_TRUE(physics->OverlapBox({2, 0}, {1, 1}, kAllLayers, true).empty());
+  auto hit = physics->Raycast({0, 0}, {1, 0}, 10, kAllLayers, false);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 1.75f, 1e-3);
+  EXPECT_FALSE(physics->Raycast({0, 0}, {1, 0}, 10));
+}
+
 }  // namespace
