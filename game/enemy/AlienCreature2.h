@@ -1,0 +1,31 @@
+#pragma once
+// A ground creature that never rests and, while the player is in range, stands
+// and shoots every 0.4 s along its facing.
+
+#include "game/enemy/AlienCreatureAI.h"
+#include "game/weapon/BulletSpawner.h"
+
+namespace TavrelGames::Aerowisp::Enemy {
+
+class AlienCreature2 : public Character::Enemy::AlienCreatureAI {
+ public:
+  static constexpr const char* TypeName = "TavrelGames.Aerowisp.Enemy.AlienCreature2";
+  static void Reflect(engine::TypeBuilder& t);
+
+  static constexpr const char* animatorShootIdTag = "shoot";
+  static constexpr float shootingIntervall = 0.4f;  // seconds
+
+  engine::Ref<Weapon::BulletSpawner> bulletSpawner;
+
+  void Shoot();
+
+ protected:
+  void OnStart() override;
+  void EnterRange(const engine::Collision& other) override;
+  void LeaveRange(const engine::Collision& other) override;
+  void WalkAnimation() override {}
+  void IdleAnimation() override {}
+  void RunAnimation() override {}
+};
+
+}  // namespace TavrelGames::Aerowisp::Enemy

@@ -1,0 +1,89 @@
+#include "game/enemy/EnemyHealth.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+#include "game/character/PlayerHealth.h"
+#include "game/core/Util.h"
+#include "game/persistence/SavegameHandler.h"
+#include "game/session/GameHandler.h"
+
+namespace TavrelGames::Aerowisp::Character::Enemy {
+
+void EnemyHealth::Reflect(engine::TypeBuilder& t) {
+  Health::Reflect(t);
+  t.Field("baseHealth", &EnemyHealth::baseHealth)
+      .Field("healthPerLevel", &EnemyHealth::healthPerLevel)
+      .Field("healthPerDifficulty", &EnemyHealth::healthPerDifficulty)
+      .Field("deathsToLevelUp", &EnemyHealth::deathsToLevelUp)
+      .Field("currentHealthLevel", &EnemyHealth::currentHealthLevel)
+      .Field("transformHealthBar", &EnemyHealth::transformHealthBar)
+      .Field("blinkOnDeath", &EnemyHealth::blinkOnDeath)
+      .Field("invincibilityMaxTime", &EnemyHealth::invincibilityMaxTime);
+}
+
+void EnemyHealth::OnCreate() {
+  Health::OnCreate();
+  if (!transformHealthBar) transformHealthBar = GetComponentInChildren<TransformBar>();
+  playersDamageLevel = Data::SavegameHandler::GetCurrentDamageLevel();
+  damagePerBullet *= playersDamageLevel;
+  damagePerLaserShot *= playersDamageLevel;
+  damagePerElectroBall *= playersDamageLevel;
+  damagePerToxicShot *= playersDamageLevel;
+  damagePerBomb *= playersDamageLevel;
+  currentDifficulty = Data::GameHandler::selectedLevelDifficulty;
+  DoOnDeath.Add(this, [this] { LevelUp(); });
+  DoOnDeath.Add(this, [] { Data::GameHandler::KilledEnemy(); });
+  if (blinkOnDeath) {
+    blinkingTime = 5;
+    DoOnDeath.Add(this, [this] { StartRoutine(Blink()); });
+  }
+}
+
+void EnemyHealth::OnActivate() {
+  Health::OnActivate();
+  Tint(1.0f);
+  if (transformHealthBar) transformHealthBar->SetSize(1);
+}
+
+void EnemyHealth::IncreaseLevel(int amount) { currentHealthLevel = std::min(maxLevel, currentHealthLevel + amount); }
+
+int EnemyHealth::CaluclateMaxHealth(int difficulty, int level) const {
+  return Utilities::Util::CalculateMaxHealth(baseHealth, level, healthPerLevel, difficulty, healthPerDifficulty);
+}
+
+int EnemyHealth::CalculateMaximumHealth() { return CaluclateMaxHealth(currentDifficulty, currentHealthLevel); }
+
+engine::Routine EnemyHealth::InvinicibleTime(float time) {
+  tmp = 0;
+  invincible = true;
+  while (tmp < time) {
+    tmp += engine::Time::DeltaTime();
+    co_await engine::NextFrame();
+  }
+  invincible = false;
+}
+
+void EnemyHealth::InfilictDamage(int amount, bool /*cameraShake*/) {
+  Health::InfilictDamage(amount, false);
+  UpdateHealthBar();
+}
+
+void EnemyHealth::AddHealth(int amount) {
+  Health::AddHealth(amount);
+  UpdateHealthBar();
+}
+
+void EnemyHealth::UpdateHealthBar() {
+  // A maximum of 0 (a template with no health) would give no finite ratio.
+  if (transformHealthBar && maximumHealth > 0)
+    transformHealthBar->SetSize(static_cast<float>(currentHealth) / static_cast<float>(maximumHealth));
+}
+
+void EnemyHealth::LevelUp() {
+  if (deathsToLevelUp != 0 && deathCounter % deathsToLevelUp == 0) IncreaseLevel(1);
+  PlayerHealth::IncreasePointsMultiplier();
+}
+
+}  // namespace TavrelGames::Aerowisp::Character::Enemy

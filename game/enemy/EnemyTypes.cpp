@@ -1,0 +1,28 @@
+#include "game/enemy/EnemyTypes.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "game/enemy/AlienCharacter4.h"
+#include "game/enemy/AlienCreature2.h"
+#include "game/enemy/AlienCreatureAI.h"
+#include "game/enemy/BaseEnemy.h"
+#include "game/enemy/EnemyHealth.h"
+#include "game/enemy/EnemySpawner.h"
+#include "game/enemy/EnemySpawnerController.h"
+#include "game/enemy/LaserFlea.h"
+#include "game/enemy/RangeCheck.h"
+
+namespace TavrelGames::Aerowisp::Character::Enemy {
+
+void RegisterEnemyTypes(engine::TypeRegistry& registry) {
+  registry.Add<EnemyHealth>();
+  registry.Add<BaseEnemy>();
+  registry.Add<RangeCheck>();
+  registry.Add<AlienCreatureAI>();
+  registry.Add<Aerowisp::Enemy::AlienCreature2>();
+  registry.Add<AlienCharacter4>();
+  registry.Add<LaserFlea>();
+  registry.Add<EnemySpawner>();
+  registry.Add<EnemySpawnerController>();
+}
+
+}  // namespace TavrelGames::Aerowisp::Character::Enemy
