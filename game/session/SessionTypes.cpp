@@ -1,10 +1,18 @@
 #include "game/session/SessionTypes.h"
 
 #include "engine/data/TypeRegistry.h"
+#include "game/session/CoinsHandler.h"
 #include "game/session/GameHandler.h"
+#include "game/session/MultiplierHandler.h"
+#include "game/session/PointIndicator.h"
 
 namespace TavrelGames::Aerowisp::Data {
 
-void RegisterSessionTypes(engine::TypeRegistry& registry) { registry.Add<GameHandler>(); }
+void RegisterSessionTypes(engine::TypeRegistry& registry) {
+  registry.Add<GameHandler>();
+  registry.Add<MultiplierHandler>();
+  registry.Add<PointIndicator>();
+  registry.Add<UI::CoinsHandler>();
+}
 
 }  // namespace TavrelGames::Aerowisp::Data
