@@ -23,6 +23,8 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& argu
     };
     if (option == "--headless") {
       out.headless = true;
+    } else if (option == "--bot") {
+      out.bot = true;
     } else if (option == "--help" || option == "-h") {
       out.help = true;
     } else if (option == "--scene" || option == "--data-dir" || option == "--api-base" || option == "--screenshot") {
@@ -51,6 +53,7 @@ const char* UsageText() {
          "  --headless         run without window or sound (fixed 1/30 s frames)\n"
          "  --scene NAME       start in scene NAME instead of the first scene\n"
          "  --frames N         stop after N frames\n"
+         "  --bot              let the bot play (retries after each death) and print a summary\n"
          "  --seed N           seed of the random generator (repeatable runs)\n"
          "  --data-dir DIR     folder for the savegame and the log (default: the per-user folder)\n"
          "  --api-base URL     base URL of the web API\n"

@@ -14,6 +14,7 @@
 #include "engine/data/DataError.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/time/Time.h"
+#include "game/bot/BotRun.h"
 
 int main(int argc, char** argv) {
   aerowisp::CommandLine options;
@@ -45,11 +46,15 @@ int main(int argc, char** argv) {
     const auto& scenes = engine::ProjectSettings::Current().scenes();
     const std::string first = options.scene ? *options.scene : (scenes.empty() ? "" : scenes.front());
     if (first.empty()) throw engine::DataError("the project settings list no scene to start with");
+    auto* bot = options.bot ? &engine.AddModule<TavrelGames::Aerowisp::Bot::BotRun>(first) : nullptr;
     engine.scenes().LoadSceneNow(first);
     engine::Log::Info("Running scene \"" + first + "\"" + (options.headless ? " headless" : ""));
     engine.Run(options.frames);
-    std::printf("frames: %llu, simulated seconds: %.2f\n", static_cast<unsigned long long>(engine::Time::FrameCount()),
-                engine::Time::TimeSinceStart());
+    if (bot)
+      std::printf("%s\n", bot->Summary().ToLine().c_str());
+    else
+      std::printf("frames %llu, simulated seconds %.1f\n", static_cast<unsigned long long>(engine::Time::FrameCount()),
+                  engine::Time::TimeSinceStart());
   } catch (const engine::DataError& e) {
     std::fprintf(stderr, "aerowisp: %s\n", e.what());
     return 1;

@@ -1,0 +1,85 @@
+#include "game/bot/BotRun.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+#include "game/bot/PlayerBot.h"
+#include "game/character/Health.h"
+#include "game/character/PlayerHealth.h"
+#include "game/session/GameHandler.h"
+#include "game/weapon/BaseBullet.h"
+
+namespace TavrelGames::Aerowisp::Bot {
+namespace {
+
+using Character::Health;
+using Data::GameHandler;
+
+size_t CreaturesAlive(const engine::GameObject* player) {
+  size_t alive = 0;
+  for (Health* health : engine::World::Current().FindComponentsOfType<Health>())
+    if (&health->gameObject() != player && health->currentHealth > 0) ++alive;
+  return alive;
+}
+
+}  // namespace
+
+std::string BotSummary::ToLine() const {
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "frames %llu, simulated seconds %.1f, score %lld, kills %lld, deaths %d, coins %lld, "
+                "peak enemies alive %zu, peak bullets active %zu",
+                static_cast<unsigned long long>(frames), simulatedSeconds, static_cast<long long>(score),
+                static_cast<long long>(kills), deaths, static_cast<long long>(coins), peakEnemiesAlive,
+                peakBulletsActive);
+  return line;
+}
+
+BotRun::BotRun(std::string levelScene) : levelScene_(std::move(levelScene)) {
+  engine::Input::Player(0).AddSource<PlayerBot>();
+}
+
+void BotRun::CountSession(BotSummary& into) const {
+  into.score += GameHandler::GetScore();
+  into.kills += GameHandler::GetKilledEnemiesThisRound();
+  into.coins += GameHandler::GetCollectedCoins();
+}
+
+void BotRun::EndFrame() {
+  ++totals_.frames;
+  const engine::GameObject* player = GameHandler::PlayerObject.get();
+  totals_.peakEnemiesAlive = std::max(totals_.peakEnemiesAlive, CreaturesAlive(player));
+  totals_.peakBulletsActive =
+      std::max(totals_.peakBulletsActive, engine::World::Current().FindComponentsOfType<Weapon::BaseBullet>().size());
+
+  const auto* health = player ? player->GetComponent<Character::PlayerHealth>() : nullptr;
+  if (retrying_) {
+    // The reload takes over at this frame's boundary; the new player shows up alive.
+    if (health && health->currentHealth > 0) retrying_ = false;
+    return;
+  }
+  if (!health || health->currentHealth > 0) {
+    deadSeconds_ = 0;
+    return;
+  }
+  deadSeconds_ += engine::Time::UnscaledDeltaTime();
+  if (deadSeconds_ < retryDelaySeconds) return;
+  ++totals_.deaths;
+  CountSession(totals_);
+  deadSeconds_ = 0;
+  retrying_ = true;
+  engine::Time::SetTimeScale(1);
+  engine::SceneManager::Current().LoadScene(levelScene_);
+}
+
+BotSummary BotRun::Summary() const {
+  BotSummary summary = totals_;
+  summary.simulatedSeconds = engine::Time::TimeSinceStart();
+  if (!retrying_) CountSession(summary);
+  return summary;
+}
+
+}  // namespace TavrelGames::Aerowisp::Bot

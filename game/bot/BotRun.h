@@ -1,0 +1,47 @@
+#pragma once
+// A headless play-through of one level by the bot: counts what happened, and when
+// the player has died it puts the level back after a moment, like a player who
+// presses retry. Plugs into the frame as an engine module.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/app/Engine.h"
+
+namespace TavrelGames::Aerowisp::Bot {
+
+struct BotSummary {
+  uint64_t frames = 0;
+  double simulatedSeconds = 0;
+  int64_t score = 0;
+  int64_t kills = 0;
+  int deaths = 0;
+  int64_t coins = 0;
+  size_t peakEnemiesAlive = 0;
+  size_t peakBulletsActive = 0;
+
+  // "frames 9000, simulated seconds 300.0, score ..., kills ..., ..."
+  std::string ToLine() const;
+};
+
+class BotRun : public engine::EngineModule {
+ public:
+  // Adds the bot to input player 0; `levelScene` is reloaded after each death.
+  explicit BotRun(std::string levelScene);
+
+  void EndFrame() override;
+  BotSummary Summary() const;
+
+  // Unscaled seconds the dead player's level stays on screen before the retry.
+  float retryDelaySeconds = 1.0f;
+
+ private:
+  void CountSession(BotSummary& into) const;
+
+  std::string levelScene_;
+  BotSummary totals_;   // sessions already over
+  float deadSeconds_ = 0;
+  bool retrying_ = false;
+};
+
+}  // namespace TavrelGames::Aerowisp::Bot
