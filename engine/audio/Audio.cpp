@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/audio/AudioRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/data/DataError.h"
 #include "engine/input/EventPump.h"
@@ -23,10 +24,18 @@ std::vector<float> Convert(const Uint8* data, Uint32 bytes, const SDL_AudioSpec&
   std::vector<float> out;
   if (!stream) return out;
   SDL_AudioStreamPut(stream, data, static_cast<int>(bytes));
+  // SDL's resampler keeps the last few milliseconds back even when flushed: a tenth
+  // of a second of silence pushes them out, and the result is cut to the true length.
+  const int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+  const Uint8 silence = SDL_AUDIO_ISSIGNED(format.format) || SDL_AUDIO_ISFLOAT(format.format) ? 0 : 0x80;
+  const std::vector<Uint8> tail(static_cast<size_t>(format.freq / 10) * frameBytes, silence);
+  SDL_AudioStreamPut(stream, tail.data(), static_cast<int>(tail.size()));
   SDL_AudioStreamFlush(stream);
   out.resize(SDL_AudioStreamAvailable(stream) / sizeof(float));
   const int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(float)));
-  out.resize(std::max(got, 0) / sizeof(float));
+  const double inFrames = frameBytes > 0 ? static_cast<double>(bytes / frameBytes) : 0;
+  const size_t frames = static_cast<size_t>(std::lround(inFrames * kAudioRate / std::max(format.freq, 1)));
+  out.resize(std::min(static_cast<size_t>(std::max(got, 0)) / sizeof(float), 2 * frames));
   SDL_FreeAudioStream(stream);
   return out;
 }
@@ -64,6 +73,7 @@ AudioModule* AudioModule::Current() { return current; }
 
 AudioModule::AudioModule(AudioSettings settings) : settings_(settings) {
   current = this;
+  RegisterAudioAssetLoaders();
   if (settings_.backend == AudioBackend::Device) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       Mix_Init(MIX_INIT_OGG);

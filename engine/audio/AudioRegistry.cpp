@@ -1,0 +1,16 @@
+#include "engine/audio/AudioRegistry.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/data/Assets.h"
+#include "engine/data/TypeRegistry.h"
+
+namespace engine {
+
+void RegisterAudioAssetLoaders() { Assets::RegisterLoader<AudioClip>(AudioClip::Load); }
+
+void RegisterAudioTypes(TypeRegistry& registry) {
+  RegisterAudioAssetLoaders();
+  if (!registry.Find(typeid(AudioSource))) registry.Add<AudioSource>();
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/data/TypeRegistry.h"
+
+namespace engine {
+
+void AudioSource::Reflect(TypeBuilder& t) {
+  t.Field("clip", &AudioSource::clip)
+      .Field("volume", &AudioSource::volume)
+      .Field("pitch", &AudioSource::pitch)
+      .Field("loop", &AudioSource::loop)
+      .Field("mixerGroup", &AudioSource::mixerGroup)
+      .Field("playOnStart", &AudioSource::playOnStart)
+      .Operation("Play", &AudioSource::Play)
+      .Operation("Stop", &AudioSource::Stop);
+}
+
+void AudioSource::ApplyFields() {
+  source_.clip = clip.asset;
+  source_.group = mixerGroup;
+  source_.volume = volume;
+  source_.pitch = pitch;
+  source_.loop = loop;
+}
+
+void AudioSource::Play() {
+  ApplyFields();
+  source_.Play();
+}
+
+void AudioSource::Stop() { source_.Stop(); }
+
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
+  ApplyFields();
+  source_.PlayOneShot(std::move(oneShot), volumeScale);
+}
+
+void AudioSource::OnStart() {
+  if (playOnStart && clip) Play();
+}
+
+void AudioSource::OnDeactivate() { Stop(); }
+
+}  // namespace engine

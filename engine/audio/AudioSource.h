@@ -1,0 +1,52 @@
+#pragma once
+// A sound source on a scene object: plays its clip through a mixer group.
+// Fields take effect at the next Play; deactivating the object stops the sound.
+//
+//   {"type": "AudioSource", "fields": {"clip": "demo/click", "volume": 0.8, "pitch": 1.5,
+//                                      "mixerGroup": "SFX", "playOnStart": true}}
+// Operations by name: "Play", "Stop".
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/Audio.h"
+#include "engine/data/Assets.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class TypeBuilder;
+
+class AudioSource : public Component {
+ public:
+  static constexpr const char* TypeName = "AudioSource";
+  static void Reflect(TypeBuilder& t);
+
+  AssetRef<AudioClip> clip;
+  float volume = 1;                   // 0..1
+  float pitch = 1;                    // playback speed and tone (2: an octave up, half as long)
+  bool loop = false;
+  std::string mixerGroup = "Master";  // "Master", "Music" or "SFX"
+  bool playOnStart = false;
+
+  void SetClip(std::shared_ptr<AudioClip> c) {
+    clip.path = c ? c->path : std::string();
+    clip.asset = std::move(c);
+  }
+  // From the clip's start, ending what this source played before.
+  void Play();
+  void Stop();
+  bool isPlaying() const { return source_.isPlaying(); }
+  // Once, over whatever plays (at volume times volumeScale).
+  void PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1);
+
+ protected:
+  void OnStart() override;
+  void OnDeactivate() override;
+
+ private:
+  void ApplyFields();
+  SoundSource source_;
+};
+
+}  // namespace engine

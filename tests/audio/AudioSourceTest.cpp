@@ -1,0 +1,135 @@
+// The sound-source component from scene data: fields, play on start, pitch and
+// mixer group reaching the mix, operations by name, stop on deactivation, bad clips.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/app/Engine.h"
+#include "engine/audio/AudioRegistry.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/data/Assets.h"
+#include "engine/data/SceneData.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
+
+using namespace engine;
+
+namespace {
+
+EngineConfig Config() {
+  EngineConfig c;
+  c.logToFile = false;
+  c.dataFolder = "/tmp/aw_audio_tests";
+  c.resourceFolder = AW_ASSET_DIR;
+  c.fixedFrameSeconds = 0.1f;
+  return c;
+}
+
+// One object with an AudioSource of those fields (demo/click lasts 0.25 s).
+AudioSource* Build(Engine& engine, const std::string& fields) {
+  RegisterAudioTypes(TypeRegistry::Global());
+  auto data = SceneData::Parse(R"({"objects": [{"id": 1, "name": "Speaker", "components": [
+      {"type": "AudioSource", "fields": )" + fields + "}]}]}", "speaker.json");
+  return Instantiate(engine.world(), *data).at(0)->GetComponent<AudioSource>();
+}
+
+float Peak(AudioModule& audio, int frames) {
+  std::vector<float> out(2 * static_cast<size_t>(frames));
+  audio.Mix(out.data(), frames);
+  float peak = 0;
+  for (float s : out) peak = std::max(peak, std::fabs(s));
+  return peak;
+}
+
+class AudioSourceTest : public ::testing::Test {
+ protected:
+  void TearDown() override { Assets::ClearCache(); }
+};
+
+}  // namespace
+
+TEST_F(AudioSourceTest, SceneFieldsArriveAndPlayOnStartFollowsPitch) {
+  struct Case {
+    float pitch;
+    int framesStillPlaying, framesDone;  // 0.1 s frames
+  } cases[] = {{1, 2, 3}, {2, 1, 2}, {0.5f, 4, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pitch);
+    Engine engine(Config());
+    engine.AddModule<AudioModule>();
+    AudioSource* source = Build(engine, R"({"clip": "demo/click", "volume": 0.5, "loop": false, "mixerGroup": "SFX",
+                                           "playOnStart": true, "pitch": )" + std::to_string(c.pitch) + "}");
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->clip.path, "demo/click");
+    EXPECT_NEAR(source->clip->lengthSeconds(), 0.25f, 0.001f);
+    EXPECT_EQ(source->mixerGroup, "SFX");
+    EXPECT_FLOAT_EQ(source->volume, 0.5f);
+    engine.StepFrames(c.framesStillPlaying);
+    EXPECT_TRUE(source->isPlaying());
+    engine.StepFrames(c.framesDone - c.framesStillPlaying);
+    EXPECT_FALSE(source->isPlaying());
+  }
+}
+
+TEST_F(AudioSourceTest, MixerGroupVolumeReachesTheMix) {
+  struct Case {
+    const char* group;
+    float musicVolume;
+    bool audible;
+  } cases[] = {{"Music", 0, false}, {"Music", 1, true}, {"SFX", 0, true}, {"Master", 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.group);
+    Engine engine(Config());
+    auto& audio = engine.AddModule<AudioModule>();
+    audio.SetGroupVolume("Music", c.musicVolume);
+    AudioSource* source = Build(engine, std::string(R"({"clip": "demo/click", "mixerGroup": ")") + c.group + "\"}");
+    engine.StepFrames(1);
+    EXPECT_FALSE(source->isPlaying());  // no playOnStart
+    source->Play();
+    EXPECT_EQ(Peak(audio, 2000) > 0.1f, c.audible);
+  }
+}
+
+TEST_F(AudioSourceTest, OperationsByNameAndDeactivationStopIt) {
+  Engine engine(Config());
+  engine.AddModule<AudioModule>();
+  AudioSource* source = Build(engine, R"({"clip": "demo/click", "loop": true})");
+  GameObject& object = source->gameObject();
+  EXPECT_TRUE(object.CallOperation("Play"));
+  engine.StepFrames(5);  // longer than the clip: the loop goes on
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_TRUE(object.CallOperation("Stop"));
+  EXPECT_FALSE(source->isPlaying());
+  source->Play();
+  object.SetActive(false);
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioSourceTest, OneShotsOverlapTheSourcesOwnSound) {
+  Engine engine(Config());
+  auto& audio = engine.AddModule<AudioModule>();
+  AudioSource* source = Build(engine, R"({"clip": "demo/click"})");
+  source->Play();
+  const float alone = Peak(audio, 2000);
+  source->Play();
+  source->PlayOneShot(source->clip.asset);
+  // Two copies of the same clip in phase: twice the amplitude of one.
+  EXPECT_NEAR(Peak(audio, 2000), 2 * alone, 1e-3f);
+}
+
+TEST_F(AudioSourceTest, AMissingClipFailsTheLoadNamingFieldAndPath) {
+  Engine engine(Config());
+  try {
+    Build(engine, R"({"clip": "demo/nothing"})");
+    FAIL() << "the scene loaded";
+  } catch (const DataError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("clip"), std::string::npos) << message;
+    EXPECT_NE(message.find("demo/nothing"), std::string::npos) << message;
+    EXPECT_NE(message.find("Speaker"), std::string::npos) << message;
+  }
+}
