@@ -43,13 +43,7 @@ void Collider::MarkShapeDirty() {
   if (module_ && colliderId_) module_->impl().colliders[colliderId_].dirty = true;
 }
 
-Rigidbody* Collider::attachedRigidbody() const {
-  if (module_ && colliderId_) {
-    const ColliderRecord& r = module_->impl().colliders[colliderId_];
-    if (r.body && r.body != r.ownBody) return module_->impl().bodies[r.body].rigidbody;
-    if (r.body) return nullptr;
-  }
-  return gameObject().GetComponentInParent<Rigidbody>();
-}
+// Looked up, not taken from the fixtures' record, so a body added since the last step counts.
+Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
 
 }  // namespace engine

@@ -51,6 +51,7 @@ struct ColliderRecord {
   uint32_t serial = 0;
   Vec3 builtScale{1, 1, 1};
   Vec2 builtLocal;  // position relative to the body when built
+  float builtRot = 0;  // degrees relative to the body when built
   bool dirty = true;
   bool live = false;
 };

@@ -136,6 +136,7 @@ void PhysicsModule::Impl::BuildFixtures(uint32_t slot, uint32_t bodySlot) {
   const float bodyDeg = RadToDeg(b.body->GetAngle());
   const bool sameObject = &c.gameObject() == b.object;
   r.builtLocal = sameObject ? Vec2{} : Rotate(t.position().xy() - bodyPos, -bodyDeg);
+  r.builtRot = sameObject ? 0.0f : t.rotation() - bodyDeg;
 
   std::vector<ColliderShape> shapes;
   c.BuildShapes(shapes);
@@ -155,8 +156,7 @@ void PhysicsModule::Impl::BuildFixtures(uint32_t slot, uint32_t bodySlot) {
     if (s.kind == ColliderShape::Kind::Box) {
       const float hx = s.halfSize.x * ax, hy = s.halfSize.y * ay;
       if (hx < kMinHalfExtent || hy < kMinHalfExtent) continue;
-      const float relDeg = sameObject ? 0.0f : t.rotation() - bodyDeg;
-      box.SetAsBox(hx, hy, ToB2(center), DegToRad(relDeg));
+      box.SetAsBox(hx, hy, ToB2(center), DegToRad(r.builtRot));
       def.shape = &box;
     } else {
       const float radius = s.radius * std::max(ax, ay);
@@ -215,7 +215,8 @@ void PhysicsModule::Impl::SyncColliders() {
       const BodyRecord& b = bodies[bodySlot];
       const Vec2 local = Rotate(c.transform().position().xy() - FromB2(b.body->GetPosition()),
                                 -RadToDeg(b.body->GetAngle()));
-      rebuild = !Near(local, r.builtLocal);
+      const float rot = c.transform().rotation() - RadToDeg(b.body->GetAngle());
+      rebuild = !Near(local, r.builtLocal) || std::fabs(rot - r.builtRot) > 1e-4f;
     }
     if (!rebuild) continue;
     if (r.body && !r.fixtures.empty()) DestroyFixtures(r);
