@@ -23,7 +23,7 @@ void AlienCreatureAI::OnCreate() {
   if (!health) health = GetComponent<EnemyHealth>();
   if (!body) body = GetComponent<engine::Rigidbody>();
   if (health) health->DoOnDeath.Add(this, [this] { isDead = true; });
-  if (!rangeCheck) rangeCheck = GetComponentInChildren<RangeCheck>();
+  if (!rangeCheck) rangeCheck = GetComponentInChildren<RangeCheck>(true);
   if (rangeCheck) {
     rangeCheck->DoOnEnterRange.Add(this, [this](const engine::Collision& c) { EnterRange(c); });
     rangeCheck->DoOnLeaveRange.Add(this, [this](const engine::Collision& c) { LeaveRange(c); });

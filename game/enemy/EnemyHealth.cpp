@@ -25,7 +25,7 @@ void EnemyHealth::Reflect(engine::TypeBuilder& t) {
 
 void EnemyHealth::OnCreate() {
   Health::OnCreate();
-  if (!transformHealthBar) transformHealthBar = GetComponentInChildren<TransformBar>();
+  if (!transformHealthBar) transformHealthBar = GetComponentInChildren<TransformBar>(true);
   playersDamageLevel = Data::SavegameHandler::GetCurrentDamageLevel();
   damagePerBullet *= playersDamageLevel;
   damagePerLaserShot *= playersDamageLevel;
