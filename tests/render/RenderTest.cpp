@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/app/Engine.h"
 #include "engine/data/Assets.h"
@@ -57,6 +58,31 @@ TEST_F(RenderTest, AtlasSpriteHasRectPivotAndPixelsPerUnit) {
   EXPECT_FALSE(hero->opaque);
   EXPECT_TRUE(Assets::Load<Sprite>("demo/atlas#ground")->opaque);
   EXPECT_THROW(Assets::Load<Sprite>("demo/atlas#nothing"), DataError);
+}
+
+TEST_F(RenderTest, AtlasRectsThatLeaveThePictureOrAreEmptyAreRejected) {
+  // A resource folder of its own: the demo picture under a hand-written atlas.
+  const auto folder = std::filesystem::temp_directory_path() / "aw_render_bad_atlas";
+  std::filesystem::create_directories(folder / "demo");
+  std::filesystem::copy_file(std::filesystem::path(AW_ASSET_DIR) / "demo/atlas.png", folder / "demo/atlas.png",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(folder / "demo/atlas.json") << R"({"sprites": {"inside": {"rect": [224, 224, 32, 32]},
+      "right": {"rect": [240, 0, 32, 32]}, "below": {"rect": [0, 250, 8, 8]}, "negative": {"rect": [-1, 0, 8, 8]},
+      "empty": {"rect": [0, 0, 0, 8]}, "short": {"rect": [0, 0, 8]}}})";
+  EngineConfig config = TestConfig();
+  config.resourceFolder = folder;
+  Engine engine(config);
+  engine.AddModule<RenderModule>(RenderSettings{.backend = RenderBackend::Null});
+  EXPECT_NO_THROW(Assets::Load<Sprite>("demo/atlas#inside"));
+  for (const char* name : {"right", "below", "negative", "empty", "short"}) {
+    SCOPED_TRACE(name);
+    try {
+      Assets::Load<Sprite>(std::string("demo/atlas#") + name);
+      ADD_FAILURE() << "accepted";
+    } catch (const DataError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("\"") + name + "\""), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST_F(RenderTest, NullBackendRunsFramesWithoutDrawing) {
