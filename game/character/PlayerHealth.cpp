@@ -9,6 +9,7 @@
 #include "game/persistence/InternalGameSettings.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
+#include "game/session/MultiplierHandler.h"
 
 namespace TavrelGames::Aerowisp::Character {
 
@@ -72,6 +73,7 @@ void PlayerHealth::InfilictDamage(int amount, bool cameraShake) {
   if (cameraShake) StartRoutine(CameraShake::ShakeSequence(virtualCameraNoise, ShakeAmplitude, ShakeFrequency, ShakeDuration));
   if (currentHealth == 0) GameHandler::StopTimeCounter();
   pointMultiplier = 1;
+  MultiplierHandler::ResetMultiplierUi();
 }
 
 void PlayerHealth::AddHealth(int amount) {
@@ -80,7 +82,9 @@ void PlayerHealth::AddHealth(int amount) {
 }
 
 void PlayerHealth::IncreasePointsMultiplier() {
-  if (pointMultiplier + 1 < maxMultiplicator) pointMultiplier += 1;
+  if (pointMultiplier + 1 >= maxMultiplicator) return;
+  pointMultiplier += 1;
+  MultiplierHandler::SetMultiplier(pointMultiplier);
 }
 
 void PlayerHealth::DieAnimationDone() { gameObject().SetActive(false); }

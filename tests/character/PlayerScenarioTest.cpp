@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/animation/AnimationModule.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/app/Engine.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioRegistry.h"
+#include "engine/data/SceneData.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/InputSources.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/Sprite.h"
+#include "engine/time/Time.h"
+#include "game/character/CharacterTypes.h"
+#include "game/character/PlayerHealth.h"
+#include "game/character/WeaponFire.h"
+#include "game/persistence/SavegameHandler.h"
+#include "game/session/GameHandler.h"
+#include "game/weapon/WeaponTypes.h"
+
+using TavrelGames::Aerowisp::Character::PlayerHealth;
+using TavrelGames::Aerowisp::Character::Controls::WeaponFire;
+using TavrelGames::Aerowisp::Data::GameHandler;
+using TavrelGames::Aerowisp::Data::SavegameHandler;
+
+namespace {
+
+std::filesystem::path FreshDataFolder() {
+  auto folder = std::filesystem::temp_directory_path() / "aerowisp-character-scenario";
+  std::filesystem::remove_all(folder);
+  return folder;
+}
+
+}  // namespace
+
+// The player from its template flies, fires until the gun locks, is hurt by a bomb
+// and dies; the end of the death animation takes it out of the level.
+TEST(PlayerScenario, FliesFiresOverheatsIsHurtAndDies) {
+  engine::Engine engine({.dataFolder = FreshDataFolder(), .resourceFolder = AW_ASSET_DIR, .logToFile = false});
+  engine::TypeRegistry& registry = engine::TypeRegistry::Global();
+  static const bool registered = [&registry] {
+    engine::RegisterPhysicsTypes(registry);
+    engine::RegisterRenderTypes(registry);
+    engine::RegisterAnimationTypes(registry);
+    engine::RegisterAudioTypes(registry);
+    TavrelGames::Aerowisp::Weapon::RegisterWeaponTypes(registry);
+    TavrelGames::Aerowisp::Character::RegisterCharacterTypes(registry);
+    return true;
+  }();
+  (void)registered;
+  engine::RegisterRenderAssetLoaders();
+  engine::RegisterAnimationAssetLoaders();
+  engine::RegisterAudioAssetLoaders();
+  engine.AddModule<engine::InputModule>(engine::InputSettings{.keyboard = false, .gamepad = false, .touch = false});
+  engine.AddModule<engine::PhysicsModule>();
+  engine.AddModule<engine::AnimationModule>();
+  engine.AddModule<engine::AudioModule>();
+  engine::Time::SetTimeScale(1);
+  SavegameHandler::SetHealthLevel(0);
+  SavegameHandler::SetOerheatLevel(0);
+  GameHandler::selectedLevel = 4;
+
+  engine::GameObject* player = engine::TemplateRef::Load("Prefabs/Player").Instantiate(engine.world(), {0, 0, 0});
+  ASSERT_NE(player, nullptr);
+  auto* health = player->GetComponent<PlayerHealth>();
+  auto* gun = player->GetComponent<WeaponFire>();
+  engine::GameObject* muzzle = player->FindChild("Muzzle");
+  ASSERT_TRUE(health && gun && muzzle);
+  EXPECT_EQ(health->currentHealth, 50);
+  auto& input = *engine.FindModule<engine::InputModule>()->scriptedSource();
+
+  // Up and to the right for a second, firing.
+  input.Set({1, 1}, true);
+  engine.StepFrames(30);
+  const engine::Vec3 moved = player->transform().position();
+  EXPECT_NEAR(moved.x, 6, 0.5f);
+  EXPECT_NEAR(moved.y, 6, 0.5f);
+  EXPECT_TRUE(muzzle->activeSelf());
+  EXPECT_EQ(muzzle->GetComponent<engine::Animator>()->currentStateName(), "Firing");
+
+  // Keep firing to the lock.
+  engine.StepFrames(4 * 30 + 10);
+  EXPECT_TRUE(gun->isCoolingDown);
+  EXPECT_FALSE(muzzle->activeSelf());
+
+  // A bomb in level 4 costs 20.
+  engine::GameObject* bomb = engine.world().CreateObject("Bomb");
+  bomb->SetTag("Bomb");
+  bomb->transform().SetPosition(player->transform().position());
+  bomb->AddComponent<engine::BoxCollider>()->SetTrigger(true);
+  input.Set({}, false);
+  engine.StepFrames(2);
+  EXPECT_EQ(health->currentHealth, 30);
+  engine::Destroy(bomb);
+  engine.StepFrames(30);
+
+  // A fatal hit plays the death animation, whose end removes the player.
+  health->InfilictDamage(100, false);
+  EXPECT_EQ(health->currentHealth, 0);
+  engine.StepFrames(2);
+  EXPECT_EQ(player->GetComponent<engine::Animator>()->currentStateName(), "Death");
+  engine.StepFrames(30);
+  EXPECT_FALSE(player->activeSelf());
+  GameHandler::selectedLevel = 0;
+}
