@@ -2,9 +2,11 @@
 """Draws bullets, the muzzle flash, the laser beam, sparkles and coins into assets/Sprites/Effects.{png,json}.
 Run: python3 tools/asset-gen/make_effects.py
 """
+import json
 import math
+import os
 
-from artlib import Sheet, inside_ellipse, mix
+from artlib import ASSETS, Sheet, inside_ellipse, mix
 
 SPARKLE_COLOURS = {"blue": (80, 160, 255), "red": (255, 70, 60), "green": (90, 230, 90), "purple": (190, 90, 255)}
 
@@ -100,6 +102,24 @@ def coin(frame):
     return shade
 
 
+def sparkle_controller():
+    """The hit-sparkle animation controller: states "<colour>_sparkle_<n>" play that colour's frames
+    (n only names the variant) and fall back to the empty state when done."""
+    states = [{"name": "none", "frames": ["Sprites/Effects#sparkle_none"], "loop": True}]
+    transitions = []
+    for colour in ("blue", "green", "purple", "red"):
+        for n in (1, 2, 3, 4, 6, 8, 10):
+            name = f"{colour}_sparkle_{n}"
+            states.append({"name": name, "frames": [f"Sprites/Effects#sparkle_{colour}_{i}" for i in range(6)],
+                           "frameRate": 24, "loop": False})
+            transitions.append({"from": name, "to": "none", "exitTime": 1})
+    path = os.path.join(ASSETS, "Sprites", "SparkleAnimation.json")
+    with open(path, "w") as f:
+        json.dump({"parameters": [], "defaultState": "none", "states": states, "transitions": transitions}, f, indent=1)
+        f.write("\n")
+    print("wrote", path)
+
+
 def main():
     s = Sheet("Effects", 256, 256)
     s.add("player_bullet", 16, 6, streak(16, 6, (255, 255, 200), (255, 160, 40)), pivot=(0.75, 0.5))
@@ -116,8 +136,10 @@ def main():
             s.add(f"sparkle_{name}_{i}", 32, 32, sparkle(colour, i), outline=False)
     for i in range(4):
         s.add(f"coin_{i}", 24, 24, coin(i))
+    s.add("sparkle_none", 1, 1, lambda u, v: None, outline=False)
     s.add("particle", 8, 8, lambda u, v: (255, 255, 255) if inside_ellipse(4, 4, 4, 4, u, v) else None, outline=False)
     s.save()
+    sparkle_controller()
 
 
 if __name__ == "__main__":

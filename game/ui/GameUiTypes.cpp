@@ -1,0 +1,16 @@
+#include "game/ui/GameUiTypes.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "game/ui/HighscoreHandler.h"
+#include "game/ui/StatsUI.h"
+#include "game/ui/UiHandler.h"
+
+namespace TavrelGames::UI {
+
+void RegisterGameUiTypes(engine::TypeRegistry& registry) {
+  registry.Add<UiHandler>();
+  registry.Add<HighscoreHandler>();
+  registry.Add<Aerowisp::UI::StatsUI>();
+}
+
+}  // namespace TavrelGames::UI

@@ -1,0 +1,20 @@
+#include "game/world/WorldTypes.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "game/world/CloudMovement.h"
+#include "game/world/Disable.h"
+#include "game/world/FPSDisplay.h"
+#include "game/world/MobileRemover.h"
+#include "game/world/SparkleAnimationHandler.h"
+
+namespace TavrelGames::Aerowisp::VFX {
+
+void RegisterWorldTypes(engine::TypeRegistry& registry) {
+  registry.Add<SparkleAnimationHandler>();
+  registry.Add<CloudMovement>();
+  registry.Add<FPSDisplay>();
+  registry.Add<Utilities::MobileRemover>();
+  registry.Add<Utilities::Scripts::Disable>();
+}
+
+}  // namespace TavrelGames::Aerowisp::VFX
