@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+using aerowisp::CommandLine;
+using aerowisp::ParseCommandLine;
+
+TEST(CommandLine, ReadsEveryOption) {
+  CommandLine c;
+  EXPECT_FALSE(ParseCommandLine({"--headless", "--scene", "1", "--frames", "9000", "--seed", "7", "--data-dir", "/tmp/x",
+                                 "--api-base", "http://127.0.0.1:9/v2", "--bot", "--screenshot", "s.png", "--at-frame", "40"},
+                                c));
+  EXPECT_TRUE(c.headless);
+  EXPECT_TRUE(c.bot);
+  EXPECT_EQ(c.scene, "1");
+  EXPECT_EQ(c.frames, 9000u);
+  EXPECT_EQ(c.seed, 7u);
+  EXPECT_EQ(c.dataDir, "/tmp/x");
+  EXPECT_EQ(c.apiBase, "http://127.0.0.1:9/v2");
+  EXPECT_EQ(c.screenshot, "s.png");
+  EXPECT_EQ(c.screenshotFrame, 40u);
+}
+
+TEST(CommandLine, BadUsageIsAnError) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frames"}, {"--frames", "-3"}, {"--frames", "12x"}, {"--seed", ""}, {"--scene"}, {"--fly"}};
+  for (const auto& arguments : bad) {
+    CommandLine c;
+    EXPECT_TRUE(ParseCommandLine(arguments, c).has_value()) << arguments.front();
+  }
+}
