@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,6 +52,13 @@ int LastReported(int readFd, int fallback) {
   return last;
 }
 
+// Waits until the child has reported its first save, so that every round makes progress
+// however busy the machine is; the kill then falls at a random moment of a later save.
+bool AwaitFirstSave(int readFd) {
+  pollfd ready{readFd, POLLIN, 0};
+  return ::poll(&ready, 1, 10000) == 1;
+}
+
 TEST(SavegameCrash, KilledSaversLeaveTheLastOrTheNextRecord) {
   const fs::path root = fs::temp_directory_path() / ("aw-crash-" + std::to_string(::getpid()));
   fs::remove_all(root);
@@ -74,6 +82,7 @@ TEST(SavegameCrash, KilledSaversLeaveTheLastOrTheNextRecord) {
       SaveForever(current, pipeFds[1]);
     }
     ::close(pipeFds[1]);
+    ASSERT_TRUE(AwaitFirstSave(pipeFds[0])) << "round " << round << ": the saver made no progress";
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
     ::kill(child, SIGKILL);
     int status = 0;
@@ -90,7 +99,7 @@ TEST(SavegameCrash, KilledSaversLeaveTheLastOrTheNextRecord) {
   }
   for (const auto& entry : fs::directory_iterator(root / "aer"))
     EXPECT_EQ(entry.path().filename().string().find("unreadable"), std::string::npos) << entry.path();
-  EXPECT_GT(current, rounds) << "the savers should have completed saves";
+  EXPECT_GE(current, rounds);
   std::cout << rounds << " kills, " << current << " generations saved, " << committedInFlight
             << " kills after an unreported rename\n";
   IOHandler::SetFlushToDisk(true);
