@@ -24,7 +24,8 @@ void UiInputField::Reflect(TypeBuilder& t) {
       .Field("placeholder", &UiInputField::placeholder)
       .Field("fontSize", &UiInputField::fontSize)
       .Field("textColor", &UiInputField::textColor)
-      .Field("backgroundColor", &UiInputField::backgroundColor);
+      .Field("backgroundColor", &UiInputField::backgroundColor)
+      .Field("text", &UiInputField::text_);
 }
 
 void UiInputField::SetText(const std::string& text) {
