@@ -43,7 +43,13 @@ void Collider::MarkShapeDirty() {
   if (module_ && colliderId_) module_->impl().colliders[colliderId_].dirty = true;
 }
 
-// Looked up, not taken from the fixtures' record, so a body added since the last step counts.
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+  // The record holds until a body is added; then it is looked up until the next sync.
+  if (module_ && colliderId_ && module_->impl().bodiesAdded == module_->impl().bodiesAttached) {
+    const ColliderRecord& r = module_->impl().colliders[colliderId_];
+    if (r.body) return r.body == r.ownBody ? nullptr : module_->impl().bodies[r.body].rigidbody;
+  }
+  return gameObject().GetComponentInParent<Rigidbody>();
+}
 
 }  // namespace engine

@@ -79,6 +79,7 @@ struct PhysicsModule::Impl : public b2ContactFilter {
   uint32_t nextSerial = 1;
   std::unordered_map<uint64_t, ContactPair> previous, current;
   SensorSweep sensors;
+  uint64_t bodiesAdded = 0, bodiesAttached = 0;  // Rigidbodies made; of them, seen by SyncColliders
   size_t delivered = 0;
   float stepSeconds = 0.02f;
 

@@ -62,6 +62,7 @@ uint32_t PhysicsModule::Impl::AddBody(Rigidbody* rb, Collider* owner, GameObject
     def.enabled = rb->simulated();
   }
   r.body = world.CreateBody(&def);
+  if (rb) ++bodiesAdded;
   r.rigidbody = rb;
   r.ownerCollider = owner;
   r.object = &object;
@@ -178,6 +179,7 @@ void PhysicsModule::Impl::BuildFixtures(uint32_t slot, uint32_t bodySlot) {
 }
 
 void PhysicsModule::Impl::SyncColliders() {
+  bodiesAttached = bodiesAdded;
   for (uint32_t slot = 1; slot < colliders.size(); ++slot) {
     ColliderRecord& r = colliders[slot];
     if (!r.live) continue;
