@@ -8,6 +8,8 @@
 #include <box2d/box2d.h>
 #include <valgrind/callgrind.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -34,6 +36,7 @@ namespace {
 constexpr int kW = 140, kH = 60;
 constexpr int kEnemies = 40, kBombs = 30, kPickups = 20;
 constexpr float kBulletSpeed = 20, kBombSpeed = 5;
+constexpr float kBulletRadius = 0.1f, kEnemyHalf = 0.45f;
 
 // The level: borders, floors with gaps, and scattered blocks; solid[y][x].
 struct Level {
@@ -81,7 +84,9 @@ std::vector<TileCollider::Rect> LevelRects() {
 
 struct Counters {
   long bulletHits = 0;
-  long bulletsLost = 0;  // left the level without a contact (tunnelled)
+  long bulletsLost = 0;     // left the level without a contact (tunnelled)
+  long missedContacts = 0;  // reached a wall or an enemy without its begin (checked steps only)
+  GameObject* ground = nullptr;
 };
 
 // Respawns a projectile at a free cell when it has hit something.
@@ -89,9 +94,16 @@ class Projectile : public Component {
  public:
   Vec2 velocity;
   bool hit = false;
+  bool hitWall = false, hitEnemy = false;  // this step's begins, by kind
+  bool wasTouching = false;  // overlapped a wall or an enemy at the last checked step
+  bool meetsEnemies = false;
   Counters* counters = nullptr;
   std::mt19937* rng = nullptr;
-  void OnTriggerBegin(const Collision&) override { hit = true; }
+  void OnTriggerBegin(const Collision& c) override {
+    hit = true;
+    if (counters && c.gameObject == counters->ground) hitWall = true;
+    if (c.gameObject->name() == "Enemy") hitEnemy = true;
+  }
   void OnPhysicsStep() override {
     auto* rb = GetComponent<Rigidbody>();
     const Vec2 p = rb->position();
@@ -101,7 +113,7 @@ class Projectile : public Component {
     }
     if (hit) {
       if (counters) ++counters->bulletHits;
-      hit = false;
+      hit = hitWall = hitEnemy = false;
       const auto& cells = TheLevel().freeCells;
       const auto c = cells[(*rng)() % cells.size()];
       rb->Teleport({c.first, c.second});
@@ -110,6 +122,21 @@ class Projectile : public Component {
     rb->MovePosition(p + velocity * Time::FixedDeltaTime());
   }
 };
+
+bool CircleMeetsBox(Vec2 p, float r, Vec2 center, Vec2 half) {
+  const float dx = std::max(std::fabs(p.x - center.x) - half.x, 0.0f);
+  const float dy = std::max(std::fabs(p.y - center.y) - half.y, 0.0f);
+  return dx * dx + dy * dy < r * r;
+}
+
+bool CircleMeetsSolidCell(Vec2 p, float r) {
+  for (int y = int(std::floor(p.y - r)); y <= int(std::floor(p.y + r)); ++y)
+    for (int x = int(std::floor(p.x - r)); x <= int(std::floor(p.x + r)); ++x)
+      if (x >= 0 && y >= 0 && x < kW && y < kH && TheLevel().solid[y][x] &&
+          CircleMeetsBox(p, r, {x + 0.5f, y + 0.5f}, {0.5f, 0.5f}))
+        return true;
+  return false;
+}
 
 class RangeCheck : public Component {
  public:
@@ -122,9 +149,11 @@ struct OurScene {
   Engine engine{{.fixedFrameSeconds = 0.02f, .loadProjectSettings = false, .logToFile = false}};
   PhysicsModule* physics = nullptr;
   Counters counters;
+  std::vector<Projectile*> bullets;
+  std::vector<GameObject*> enemies;
   std::mt19937 rng{11};
 
-  explicit OurScene(int bullets) {
+  explicit OurScene(int bulletCount) {
     ProjectSettings::SetCurrent(ProjectSettings::Parse(
         R"({"layers": ["Default", "Player", "Enemy", "PlayerBullet", "EnemyBullet", "Level", "Item"],
             "ignoredCollisions": [["PlayerBullet", "Player"], ["PlayerBullet", "PlayerBullet"], ["PlayerBullet", "EnemyBullet"],
@@ -138,6 +167,7 @@ struct OurScene {
     grid->AddComponent<Grid>();
     auto* ground = w.CreateObject("Ground", grid);
     ground->SetLayer(layerIndex("Level"));
+    counters.ground = ground;
     auto* layer = ground->AddComponent<TileLayer>();
     ground->AddComponent<TileCollider>();
     auto rock = std::make_shared<SpriteTile>();
@@ -157,7 +187,8 @@ struct OurScene {
       auto* e = w.CreateObject("Enemy");
       e->SetLayer(layerIndex("Enemy"));
       e->transform().SetPosition(at(101 + i * 97));
-      e->AddComponent<BoxCollider>()->SetSize({0.9f, 0.9f});
+      e->AddComponent<BoxCollider>()->SetSize({kEnemyHalf * 2, kEnemyHalf * 2});
+      enemies.push_back(e);
       auto* rb = e->AddComponent<Rigidbody>();
       rb->SetFreezeRotation(true);
       auto* range = w.CreateObject("Range", e);
@@ -167,19 +198,22 @@ struct OurScene {
       c->SetTrigger(true);
       range->AddComponent<RangeCheck>();
     }
-    for (int i = 0; i < bullets; ++i) {
+    for (int i = 0; i < bulletCount; ++i) {
       auto* b = w.CreateObject("Bullet");
       b->SetTag("Bullet");
-      b->SetLayer(layerIndex(i % 5 == 0 ? "EnemyBullet" : "PlayerBullet"));
+      const bool playerBullet = i % 5 != 0;
+      b->SetLayer(layerIndex(playerBullet ? "PlayerBullet" : "EnemyBullet"));
       b->transform().SetPosition(at(1000 + i * 37));
       auto* c = b->AddComponent<CircleCollider>();
-      c->SetRadius(0.1f);
+      c->SetRadius(kBulletRadius);
       c->SetTrigger(true);
       b->AddComponent<Rigidbody>()->SetBodyType(BodyType::Kinematic);
       auto* p = b->AddComponent<Projectile>();
       p->velocity = {i % 2 ? kBulletSpeed : -kBulletSpeed, 0};
+      p->meetsEnemies = playerBullet;
       p->counters = &counters;
       p->rng = &rng;
+      bullets.push_back(p);
     }
     for (int i = 0; i < kBombs; ++i) {
       auto* b = w.CreateObject("Bomb");
@@ -206,6 +240,24 @@ struct OurScene {
   void Step() {
     engine.world().RunPhysicsStep();
     physics->PhysicsStep(Time::FixedDeltaTime());
+  }
+  // Steps, checking after each one (from the level's cells and the enemies' boxes, not
+  // through the engine) that every bullet newly overlapping a wall or an enemy got its begin.
+  void CheckedSteps(int n) {
+    for (int i = 0; i < n; ++i) {
+      Step();
+      for (Projectile* p : bullets) {
+        const Vec2 at = p->GetComponent<Rigidbody>()->position();
+        const bool wall = CircleMeetsSolidCell(at, kBulletRadius);
+        bool enemy = false;
+        for (GameObject* e : enemies)
+          enemy = enemy || (p->meetsEnemies &&
+                            CircleMeetsBox(at, kBulletRadius, e->transform().position().xy(), {kEnemyHalf, kEnemyHalf}));
+        if ((wall && !p->wasTouching && !p->hitWall) || (enemy && !p->wasTouching && !p->hitEnemy))
+          ++counters.missedContacts;
+        p->wasTouching = (wall || enemy) && !p->hit;
+      }
+    }
   }
 };
 
@@ -248,7 +300,7 @@ struct RawScene : b2ContactListener {
     };
     dynamicBox(at(5), 0.4f, 0);
     for (int i = 0; i < kEnemies; ++i) {
-      b2Body* e = dynamicBox(at(101 + i * 97), 0.45f, 1);
+      b2Body* e = dynamicBox(at(101 + i * 97), kEnemyHalf, 1);
       b2CircleShape range;
       range.m_radius = 4;
       b2FixtureDef fd;
@@ -267,7 +319,7 @@ struct RawScene : b2ContactListener {
       d.linearVelocity = bomb ? b2Vec2(0, -kBombSpeed) : b2Vec2(i % 2 ? kBulletSpeed : -kBulletSpeed, 0);
       b2Body* b = world.CreateBody(&d);
       b2CircleShape circle;
-      circle.m_radius = 0.1f;
+      circle.m_radius = kBulletRadius;
       b2PolygonShape box;
       box.SetAsBox(0.25f, 0.25f);
       b2FixtureDef fd;
@@ -317,6 +369,8 @@ void BM_OurStep(benchmark::State& state) {
   }
   state.counters["bulletHitsPerStep"] = double(scene.counters.bulletHits - hits0) / steps;
   state.counters["bulletsLost"] = double(scene.counters.bulletsLost);
+  scene.CheckedSteps(200);
+  state.counters["missedContacts"] = double(scene.counters.missedContacts);
   state.counters["touchingPairs"] = double(scene.physics->touchingPairCount());
 }
 
@@ -347,8 +401,9 @@ int main(int argc, char** argv) {
       CALLGRIND_START_INSTRUMENTATION;
       for (int i = 0; i < steps; ++i) s.Step();
       CALLGRIND_STOP_INSTRUMENTATION;
-      std::printf("ours bullets=%d hits=%ld lost=%ld rects=%zu\n", bullets, s.counters.bulletHits,
-                  s.counters.bulletsLost, TileCollider::MergeCells(*s.engine.world().FindComponentOfType<TileLayer>()).size());
+      s.CheckedSteps(200);
+      std::printf("ours bullets=%d hits=%ld lost=%ld missed=%ld (200 checked steps) rects=%zu\n", bullets,
+                  s.counters.bulletHits, s.counters.bulletsLost, s.counters.missedContacts, TileCollider::MergeCells(*s.engine.world().FindComponentOfType<TileLayer>()).size());
     } else {
       RawScene s(bullets);
       for (int i = 0; i < 50; ++i) s.Step();
