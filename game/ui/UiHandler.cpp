@@ -22,11 +22,11 @@ std::shared_ptr<engine::AudioClip> LoadClip(const std::string& path) {
 void UiHandler::OnStart() {
   buttonClickedAudio = LoadClip(buttonClickedAudioResourcePath);
   buttonbackClickedAudio = LoadClip(buttonbackClickedAudioResourcePath);
-  audioSource = std::make_unique<engine::SoundSource>();
+  audioSource = engine::Ref<engine::AudioSource>(gameObject().AddComponent<engine::AudioSource>());
   try {
     auto mixer = engine::AudioMixer::Load(MixerResourcesPAth);
     for (const engine::AudioMixerGroup* group : mixer->FindMatchingGroups("Master"))
-      if (group->name == "SFX") audioSource->group = group->name;
+      if (group->name == "SFX") audioSource->mixerGroup = group->name;
   } catch (const engine::DataError& e) {
     engine::Log::Warning(e.what());  // the source keeps its default output
   }
@@ -41,7 +41,7 @@ void UiHandler::ClickedBackButton() {
 }
 
 void UiHandler::Play(const std::shared_ptr<engine::AudioClip>& clip) {
-  if (clip && audioSource) audioSource->PlayOneShot(clip);
+  if (engine::AudioSource* source = audioSource.get(); clip && source) source->PlayOneShot(clip);
 }
 
 void UiHandler::EnableUi(UiType type) { SetUiActive(type, true); }

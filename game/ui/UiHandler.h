@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
 #include "game/core/Singleton.h"
 #include "game/ui/UiType.h"
@@ -17,7 +18,7 @@ class UiHandler : public Utilities::Singleton<UiHandler> {
  public:
   static constexpr const char* TypeName = "TavrelGames.UI.UiHandler";
 
-  std::unique_ptr<engine::SoundSource> audioSource;  // made when the handler starts
+  engine::Ref<engine::AudioSource> audioSource;  // added to this object when the handler starts
   std::shared_ptr<engine::AudioClip> buttonClickedAudio;
   std::shared_ptr<engine::AudioClip> buttonbackClickedAudio;
   // Overlays of the current scene; an entry reads missing once its scene is gone.

@@ -5,6 +5,7 @@
 #include "game/world/Disable.h"
 #include "game/world/FPSDisplay.h"
 #include "game/world/MobileRemover.h"
+#include "game/world/PitchRandomizer.h"
 #include "game/world/SparkleAnimationHandler.h"
 
 namespace TavrelGames::Aerowisp::VFX {
@@ -15,6 +16,7 @@ void RegisterWorldTypes(engine::TypeRegistry& registry) {
   registry.Add<FPSDisplay>();
   registry.Add<Utilities::MobileRemover>();
   registry.Add<Utilities::Scripts::Disable>();
+  registry.Add<Utilities::Scripts::PitchRandomizer>();
 }
 
 }  // namespace TavrelGames::Aerowisp::VFX

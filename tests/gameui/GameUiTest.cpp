@@ -116,7 +116,7 @@ TEST_F(GameUiTest, ClicksPlayTheirSoundsOnTheSfxGroupOnceStarted) {
   UiHandler* handler = UiHandler::Instance();
   ASSERT_NE(handler->buttonClickedAudio, nullptr);
   ASSERT_NE(handler->buttonbackClickedAudio, nullptr);
-  EXPECT_EQ(handler->audioSource->group, "SFX");
+  EXPECT_EQ(handler->audioSource->mixerGroup, "SFX");  // the default output is "Master"
 
   for (auto click : {&UiHandler::ClickedButton, &UiHandler::ClickedBackButton}) {
     click();

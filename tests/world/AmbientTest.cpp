@@ -15,6 +15,7 @@
 #include "game/world/Disable.h"
 #include "game/world/FPSDisplay.h"
 #include "game/world/MobileRemover.h"
+#include "game/world/PitchRandomizer.h"
 #include "game/world/SparkleAnimationHandler.h"
 #include "game/world/WorldTypes.h"
 
@@ -157,4 +158,27 @@ TEST(SceneHelpersTest, RemoverDestroysItsObjectAndDisablerDeactivatesItsTarget) 
   EXPECT_FALSE(doomedRef);
   EXPECT_TRUE(disable->gameObject().CallOperation("DisableObject"));
   EXPECT_FALSE(target->activeSelf());
+}
+
+TEST(PitchRandomizerTest, EachActivationDrawsAPitchWithinTheBounds) {
+  engine::Engine engine{Config()};
+  engine::GameObject* o = engine.world().CreateObject("Shot");
+  o->SetActive(false);
+  auto* source = o->AddComponent<engine::AudioSource>();
+  auto* randomizer = o->AddComponent<TavrelGames::Utilities::Scripts::PitchRandomizer>();
+  randomizer->audioSource = engine::Ref<engine::AudioSource>(source);
+  std::set<float> pitches;
+  for (int i = 0; i < 20; ++i) {
+    o->SetActive(true);
+    EXPECT_GE(source->pitch, 0.8f);
+    EXPECT_LE(source->pitch, 1.2f);
+    pitches.insert(source->pitch);
+    o->SetActive(false);
+  }
+  EXPECT_GT(pitches.size(), 10u);
+
+  randomizer->randomizePitch = false;
+  source->pitch = 1;
+  o->SetActive(true);
+  EXPECT_EQ(source->pitch, 1);
 }
