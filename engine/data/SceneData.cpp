@@ -1,5 +1,6 @@
 #include "engine/data/SceneData.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -27,7 +28,22 @@ std::string LineAndColumn(const std::string& text, size_t byte) {
 
 const std::unordered_set<std::string> kObjectKeys = {"id",       "name",     "tag",   "layer",      "active",
                                                      "position", "rotation", "scale", "components", "children",
-                                                     "keepAcrossSceneLoads"};
+                                                     "keepAcrossSceneLoads", "template", "overrides"};
+const std::unordered_set<std::string> kOverrideKeys = {"path", "component", "fields"};
+constexpr int kMaxTemplateNesting = 16;
+thread_local int templateNesting = 0;
+
+// A descendant by child names separated by "/" ("" is the object itself).
+GameObject* FindByPath(GameObject* root, const std::string& path) {
+  GameObject* at = root;
+  size_t start = 0;
+  while (at && start < path.size()) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    at = at->FindChild(std::string_view(path).substr(start, end - start));
+    start = end + 1;
+  }
+  return at;
+}
 const std::unordered_set<std::string> kComponentKeys = {"type", "enabled", "fields"};
 
 // Builds one file's objects detached, applies the fields, then adopts them.
@@ -56,7 +72,12 @@ class Builder final : public LoadContext {
     const int64_t id = reference["object"].get<int64_t>();
     auto it = byId_.find(id);
     if (it == byId_.end()) throw DataError("dangling reference to object id " + std::to_string(id));
-    return it->second;
+    auto path = reference.find("path");
+    if (path == reference.end()) return it->second;
+    if (!path->is_string()) throw DataError("\"path\" must be child names separated by \"/\"");
+    GameObject* found = FindByPath(it->second, path->get<std::string>());
+    if (!found) throw DataError("object id " + std::to_string(id) + " has no descendant \"" + path->get<std::string>() + "\"");
+    return found;
   }
 
   Component* ResolveComponent(const nlohmann::json& reference,
@@ -111,13 +132,15 @@ class Builder final : public LoadContext {
       if (!kObjectKeys.count(key)) Fail(where, "unknown key \"" + key + "\"");
 
     const ProjectSettings& settings = ProjectSettings::Current();
-    GameObject* built = world_.CreateDetached(Read<std::string>(object, "name", "GameObject", where), parent);
+    GameObject* built = object.contains("template")
+                            ? BuildTemplateInstance(object, parent, where)
+                            : world_.CreateDetached(Read<std::string>(object, "name", "GameObject", where), parent);
     if (isRoot) roots_.push_back(built);
     if (auto id = object.find("id"); id != object.end()) {
       if (!id->is_number_integer()) Fail(where, "\"id\" must be an integer");
       if (!byId_.emplace(id->get<int64_t>(), built).second) Fail(where, "duplicate id " + id->dump());
     }
-    const std::string tag = Read<std::string>(object, "tag", "Untagged", where);
+    const std::string tag = Read<std::string>(object, "tag", built->tag(), where);
     if (tag != "Untagged" && !settings.HasTag(tag)) Fail(where, "unknown tag \"" + tag + "\"");
     built->SetTag(tag);
     if (auto layer = object.find("layer"); layer != object.end()) {
@@ -126,10 +149,12 @@ class Builder final : public LoadContext {
       if (!index) Fail(where, "unknown layer \"" + layer->get<std::string>() + "\"");
       built->SetLayer(*index);
     }
-    built->SetActive(Read<bool>(object, "active", true, where));
-    built->transform().SetLocalPosition(Read<Vec3>(object, "position", {}, where));
-    built->transform().SetLocalRotation(Read<float>(object, "rotation", 0, where));
-    built->transform().SetLocalScale(Read<Vec3>(object, "scale", {1, 1, 1}, where));
+    // A template instance keeps the template's values where the scene says nothing.
+    Transform& t = built->transform();
+    built->SetActive(Read<bool>(object, "active", built->activeSelf(), where));
+    t.SetLocalPosition(Read<Vec3>(object, "position", t.localPosition(), where));
+    t.SetLocalRotation(Read<float>(object, "rotation", t.localRotation(), where));
+    t.SetLocalScale(Read<Vec3>(object, "scale", t.localScale(), where));
     if (Read<bool>(object, "keepAcrossSceneLoads", false, where)) built->KeepAcrossSceneLoads();
 
     if (auto components = object.find("components"); components != object.end()) {
@@ -141,6 +166,59 @@ class Builder final : public LoadContext {
       for (const auto& child : *children) BuildObject(child, built, false);
     }
     return built;
+  }
+
+  // {"id": 5, "template": "Prefabs/Player", "position": [...], "overrides": [{"path": "Muzzle",
+  //  "component": "Dotted.Name", "fields": {...}}]}: a copy of the template whose root takes the
+  // scene's id, and whose overridden fields may refer to the scene's objects.
+  GameObject* BuildTemplateInstance(const nlohmann::json& object, GameObject* parent, const std::string& where) {
+    if (object.contains("components") || object.contains("children"))
+      Fail(where, "a template instance takes \"overrides\", not components or children");
+    const nlohmann::json& path = object["template"];
+    if (!path.is_string()) Fail(where, "\"template\" must be a template path");
+    if (templateNesting >= kMaxTemplateNesting) Fail(where, "templates nest too deep (a template that contains itself?)");
+    GameObject* root = nullptr;
+    ++templateNesting;
+    try {
+      const TemplateRef source = TemplateRef::Load(path.get<std::string>());
+      root = engine::Instantiate(world_, *source.data(), {.parent = parent, .adopt = false}).front();
+    } catch (const DataError& e) {
+      --templateNesting;
+      Fail(where, e.what());
+    }
+    --templateNesting;
+    try {
+      if (auto name = object.find("name"); name != object.end()) {
+        if (!name->is_string()) Fail(where, "\"name\" must be a text");
+        root->SetName(name->get<std::string>());
+      }
+      if (auto overrides = object.find("overrides"); overrides != object.end()) {
+        if (!overrides->is_array()) Fail(where, "\"overrides\" must be a list");
+        for (const auto& entry : *overrides) AddOverride(*root, entry, where);
+      }
+    } catch (...) {
+      world_.DiscardDetached(root);
+      throw;
+    }
+    return root;
+  }
+
+  void AddOverride(GameObject& root, const nlohmann::json& entry, const std::string& where) {
+    if (!entry.is_object() || !entry.contains("component") || !entry["component"].is_string() ||
+        !entry.contains("fields") || !entry["fields"].is_object())
+      Fail(where, "an override needs a \"component\" name and \"fields\"");
+    for (const auto& [key, value] : entry.items())
+      if (!kOverrideKeys.count(key)) Fail(where, "unknown override key \"" + key + "\"");
+    const std::string path = entry.contains("path") && entry["path"].is_string() ? entry["path"].get<std::string>() : "";
+    GameObject* target = FindByPath(&root, path);
+    if (!target) Fail(where, "the template has no object \"" + path + "\" to override");
+    const std::string typeName = entry["component"].get<std::string>();
+    for (const auto& c : target->components())
+      if (c->typeInfo() && c->typeInfo()->name == typeName) {
+        pending_.push_back({c.get(), c->typeInfo(), &entry["fields"], where + ", override of " + typeName});
+        return;
+      }
+    Fail(where, "\"" + path + "\" has no component " + typeName + " to override");
   }
 
   void AddComponent(GameObject& object, const nlohmann::json& component, const std::string& where) {

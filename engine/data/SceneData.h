@@ -6,10 +6,12 @@
 //               "components": [{"type": "Dotted.TypeName", "enabled": true,
 //                               "fields": {"speed": 4, "target": {"object": 7}}}],
 //               "children": [ ... ]}]}
-// References are ids within the file: {"object": 7}, {"object": 7, "component":
-// "Dotted.TypeName"}; templates and assets are paths without extension. A template
-// file has exactly one root object. Instantiating remaps every inner reference to
-// the new copies.
+// References are ids within the file: {"object": 7}, {"object": 7, "path": "Child/Grandchild"},
+// {"object": 7, "component": "Dotted.TypeName"}; templates and assets are paths without
+// extension. A template file has exactly one root object. Instantiating remaps every inner
+// reference to the new copies. An object entry may instead be a copy of a template:
+// {"id": 5, "template": "Prefabs/Player", "position": [2, 4], "overrides": [{"path": "Muzzle",
+//  "component": "Dotted.TypeName", "fields": {...}}]}; its overrides may refer to the scene.
 
 #include <memory>
 #include <optional>
@@ -65,6 +67,7 @@ class TemplateRef {
   GameObject* Instantiate(World& world) const;
 
   const std::string& path() const { return path_; }
+  const SceneData* data() const { return data_.get(); }
   explicit operator bool() const { return data_ != nullptr; }
 
  private:

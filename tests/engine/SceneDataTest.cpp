@@ -75,3 +75,48 @@ TEST(SceneData, FieldsLayersAndTagsAreApplied) {
   EXPECT_FALSE(probe->enabled());
   EXPECT_EQ(probe->partner.get(), roots[1]->GetComponent<Probe>());
 }
+
+TEST(SceneData, TemplateInstancesTakeSceneIdsPathsAndOverrides) {
+  engine::Engine engine(testing_support::TestConfig());
+  auto data = engine::SceneData::Parse(R"({"objects": [
+      {"id": 3, "template": "Prefabs/Pair", "name": "Copy", "position": [5, 1],
+       "overrides": [{"path": "Inner", "component": "Tests.Probe",
+                      "fields": {"label": "overridden", "partner": {"object": 4}}}]},
+      {"id": 4, "name": "Other", "components": [{"type": "Tests.Probe",
+       "fields": {"label": "other", "target": {"object": 3, "path": "Inner"}}}]}]})",
+                                       "instances.json");
+  auto roots = engine::Instantiate(engine.world(), *data);
+  ASSERT_EQ(roots.size(), 2u);
+  engine::GameObject* copy = roots[0];
+  engine::GameObject* inner = copy->FindChild("Inner");
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(copy->name(), "Copy");
+  EXPECT_EQ(copy->transform().position(), (engine::Vec3{5, 1, 0}));
+  EXPECT_EQ(copy->GetComponent<Probe>()->target.get(), inner) << "the template's own references stay inside the copy";
+  EXPECT_EQ(inner->GetComponent<Probe>()->label, "overridden");
+  EXPECT_EQ(inner->GetComponent<Probe>()->partner.get(), roots[1]->GetComponent<Probe>());
+  EXPECT_EQ(roots[1]->GetComponent<Probe>()->target.get(), inner);
+}
+
+TEST(SceneData, BadTemplateInstancesAreRejected) {
+  engine::Engine engine(testing_support::TestConfig());
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"objects": [{"id": 1, "template": "Prefabs/Loop"}]})", "too deep"},
+      {R"({"objects": [{"id": 1, "template": "Prefabs/Missing"}]})", "Prefabs/Missing"},
+      {R"({"objects": [{"id": 1, "template": "Prefabs/Pair", "overrides": [{"path": "Nope", "component": "Tests.Probe", "fields": {}}]}]})",
+       "\"Nope\""},
+      {R"({"objects": [{"id": 1, "template": "Prefabs/Pair", "components": []}]})", "overrides"},
+      {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Tests.Probe", "fields": {"target": {"object": 1, "path": "X"}}}]}]})",
+       "no descendant"},
+  };
+  for (const auto& [text, mention] : cases) {
+    SCOPED_TRACE(text);
+    try {
+      engine::Instantiate(engine.world(), *engine::SceneData::Parse(text, "bad.json"));
+      ADD_FAILURE() << "accepted";
+    } catch (const engine::DataError& e) {
+      EXPECT_NE(std::string(e.what()).find(mention), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(engine.world().ObjectCount(), 0u);
+  }
+}
