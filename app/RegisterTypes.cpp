@@ -18,7 +18,11 @@
 #include "engine/ui/UiRegistry.h"
 #include "game/api/ApiTypes.h"
 #include "game/api/BaseApiCaller.h"
+#include "game/character/CharacterTypes.h"
+#include "game/enemy/EnemyTypes.h"
 #include "game/persistence/PersistenceTypes.h"
+#include "game/ui/GameUiTypes.h"
+#include "game/world/WorldTypes.h"
 #include "game/session/SessionTypes.h"
 #include "game/weapon/WeaponTypes.h"
 
@@ -37,7 +41,11 @@ void RegisterTypes() {
   TavrelGames::Aerowisp::Data::RegisterPersistenceTypes(registry);
   TavrelGames::Aerowisp::Data::RegisterSessionTypes(registry);
   TavrelGames::Aerowisp::Weapon::RegisterWeaponTypes(registry);
+  TavrelGames::Aerowisp::Character::RegisterCharacterTypes(registry);
+  TavrelGames::Aerowisp::Character::Enemy::RegisterEnemyTypes(registry);
   TavrelGames::API::RegisterApiTypes(registry);
+  TavrelGames::UI::RegisterGameUiTypes(registry);
+  TavrelGames::Aerowisp::VFX::RegisterWorldTypes(registry);
 }
 
 void InstallModules(engine::Engine& engine, const CommandLine& options) {
