@@ -8,6 +8,7 @@
 #include "game/character/CameraShake.h"
 #include "game/persistence/InternalGameSettings.h"
 #include "game/persistence/SavegameHandler.h"
+#include "game/ui/UiHandler.h"
 #include "game/session/GameHandler.h"
 #include "game/session/MultiplierHandler.h"
 
@@ -87,7 +88,10 @@ void PlayerHealth::IncreasePointsMultiplier() {
   MultiplierHandler::SetMultiplier(pointMultiplier);
 }
 
-void PlayerHealth::DieAnimationDone() { gameObject().SetActive(false); }
+void PlayerHealth::DieAnimationDone() {
+  gameObject().SetActive(false);
+  TavrelGames::UI::UiHandler::EnableGameOverUi();
+}
 
 engine::Routine PlayerHealth::PlayerBlink() {
   if (rigidbody) rigidbody->SetSimulated(false);

@@ -6,6 +6,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/app/Engine.h"
+#include "engine/ui/UiRegistry.h"
+#include "game/ui/GameUiTypes.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioRegistry.h"
 #include "engine/data/SceneData.h"
@@ -51,6 +53,8 @@ TEST(PlayerScenario, FliesFiresOverheatsIsHurtAndDies) {
     engine::RegisterAudioTypes(registry);
     TavrelGames::Aerowisp::Weapon::RegisterWeaponTypes(registry);
     TavrelGames::Aerowisp::Character::RegisterCharacterTypes(registry);
+    engine::RegisterUiTypes(registry);
+    TavrelGames::UI::RegisterGameUiTypes(registry);
     return true;
   }();
   (void)registered;
@@ -107,5 +111,10 @@ TEST(PlayerScenario, FliesFiresOverheatsIsHurtAndDies) {
   EXPECT_EQ(player->GetComponent<engine::Animator>()->currentStateName(), "Death");
   engine.StepFrames(30);
   EXPECT_FALSE(player->activeSelf());
+  const auto roots = engine.world().RootObjects();
+  const bool gameOverShown = std::any_of(roots.begin(), roots.end(), [](engine::GameObject* o) {
+    return o->name() == "GameOverUi" && o->activeInHierarchy();
+  });
+  EXPECT_TRUE(gameOverShown) << "the end of the death animation opens the game-over overlay";
   GameHandler::selectedLevel = 0;
 }
