@@ -72,14 +72,14 @@ class Parser {
   }
 
   // Moves the values into the pool; the object's span is pointed at them once parsing ends.
-  void Insert(int32_t id, GraphObject object, std::span<const Value> values) {
+  void Insert(int32_t id, GraphObject&& object, std::span<const Value> values) {
     object.firstValue = graph.valuePool.size();
     graph.valuePool.insert(graph.valuePool.end(), values.begin(), values.end());
     object.valueCount = values.size();
     Insert(id, std::move(object));
   }
 
-  void Insert(int32_t id, GraphObject object) {
+  void Insert(int32_t id, GraphObject&& object) {
     if (id == 0) in.Fail("object id 0 is not valid");
     object.id = id;
     graph.objects.push_back(std::move(object));

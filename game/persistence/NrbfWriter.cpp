@@ -17,11 +17,12 @@ class ByteSink {
  public:
   void Byte(uint8_t value) { bytes.push_back(value); }
   void Record(RecordType type) { Byte(uint8_t(type)); }
-  void Int32(int32_t value) {
-    for (int i = 0; i < 4; ++i) Byte(uint8_t(uint32_t(value) >> (8 * i)));
-  }
-  void Int64(int64_t value) {
-    for (int i = 0; i < 8; ++i) Byte(uint8_t(uint64_t(value) >> (8 * i)));
+  void Int32(int32_t value) { LittleEndian(uint32_t(value), 4); }
+  void Int64(int64_t value) { LittleEndian(uint64_t(value), 8); }
+  void LittleEndian(uint64_t value, std::size_t size) {
+    const std::size_t at = bytes.size();
+    bytes.resize(at + size);
+    for (std::size_t i = 0; i < size; ++i) bytes[at + i] = uint8_t(value >> (8 * i));
   }
   void Text(const std::string& text) {
     uint32_t length = uint32_t(text.size());
