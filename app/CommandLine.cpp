@@ -25,6 +25,8 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& argu
       out.headless = true;
     } else if (option == "--bot") {
       out.bot = true;
+    } else if (option == "--no-render") {
+      out.render = false;
     } else if (option == "--help" || option == "-h") {
       out.help = true;
     } else if (option == "--scene" || option == "--data-dir" || option == "--api-base" || option == "--screenshot") {
@@ -54,6 +56,7 @@ const char* UsageText() {
          "  --scene NAME       start in scene NAME instead of the first scene\n"
          "  --frames N         stop after N frames\n"
          "  --bot              let the bot play (retries after each death) and print a summary\n"
+         "  --no-render        with --headless: draw nothing (for measurements)\n"
          "  --seed N           seed of the random generator (repeatable runs)\n"
          "  --data-dir DIR     folder for the savegame and the log (default: the per-user folder)\n"
          "  --api-base URL     base URL of the web API\n"

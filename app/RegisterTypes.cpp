@@ -3,6 +3,7 @@
 #include "engine/animation/AnimationModule.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioRegistry.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/input/InputModule.h"
@@ -38,6 +39,7 @@ void RegisterTypes() {
   engine::RegisterTileRenderTypes(registry);
   engine::RegisterUiTypes(registry);
   engine::RegisterAnimationTypes(registry);
+  engine::RegisterAudioTypes(registry);
   TavrelGames::Aerowisp::Data::RegisterPersistenceTypes(registry);
   TavrelGames::Aerowisp::Data::RegisterSessionTypes(registry);
   TavrelGames::Aerowisp::Weapon::RegisterWeaponTypes(registry);
@@ -54,7 +56,9 @@ void InstallModules(engine::Engine& engine, const CommandLine& options) {
   engine.AddModule<engine::PhysicsModule>();
   engine.AddModule<engine::net::HttpModule>();
   engine.AddModule<engine::RenderModule>(engine::RenderSettings{
-      .backend = options.headless ? engine::RenderBackend::Offscreen : engine::RenderBackend::Window,
+      .backend = !options.headless ? engine::RenderBackend::Window
+                 : options.render  ? engine::RenderBackend::Offscreen
+                                   : engine::RenderBackend::Null,
       .screenshotPath = options.screenshot.value_or(""),
       .screenshotFrame = options.screenshotFrame});
   engine.AddModule<engine::UiModule>();

@@ -7,6 +7,7 @@
 #include "engine/data/DataError.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneData.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -30,9 +31,10 @@ SceneManager& SceneManager::Current() {
 }
 
 std::optional<SceneInfo> SceneManager::Resolve(const std::string& name) const {
-  auto index = ProjectSettings::Current().SceneIndex(name);
-  if (!index) return std::nullopt;
-  return SceneInfo{name, *index};
+  if (auto index = ProjectSettings::Current().SceneIndex(name)) return SceneInfo{name, *index};
+  // Scenes outside the list (a demo, a test bed) load by name too.
+  if (Platform::FindResource(ScenePath(name))) return SceneInfo{name, -1};
+  return std::nullopt;
 }
 
 std::optional<SceneInfo> SceneManager::Resolve(int index) const {
@@ -57,7 +59,7 @@ void SceneManager::LoadScene(const std::string& name) {
   if (auto scene = Resolve(name))
     Enqueue(*scene, false);
   else
-    Log::Error("The scene \"" + name + "\" is not in the scene list.");
+    Log::Error("There is no scene \"" + name + "\".");
 }
 
 void SceneManager::LoadScene(int index) {
@@ -69,7 +71,7 @@ void SceneManager::LoadScene(int index) {
 
 std::shared_ptr<const SceneLoad> SceneManager::LoadSceneInBackground(const std::string& name) {
   if (auto scene = Resolve(name)) return Enqueue(*scene, true);
-  Log::Error("The scene \"" + name + "\" is not in the scene list.");
+  Log::Error("There is no scene \"" + name + "\".");
   return nullptr;
 }
 
@@ -81,7 +83,7 @@ std::shared_ptr<const SceneLoad> SceneManager::LoadSceneInBackground(int index) 
 
 void SceneManager::LoadSceneNow(const std::string& name) {
   auto scene = Resolve(name);
-  if (!scene) throw DataError("the scene \"" + name + "\" is not in the scene list");
+  if (!scene) throw DataError("there is no scene \"" + name + "\"");
   auto data = SceneData::LoadResource(ScenePath(name));
   TakeOver(*scene, *data);
 }

@@ -42,7 +42,8 @@ class SceneManager {
 
   static SceneManager& Current();
 
-  // Loads at the next frame boundary. Unknown names are logged and ignored.
+  // Loads at the next frame boundary. A name outside the scene list loads too, with index -1.
+  // Unknown names are logged and ignored.
   void LoadScene(const std::string& name);
   void LoadScene(int index);
   // Reads the file in the background; takes over when ready.

@@ -8,10 +8,11 @@ using aerowisp::ParseCommandLine;
 TEST(CommandLine, ReadsEveryOption) {
   CommandLine c;
   EXPECT_FALSE(ParseCommandLine({"--headless", "--scene", "1", "--frames", "9000", "--seed", "7", "--data-dir", "/tmp/x",
-                                 "--api-base", "http://127.0.0.1:9/v2", "--bot", "--screenshot", "s.png", "--at-frame", "40"},
+                                 "--api-base", "http://127.0.0.1:9/v2", "--bot", "--no-render", "--screenshot", "s.png", "--at-frame", "40"},
                                 c));
   EXPECT_TRUE(c.headless);
   EXPECT_TRUE(c.bot);
+  EXPECT_FALSE(c.render);
   EXPECT_EQ(c.scene, "1");
   EXPECT_EQ(c.frames, 9000u);
   EXPECT_EQ(c.seed, 7u);

@@ -64,3 +64,12 @@ TEST(SceneManager, ABrokenOrUnknownSceneIsLoggedAndTheCurrentOneStays) {
   EXPECT_EQ(engine.scenes().currentScene().name, "First");
   EXPECT_NE(engine.world().FindWithTag("Enemy"), nullptr);
 }
+
+TEST(SceneManager, ASceneOutsideTheListLoadsByNameWithoutAnIndex) {
+  engine::Engine engine(testing_support::TestConfig());
+  engine.scenes().LoadScene("Unlisted");
+  engine.StepFrames(1);
+  EXPECT_EQ(engine.scenes().currentScene().name, "Unlisted");
+  EXPECT_EQ(engine.scenes().currentScene().index, -1);
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "aside:Create"), 1);
+}
