@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <random>
 #include <thread>
 
+#include "CrashGeneration.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "game/persistence/IOHandler.h"
@@ -21,42 +23,41 @@
 namespace {
 
 namespace fs = std::filesystem;
+using aerowisp_test::CrashGeneration;
 using TavrelGames::Aerowisp::Data::Savegame;
 using TavrelGames::Utilities::IOHandler;
 
-// Every field and map follows from the generation number, so a mixed or torn record shows.
-Savegame Generation(int n) {
-  Savegame s;
-  s.SetCurrency(n);
-  s.SetId(n * 7);
-  s.SetName("pilot-" + std::to_string(n));
-  s.SetTotalCollectedScore(int64_t(n) * 1000003);
-  for (int level = 1; level <= n % 40 + 1; ++level) {
-    s.levelUnlocked.Set(level, (level + n) % 2 == 0);
-    s.highscore.Set(level, int64_t(n) * level);
-  }
-  return s;
+// Starts the saver with its standard output on a pipe; returns its pid and the pipe's read end.
+std::pair<pid_t, int> StartSaver(const fs::path& dataFolder, int after) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {-1, -1};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  const std::string folder = dataFolder.string(), from = std::to_string(after);
+  char* argv[] = {const_cast<char*>(SAVEGAME_SAVER), const_cast<char*>(folder.c_str()), const_cast<char*>(from.c_str()),
+                  nullptr};
+  pid_t pid = -1;
+  if (posix_spawn(&pid, SAVEGAME_SAVER, &actions, nullptr, argv, environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  return {pid, fds[0]};
 }
 
-[[noreturn]] void SaveForever(int from, int reportFd) {
-  for (int n = from + 1;; ++n) {
-    IOHandler::SaveData("aer", "savegame", Generation(n), ".xxx");
-    (void)!::write(reportFd, &n, sizeof n);
-  }
-}
-
-// The last generation the child reported as saved, or fallback when it reported none.
-int LastReported(int readFd, int fallback) {
-  int last = fallback, n;
-  while (::read(readFd, &n, sizeof n) == sizeof n) last = n;
-  return last;
-}
-
-// Waits until the child has reported its first save, so that every round makes progress
+// Waits until the saver has reported its first save, so that every round makes progress
 // however busy the machine is; the kill then falls at a random moment of a later save.
 bool AwaitFirstSave(int readFd) {
   pollfd ready{readFd, POLLIN, 0};
   return ::poll(&ready, 1, 10000) == 1;
+}
+
+// The last generation the saver reported, or fallback when it reported none.
+int LastReported(int readFd, int fallback) {
+  int last = fallback, n;
+  while (::read(readFd, &n, sizeof n) == sizeof n) last = n;
+  return last;
 }
 
 TEST(SavegameCrash, KilledSaversLeaveTheLastOrTheNextRecord) {
@@ -64,36 +65,26 @@ TEST(SavegameCrash, KilledSaversLeaveTheLastOrTheNextRecord) {
   fs::remove_all(root);
   engine::Platform::SetDataFolder(root);
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-  // A kill is not a power cut: the page cache survives it, so flushing adds nothing here.
-  IOHandler::SetFlushToDisk(false);
-  int current = IOHandler::LoadData("aer", "savegame", Generation(0), ".xxx").Currency();
+  int current = IOHandler::LoadData("aer", "savegame", CrashGeneration(0), ".xxx").Currency();
 
   std::mt19937 random(20240601);
   std::uniform_int_distribution<int> delayMicroseconds(0, 4000);
   constexpr int rounds = 300;
   int committedInFlight = 0;
   for (int round = 0; round < rounds; ++round) {
-    int pipeFds[2];
-    ASSERT_EQ(::pipe2(pipeFds, O_NONBLOCK), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(pipeFds[0]);
-      SaveForever(current, pipeFds[1]);
-    }
-    ::close(pipeFds[1]);
-    ASSERT_TRUE(AwaitFirstSave(pipeFds[0])) << "round " << round << ": the saver made no progress";
+    const auto [saver, reports] = StartSaver(root, current);
+    ASSERT_GT(saver, 0);
+    ASSERT_TRUE(AwaitFirstSave(reports)) << "round " << round << ": the saver made no progress";
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    const int reported = LastReported(pipeFds[0], current);
-    ::close(pipeFds[0]);
+    ::kill(saver, SIGKILL);
+    ::waitpid(saver, nullptr, 0);
+    const int reported = LastReported(reports, current);
+    ::close(reports);
 
-    const Savegame loaded = IOHandler::LoadData("aer", "savegame", Generation(0), ".xxx");
+    const Savegame loaded = IOHandler::LoadData("aer", "savegame", CrashGeneration(0), ".xxx");
     const int n = loaded.Currency();
     ASSERT_TRUE(n == reported || n == reported + 1) << "round " << round << ": loaded " << n << ", saved " << reported;
-    ASSERT_EQ(loaded, Generation(n)) << "round " << round << " left a mixed record";
+    ASSERT_EQ(loaded, CrashGeneration(n)) << "round " << round << " left a mixed record";
     committedInFlight += n == reported + 1;
     current = n;
   }
@@ -102,7 +93,6 @@ TEST(SavegameCrash, KilledSaversLeaveTheLastOrTheNextRecord) {
   EXPECT_GE(current, rounds);
   std::cout << rounds << " kills, " << current << " generations saved, " << committedInFlight
             << " kills after an unreported rename\n";
-  IOHandler::SetFlushToDisk(true);
   engine::Log::SetConsoleLevel(engine::LogLevel::Info);
   fs::remove_all(root);
 }
