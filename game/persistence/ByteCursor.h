@@ -17,7 +17,6 @@ class ByteCursor {
   // A length-prefixed UTF-8 text (7-bit groups, at most 5 length bytes).
   std::string Text();
 
-  std::size_t Offset() const { return offset; }
   std::size_t Remaining() const { return bytes.size() - offset; }
   bool AtEnd() const { return offset == bytes.size(); }
 
