@@ -41,6 +41,7 @@ function(aw_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE aw_flags ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests/support")
   target_compile_definitions(${name} PRIVATE
     AW_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     AW_SHARED_DIR="${CMAKE_SOURCE_DIR}/../shared"

@@ -2,6 +2,7 @@
 // A fresh engine per test with physics, animation and scripted input, and a data
 // folder of its own so the savegame starts at level 0.
 
+#include "TestFolder.h"
 #include <filesystem>
 #include <string>
 
@@ -58,7 +59,7 @@ class CharacterTestScene {
 
  private:
   static std::filesystem::path FreshDataFolder() {
-    auto folder = std::filesystem::temp_directory_path() / "aerowisp-character-tests";
+    auto folder = aw_test::ProcessTempFolder("aerowisp-character-tests");
     std::filesystem::remove_all(folder);
     return folder;
   }

@@ -1,3 +1,4 @@
+#include "TestFolder.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,7 +35,7 @@ using TavrelGames::Aerowisp::Data::SavegameHandler;
 namespace {
 
 std::filesystem::path FreshDataFolder() {
-  auto folder = std::filesystem::temp_directory_path() / "aerowisp-character-scenario";
+  auto folder = aw_test::ProcessTempFolder("aerowisp-character-scenario");
   std::filesystem::remove_all(folder);
   return folder;
 }

@@ -1,3 +1,4 @@
+#include "TestFolder.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,7 +23,7 @@ struct Line {
 class SingletonTest : public ::testing::Test {
  protected:
   SingletonTest()
-      : engine_({.dataFolder = std::filesystem::temp_directory_path() / "aerowisp-core-tests",
+      : engine_({.dataFolder = aw_test::ProcessTempFolder("aerowisp-core-tests"),
                  .loadProjectSettings = false,
                  .logToFile = false}) {
     engine::Log::SetListener([this](engine::LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); });

@@ -1,6 +1,7 @@
 // The demo scene loads with every type it names, its coin's frame event sparkles,
 // and its readout follows the button, the slider and the input field.
 
+#include "TestFolder.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,7 +43,7 @@ T* Named(World& world, const std::string& name) {
 
 TEST(DemoScene, LoadsAnimatesAndReactsToTheWidgets) {
   EngineConfig config;
-  config.dataFolder = std::filesystem::temp_directory_path() / "aw_demo_tests";
+  config.dataFolder = aw_test::ProcessTempFolder("aw_demo_tests");
   config.resourceFolder = AW_ASSET_DIR;
   config.logToFile = false;
   Engine engine(config);

@@ -1,6 +1,7 @@
 #pragma once
 // A small engine with physics, the game's tags and layers, and the enemy types.
 
+#include "TestFolder.h"
 #include <filesystem>
 #include <functional>
 
@@ -24,7 +25,7 @@ namespace aw_test {
 class EnemyScene : public ::testing::Test {
  protected:
   EnemyScene()
-      : engine({.dataFolder = std::filesystem::temp_directory_path() / "aerowisp-enemy-tests",
+      : engine({.dataFolder = aw_test::ProcessTempFolder("aerowisp-enemy-tests"),
                 .loadProjectSettings = false,
                 .logToFile = false}) {
     engine::ProjectSettings::SetCurrent(engine::ProjectSettings::Parse(

@@ -1,3 +1,4 @@
+#include "TestFolder.h"
 #include "Probe.h"
 
 #include <filesystem>
@@ -20,7 +21,7 @@ void Probe::Reflect(engine::TypeBuilder& t) {
 engine::EngineConfig TestConfig() {
   engine::TypeRegistry::Global().Add<Probe>();
   Journal().clear();
-  const auto data = std::filesystem::temp_directory_path() / "aerowisp-engine-tests";
+  const auto data = aw_test::ProcessTempFolder("aerowisp-engine-tests");
   std::filesystem::create_directories(data);
   return {.fixedFrameSeconds = 1.0f / 30,
           .dataFolder = data,

@@ -1,6 +1,7 @@
 // Overlays made on demand per scene, click sounds on the SFX group, the menu base,
 // the in-level score label, the statistics panel and the in-level interface template.
 
+#include "TestFolder.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,7 +33,7 @@ using TavrelGames::UI::UiType;
 namespace {
 
 engine::EngineConfig Config(std::filesystem::path resources = AW_ASSET_DIR) {
-  const auto data = std::filesystem::temp_directory_path() / "aw_gameui_tests";
+  const auto data = aw_test::ProcessTempFolder("aw_gameui_tests");
   std::filesystem::remove_all(data);
   return {.fixedFrameSeconds = 1.0f / 30, .dataFolder = data, .resourceFolder = resources, .logToFile = false};
 }
@@ -94,7 +95,7 @@ TEST_F(GameUiTest, HidingAnOverlayNeverShownCreatesItHidden) {
 }
 
 TEST(GameUiWithoutResources, ClicksWithoutTheirSoundFilesDoNothing) {
-  engine::Engine engine{Config(std::filesystem::temp_directory_path())};
+  engine::Engine engine{Config(aw_test::ProcessTempFolder("aw_gameui_root"))};
   auto& audio = engine.AddModule<engine::AudioModule>();
   UiHandler::Instance();
   engine.StepFrames(1);

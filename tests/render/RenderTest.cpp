@@ -1,6 +1,7 @@
 // Render module scenarios: offscreen and null backends, sprites from the demo
 // atlas, sorting, mirroring, tint, camera, particles and screenshots.
 
+#include "TestFolder.h"
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ namespace {
 
 EngineConfig TestConfig() {
   EngineConfig config;
-  config.dataFolder = std::filesystem::temp_directory_path() / "aw_render_tests";
+  config.dataFolder = aw_test::ProcessTempFolder("aw_render_tests");
   config.resourceFolder = AW_ASSET_DIR;
   config.logToFile = false;
   return config;
@@ -62,7 +63,7 @@ TEST_F(RenderTest, AtlasSpriteHasRectPivotAndPixelsPerUnit) {
 
 TEST_F(RenderTest, AtlasRectsThatLeaveThePictureOrAreEmptyAreRejected) {
   // A resource folder of its own: the demo picture under a hand-written atlas.
-  const auto folder = std::filesystem::temp_directory_path() / "aw_render_bad_atlas";
+  const auto folder = aw_test::ProcessTempFolder("aw_render_bad_atlas");
   std::filesystem::create_directories(folder / "demo");
   std::filesystem::copy_file(std::filesystem::path(AW_ASSET_DIR) / "demo/atlas.png", folder / "demo/atlas.png",
                              std::filesystem::copy_options::overwrite_existing);
@@ -187,7 +188,7 @@ TEST_F(RenderTest, ParticleColourFollowsTheGradientAndDies) {
 }
 
 TEST_F(RenderTest, ScreenshotAtFrameWritesAPngHeadless) {
-  const auto file = std::filesystem::temp_directory_path() / "aw_render_shot.png";
+  const auto file = aw_test::ProcessTempFolder("aw_render_shot.png");
   std::filesystem::remove(file);
   Engine engine(TestConfig());
   auto& render = engine.AddModule<RenderModule>(RenderSettings{.width = 640, .height = 360});

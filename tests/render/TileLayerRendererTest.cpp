@@ -2,6 +2,7 @@
 // 1:1, changes seen on the next frame, cells off the view skipped, tint, and a
 // tile whose sprite does not exist reported once while the others still draw.
 
+#include "TestFolder.h"
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ constexpr int kWidth = 320, kHeight = 180, kPixelsPerUnit = 32;  // the demo atl
 
 EngineConfig Config() {
   EngineConfig config;
-  config.dataFolder = std::filesystem::temp_directory_path() / "aw_tile_render_tests";
+  config.dataFolder = aw_test::ProcessTempFolder("aw_tile_render_tests");
   config.resourceFolder = AW_ASSET_DIR;
   config.logToFile = false;
   return config;

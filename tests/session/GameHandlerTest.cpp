@@ -1,3 +1,4 @@
+#include "TestFolder.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,7 +18,7 @@ namespace {
 class GameHandlerTest : public ::testing::Test {
  protected:
   static std::filesystem::path FreshDataFolder() {
-    auto folder = std::filesystem::temp_directory_path() / "aerowisp-session-tests";
+    auto folder = aw_test::ProcessTempFolder("aerowisp-session-tests");
     std::filesystem::remove_all(folder);
     return folder;
   }

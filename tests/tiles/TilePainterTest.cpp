@@ -1,3 +1,4 @@
+#include "TestFolder.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,7 +13,7 @@ namespace {
 
 engine::EngineConfig Config() {
   engine::RegisterTileTypes(engine::TypeRegistry::Global());
-  return {.dataFolder = std::filesystem::temp_directory_path() / "aerowisp-tile-tests",
+  return {.dataFolder = aw_test::ProcessTempFolder("aerowisp-tile-tests"),
           .loadProjectSettings = false,
           .logToFile = false};
 }

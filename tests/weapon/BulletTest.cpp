@@ -1,3 +1,4 @@
+#include "TestFolder.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,7 +35,7 @@ constexpr const char* kShotTemplate = R"({"objects": [{"id": 1, "name": "Shot", 
 class BulletTest : public ::testing::Test {
  protected:
   BulletTest()
-      : engine_({.dataFolder = std::filesystem::temp_directory_path() / "aerowisp-weapon-tests",
+      : engine_({.dataFolder = aw_test::ProcessTempFolder("aerowisp-weapon-tests"),
                  .loadProjectSettings = false,
                  .logToFile = false}) {
     engine::ProjectSettings::SetCurrent(engine::ProjectSettings::Parse(

@@ -1,3 +1,4 @@
+#include "TestFolder.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,7 +15,7 @@ namespace {
 class PoolTest : public ::testing::Test {
  protected:
   PoolTest()
-      : engine_({.dataFolder = std::filesystem::temp_directory_path() / "aerowisp-weapon-tests",
+      : engine_({.dataFolder = aw_test::ProcessTempFolder("aerowisp-weapon-tests"),
                  .resourceFolder = std::filesystem::path(AW_TEST_SOURCE_DIR) / "resources",
                  .loadProjectSettings = false,
                  .logToFile = false}) {}
