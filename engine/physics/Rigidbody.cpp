@@ -1,5 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsInternal.h"
 
@@ -85,8 +87,14 @@ void Rigidbody::SetAngularVelocity(float dps) {
 }
 
 Vec2 Rigidbody::position() const {
-  if (auto* r = Record(module_, bodyId_)) return FromB2(r->body->GetPosition());
-  return transform().position().xy();
+  // A transform moved by hand since the last step is where the body goes at the next one.
+  const Vec2 placed = transform().position().xy();
+  if (auto* r = Record(module_, bodyId_)) {
+    const Vec2 written = r->writtenPos;
+    const bool movedByHand = std::fabs(placed.x - written.x) > 1e-5f || std::fabs(placed.y - written.y) > 1e-5f;
+    if (!movedByHand) return FromB2(r->body->GetPosition());
+  }
+  return placed;
 }
 
 void Rigidbody::MovePosition(Vec2 p) {

@@ -324,6 +324,25 @@ TEST_F(ContactTest, KinematicMovePositionArrivesAtTheTarget) {
   EXPECT_NEAR(o->transform().position().x, 1, 1e-4);  // a move lasts one step
 }
 
+// A pooled projectile is placed through its transform and then moved from where
+// its body says it is, before the physics step has synced the two.
+TEST_F(ContactTest, ABodyPlacedThroughItsTransformReportsTheNewPositionAtOnce) {
+  for (bool trigger : {false, true}) {
+    SCOPED_TRACE(trigger ? "trigger-only" : "solid");
+    auto* o = Make("Shot", {0, 0});
+    o->AddComponent<BoxCollider>()->SetTrigger(trigger);
+    auto* rb = Body(o, BodyType::Kinematic);
+    Step(1);
+    o->transform().SetPosition(Vec2{30, 5});
+    EXPECT_NEAR(rb->position().x, 30, 1e-4);
+    rb->MovePosition(rb->position() + Vec2{0.5f, 0});
+    Step(1);
+    EXPECT_NEAR(o->transform().position().x, 30.5f, 1e-4);
+    EXPECT_NEAR(o->transform().position().y, 5, 1e-4);
+    EXPECT_NEAR(rb->position().x, 30.5f, 1e-4);
+  }
+}
+
 TEST_F(ContactTest, VelocityAndGravityScale) {
   auto* o = Make("Faller", {0, 0});
   o->AddComponent<BoxCollider>();
