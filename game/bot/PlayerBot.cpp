@@ -3,7 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/app/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/data/ProjectSettings.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/scene/World.h"
 #include "game/character/CharacterMovement.h"
 #include "game/character/Health.h"
@@ -14,19 +17,44 @@ namespace {
 
 using Character::Health;
 
-// The nearest living creature: any health on an active object that is not the player's.
-Health* NearestCreature(const engine::GameObject& player, engine::Vec2 from) {
-  Health* nearest = nullptr;
-  float best = std::numeric_limits<float>::max();
+// Level geometry between two points (bullets end at walls)?
+bool Blocked(engine::Vec2 from, engine::Vec2 to) {
+  const auto* physics = engine::Engine::Current().FindModule<engine::PhysicsModule>();
+  const auto ground = engine::ProjectSettings::Current().LayerIndex("Ground");
+  if (!physics || !ground) return false;
+  const engine::Vec2 way = to - from;
+  const float distance = way.Length();
+  return distance > 0.01f && physics->Raycast(from, way / distance, distance, 1u << *ground).has_value();
+}
+
+// Where the bot would stand to shoot at `aim`, on the side it is on.
+engine::Vec2 PostFor(engine::Vec2 aim, engine::Vec2 from, float standOff) {
+  const float side = from.x >= aim.x ? 1.0f : -1.0f;
+  return {aim.x + side * standOff, aim.y + 0.3f};
+}
+
+// The nearest living creature (any health but the player's) whose post can be
+// reached in a straight line and shot from; failing that, one that can at least be
+// shot from its post; failing that, the nearest.
+Health* ChooseTarget(const engine::GameObject& player, engine::Vec2 from, float standOff) {
+  Health* best[3] = {nullptr, nullptr, nullptr};
+  float bestDistance[3] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                           std::numeric_limits<float>::max()};
   for (Health* health : engine::World::Current().FindComponentsOfType<Health>()) {
     if (&health->gameObject() == &player || health->currentHealth <= 0) continue;
-    const float d = (health->transform().position().xy() - from).LengthSquared();
-    if (d < best) {
-      best = d;
-      nearest = health;
+    const engine::Vec2 at = health->transform().position().xy();
+    const float d = (at - from).LengthSquared();
+    const engine::Vec2 post = PostFor(at, from, standOff);
+    const bool shootable = !Blocked(post, at + engine::Vec2{0, 0.3f});
+    const int rank = shootable ? (Blocked(from, post) ? 1 : 0) : 2;
+    if (d < bestDistance[rank]) {
+      bestDistance[rank] = d;
+      best[rank] = health;
     }
   }
-  return nearest;
+  for (Health* h : best)
+    if (h) return h;
+  return nullptr;
 }
 
 engine::Vec2 Steer(engine::Vec2 toward) {
@@ -57,22 +85,20 @@ void PlayerBot::Update(float unscaledSeconds) {
     return;
   }
 
-  Health* target = NearestCreature(*player, position);
+  Health* target = ChooseTarget(*player, position, standOffDistance);
   if (!target) {
     Wander(position);
     return;
   }
   const engine::Vec2 aim = target->transform().position().xy();
-  const float side = position.x >= aim.x ? 1.0f : -1.0f;
-  const engine::Vec2 post{aim.x + side * standOffDistance, aim.y + 0.3f};
-  values_.move = Steer(post - position);
+  values_.move = Steer(PostFor(aim, position, standOffDistance) - position);
 
   // The gun fires the way the character faces, which is its last horizontal travel.
   const auto* movement = player->GetComponent<Character::Controls::CharacterMovement>();
   const bool facingTarget = movement && (movement->facingRight == (aim.x > position.x));
   if (!facingTarget) values_.move.x = aim.x > position.x ? 0.4f : -0.4f;
   const bool inLine = std::fabs(aim.y - position.y) < fireHeightTolerance;
-  values_.fire = inLine && std::fabs(aim.x - position.x) < standOffDistance * 2.5f;
+  values_.fire = inLine && std::fabs(aim.x - position.x) < standOffDistance * 2.5f && !Blocked(position, aim);
 }
 
 void PlayerBot::Wander(engine::Vec2 position) {

@@ -101,18 +101,6 @@ def main():
     def bar(path):
         return {"object": ui_id, "path": path, "component": "TavrelGames.UI.RectTransformBar"}
 
-    objects.append({
-        "id": player_id, "template": "Prefabs/Player", "position": [PLAYER_START[0], PLAYER_START[1]],
-        "overrides": [
-            {"component": "TavrelGames.Aerowisp.Character.PlayerHealth", "fields": {
-                "healthBar": bar("HealthBar"), "healthbarBakckground": bar("HealthBarBackground"),
-                "VirtualCamera": {"object": camera_id, "component": "Engine.Camera.FollowCamera"}}},
-            {"component": "TavrelGames.Aerowisp.Character.Controls.WeaponFire", "fields": {
-                "overheatIndicator": bar("OverheatBar"), "overheatIndicatorBackground": bar("OverheatBarBackground"),
-                "unlimitiedShootingIndicator": {"object": ui_id, "path": "UnlimitedShootingIcon", "component": "UiImage"}}},
-        ],
-    })
-
     def pool(name, tag, template, amount):
         return {"id": new_id(), "name": name, "tag": tag, "components": [
             {"type": "TavrelGames.Utilities.PoolSystem", "fields": {"pooledObject": template, "poolAmount": amount}}]}
@@ -127,6 +115,19 @@ def main():
         del entry["tag"]
         creature_pools[kind] = entry["id"]
         objects.append(entry)
+
+    # Pools come before everything that looks them up by tag when it is created.
+    objects.append({
+        "id": player_id, "template": "Prefabs/Player", "position": [PLAYER_START[0], PLAYER_START[1]],
+        "overrides": [
+            {"component": "TavrelGames.Aerowisp.Character.PlayerHealth", "fields": {
+                "healthBar": bar("HealthBar"), "healthbarBakckground": bar("HealthBarBackground"),
+                "VirtualCamera": {"object": camera_id, "component": "Engine.Camera.FollowCamera"}}},
+            {"component": "TavrelGames.Aerowisp.Character.Controls.WeaponFire", "fields": {
+                "overheatIndicator": bar("OverheatBar"), "overheatIndicatorBackground": bar("OverheatBarBackground"),
+                "unlimitiedShootingIndicator": {"object": ui_id, "path": "UnlimitedShootingIcon", "component": "UiImage"}}},
+        ],
+    })
 
     spawner_ids = []
     for index, (x, y, kinds) in enumerate(SPAWNS):
