@@ -16,7 +16,9 @@ void LaserFlea::Reflect(engine::TypeBuilder& t) {
       .Field("swipeChance", &LaserFlea::swipeChance)
       .Field("laserShot", &LaserFlea::laserShot)
       .Operation("Shoot", &LaserFlea::Shoot)
-      .Operation("EndShoot", &LaserFlea::EndShoot);
+      .Operation("EndShoot", &LaserFlea::EndShoot)
+      .Operation("LaserOn", &LaserFlea::LaserOn)
+      .Operation("LaserOff", &LaserFlea::LaserOff);
 }
 
 void LaserFlea::OnCreate() {
@@ -53,6 +55,11 @@ void LaserFlea::EndShoot() {
   if (shootingIntervalRandomized && shootingIntervalRandomizeAfterShoot)
     shootingInterval = engine::Random::Range(minShootingInterval, maxShootingInterval);
   canMove = true;
+}
+
+void LaserFlea::SetBeam(bool on) {
+  if (engine::GameObject* laser = laserShot.get())
+    for (engine::GameObject* beam : laser->children()) beam->SetActive(on);
 }
 
 }  // namespace TavrelGames::Aerowisp::Character::Enemy

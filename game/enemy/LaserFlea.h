@@ -25,6 +25,9 @@ class LaserFlea : public AlienCreatureAI {
 
   void Shoot();
   void EndShoot();
+  // The shot animations switch the beam (the laser object's children) on and off.
+  void LaserOn() { SetBeam(true); }
+  void LaserOff() { SetBeam(false); }
 
  protected:
   void OnCreate() override;
@@ -35,6 +38,9 @@ class LaserFlea : public AlienCreatureAI {
   void WalkAnimation() override {}
   void RunAnimation() override {}
   void IdleAnimation() override {}
+
+ private:
+  void SetBeam(bool on);
 };
 
 }  // namespace TavrelGames::Aerowisp::Character::Enemy
