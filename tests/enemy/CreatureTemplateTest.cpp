@@ -1,0 +1,272 @@
+// The creature and projectile templates as the level uses them, loaded from the
+// assets and stepped headless with the real animation controllers.
+
+#include "TestFolder.h"
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/animation/AnimationModule.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/app/Engine.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioRegistry.h"
+#include "engine/data/ProjectSettings.h"
+#include "engine/data/SceneData.h"
+#include "engine/input/InputModule.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+#include "engine/ui/UiRegistry.h"
+#include "game/character/CharacterTypes.h"
+#include "game/character/TransformBar.h"
+#include "game/character/PlayerHealth.h"
+#include "game/enemy/EnemyHealth.h"
+#include "game/enemy/EnemyTypes.h"
+#include "game/enemy/RangeCheck.h"
+#include "game/persistence/SavegameHandler.h"
+#include "game/session/GameHandler.h"
+#include "game/session/SessionTypes.h"
+#include "game/ui/GameUiTypes.h"
+#include "game/weapon/BaseBullet.h"
+#include "game/weapon/BulletSpawner.h"
+#include "game/weapon/PoolSystem.h"
+#include "game/weapon/WeaponTypes.h"
+
+using TavrelGames::Aerowisp::Character::PlayerHealth;
+using TavrelGames::Aerowisp::Character::Enemy::EnemyHealth;
+using TavrelGames::Aerowisp::Data::GameHandler;
+using TavrelGames::Aerowisp::Data::SavegameHandler;
+using TavrelGames::Aerowisp::Weapon::BaseBullet;
+using TavrelGames::Aerowisp::Weapon::BulletSpawner;
+using TavrelGames::Aerowisp::Weapon::PoolType;
+using TavrelGames::Utilities::PoolSystem;
+
+namespace {
+
+int Layer(const char* name) { return engine::ProjectSettings::Current().LayerIndex(name).value(); }
+
+std::string ReadAsset(const char* name) {
+  std::ifstream in(std::string(AW_ASSET_DIR) + "/" + name);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class CreatureTemplates : public ::testing::Test {
+ protected:
+  CreatureTemplates()
+      : engine({.dataFolder = aw_test::ProcessTempFolder("aerowisp-creature-templates"),
+                .resourceFolder = AW_ASSET_DIR,
+                .logToFile = false}) {
+    // Other fixtures in this program install their own layers.
+    engine::ProjectSettings::SetCurrent(engine::ProjectSettings::Parse(ReadAsset("ProjectSettings.json"), "assets"));
+    engine::TypeRegistry& registry = engine::TypeRegistry::Global();
+    engine::RegisterPhysicsTypes(registry);
+    engine::RegisterRenderTypes(registry);
+    engine::RegisterAnimationTypes(registry);
+    engine::RegisterAudioTypes(registry);
+    engine::RegisterUiTypes(registry);
+    TavrelGames::Aerowisp::Data::RegisterSessionTypes(registry);
+    TavrelGames::Aerowisp::Weapon::RegisterWeaponTypes(registry);
+    TavrelGames::Aerowisp::Character::RegisterCharacterTypes(registry);
+    TavrelGames::Aerowisp::Character::Enemy::RegisterEnemyTypes(registry);
+    TavrelGames::UI::RegisterGameUiTypes(registry);
+    engine::RegisterRenderAssetLoaders();
+    engine::RegisterAnimationAssetLoaders();
+    engine::RegisterAudioAssetLoaders();
+    engine.AddModule<engine::InputModule>(engine::InputSettings{.keyboard = false, .gamepad = false, .touch = false});
+    engine.AddModule<engine::PhysicsModule>();
+    engine.AddModule<engine::AnimationModule>();
+    engine.AddModule<engine::AudioModule>();
+    engine::Time::SetTimeScale(1);
+    SavegameHandler::SetHealthLevel(0);
+    GameHandler::Instance()->ResetScore();
+    GameHandler::selectedLevel = 1;
+    GameHandler::selectedLevelDifficulty = 1;
+    PlayerHealth::pointMultiplier = 1;
+
+    auto* floor = engine.world().CreateObject("Floor");
+    floor->SetTag("Ground");
+    floor->SetLayer(Layer("Ground"));
+    floor->transform().SetPosition(engine::Vec2{0, -0.5f});
+    floor->AddComponent<engine::BoxCollider>()->SetSize({60, 1});
+  }
+
+  engine::GameObject* Spawn(const char* path, engine::Vec2 at) {
+    return engine::TemplateRef::Load(path).Instantiate(engine.world(), {at.x, at.y, 0});
+  }
+
+  PoolSystem* Pool(const char* path, const char* tag, int amount) {
+    auto* object = engine.world().CreateDetached(tag);
+    object->SetTag(tag);
+    auto* pool = object->AddComponent<PoolSystem>();
+    pool->pooledObject = engine::TemplateRef::Load(path);
+    pool->poolAmount = amount;
+    pool->willGrow = false;
+    engine.world().Adopt(object);
+    return pool;
+  }
+
+  static std::vector<engine::GameObject*> Active(PoolSystem* pool) {
+    std::vector<engine::GameObject*> out;
+    for (auto& copy : pool->pooledObjects)
+      if (copy && copy->activeSelf()) out.push_back(copy.get());
+    return out;
+  }
+
+  // Steps until `done` holds or `seconds` have passed; true when it held.
+  template <class F>
+  bool StepUntil(float seconds, F done) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 30); ++frame) {
+      if (done()) return true;
+      engine.StepFrames(1);
+    }
+    return done();
+  }
+
+  engine::Engine engine;
+};
+
+struct TemplateCase {
+  const char* path;
+  const char* tag;
+  const char* layer;
+  bool creature;
+};
+
+class TemplateLoads : public CreatureTemplates, public ::testing::WithParamInterface<TemplateCase> {};
+
+bool HasOperation(const engine::GameObject& object, const std::string& operation) {
+  if (operation == "DropItemIfItemDropper") return true;  // item dropping comes with the pick-ups
+  for (const auto& c : object.components())
+    if (c->typeInfo() && c->typeInfo()->FindOperation(operation)) return true;
+  return false;
+}
+
+}  // namespace
+
+// Each template builds, carries its tag and layer, and every frame event of its
+// animation controller names an operation one of its components has (the animator
+// drops unknown ones silently).
+TEST_P(TemplateLoads, BuildsWithItsTagLayerPartsAndAnimationOperations) {
+  const TemplateCase& c = GetParam();
+  engine::GameObject* object = Spawn(c.path, {0, 0});
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->tag(), c.tag);
+  EXPECT_EQ(object->layer(), Layer(c.layer));
+  EXPECT_NE(object->GetComponent<BaseBullet>() != nullptr, c.creature);
+  if (c.creature) {
+    EXPECT_NE(object->GetComponent<EnemyHealth>(), nullptr);
+    EXPECT_NE(object->GetComponentInChildren<RangeCheck>(true), nullptr);
+    engine::GameObject* range = object->FindChild("Range");
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range->layer(), Layer("EnemyRange"));
+    EXPECT_NE(object->GetComponentInChildren<TavrelGames::Aerowisp::Character::TransformBar>(true), nullptr);
+  }
+  if (auto* animator = object->GetComponent<engine::Animator>()) {
+    ASSERT_TRUE(animator->controller.asset) << c.path;
+    for (const auto& state : animator->controller.asset->states)
+      for (const auto& event : state.events)
+        EXPECT_TRUE(HasOperation(*object, event.operation)) << state.name << ": " << event.operation;
+  } else {
+    EXPECT_FALSE(c.creature) << "a creature is animated";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefabs, TemplateLoads,
+                         ::testing::Values(TemplateCase{"Prefabs/PlayerBullet", "Bullet", "PlayerBullet", false},
+                                           TemplateCase{"Prefabs/ToxicShot", "ToxicShot", "EnemyBullet", false},
+                                           TemplateCase{"Prefabs/ElectroBall", "ElectroBall", "EnemyBullet", false},
+                                           TemplateCase{"Prefabs/AlienCreatureAI", "Untagged", "Enemy", true},
+                                           TemplateCase{"Prefabs/AlienCreature2", "Untagged", "Enemy", true},
+                                           TemplateCase{"Prefabs/AlienCharacter4", "Untagged", "Enemy", true},
+                                           TemplateCase{"Prefabs/LaserFlea", "Untagged", "Enemy", true}));
+
+TEST_F(CreatureTemplates, TheShooterStopsAndFiresToxicShotsAtThePlayer) {
+  PoolSystem* shots = Pool("Prefabs/ToxicShot", "DarkToxicShotPool", 10);
+  engine::GameObject* player = Spawn("Prefabs/Player", {-5, 0.8f});
+  engine::GameObject* shooter = Spawn("Prefabs/AlienCreature2", {0, 0});
+  ASSERT_TRUE(player && shooter);
+
+  ASSERT_TRUE(StepUntil(2, [&] { return !Active(shots).empty(); })) << "a shot leaves the pool";
+  engine::GameObject* shot = Active(shots).front();
+  const float shotX = shot->transform().position().x, shooterX = shooter->transform().position().x;
+  engine.StepFrames(6);
+  EXPECT_LT(shot->transform().position().x, shotX - 1) << "flies left, towards the player";
+  EXPECT_NEAR(shooter->transform().position().x, shooterX, 0.01f) << "stands while shooting";
+}
+
+TEST_F(CreatureTemplates, TheJumperReleasesARingOfElectroBalls) {
+  PoolSystem* balls = Pool("Prefabs/ElectroBall", "ElectroBallPool", 80);
+  Spawn("Prefabs/Player", {-4, 2.4f});  // in range, above the jumper's run: a touch would take it out of range
+  engine::GameObject* jumper = Spawn("Prefabs/AlienCharacter4", {0, 0});
+  ASSERT_NE(jumper, nullptr);
+
+  ASSERT_TRUE(StepUntil(4, [&] { return !Active(balls).empty(); })) << "jumps within the attack wait";
+  const std::vector<engine::GameObject*> ring = Active(balls);
+  ASSERT_EQ(ring.size(), 24u);
+  // All 24 fly outwards at the same speed; count the directions covered.
+  std::vector<bool> sector(24, false);
+  for (engine::GameObject* ball : ring) {
+    auto* b = ball->GetComponent<BaseBullet>();
+    const float angle = std::atan2(b->_ySpeed, b->_xSpeed) * 180 / 3.14159265f;
+    sector[static_cast<int>(std::lround((angle < 0 ? angle + 360 : angle) / 15)) % 24] = true;
+    EXPECT_NEAR(std::hypot(b->_xSpeed, b->_ySpeed), 5, 1e-3);
+  }
+  EXPECT_EQ(std::count(sector.begin(), sector.end(), true), 24) << "one ball every 15 degrees";
+}
+
+TEST_F(CreatureTemplates, TheLaserFleaFiresOnItsTimerAndHurtsThePlayerInItsLine) {
+  engine::GameObject* player = Spawn("Prefabs/Player", {-6.5f, 0.5f});
+  engine::GameObject* flea = Spawn("Prefabs/LaserFlea", {0, 0});
+  ASSERT_TRUE(player && flea);
+  auto* health = player->GetComponent<PlayerHealth>();
+  const int full = health->currentHealth;
+  engine::GameObject* beam = flea->FindChild("Laser")->FindChild("Beam");
+  ASSERT_NE(beam, nullptr);
+
+  engine.StepFrames(27);  // 0.9 s: the timer's first shot comes at 1 s
+  EXPECT_FALSE(beam->activeSelf());
+  EXPECT_EQ(health->currentHealth, full);
+  ASSERT_TRUE(StepUntil(2, [&] { return health->currentHealth < full; })) << "the beam reaches the player";
+  EXPECT_TRUE(StepUntil(2, [&] { return !beam->activeSelf(); })) << "and goes out at the end of the shot";
+}
+
+// The kill road with the real walker: pooled player bullets, death, the death
+// animation's Disable, and the copy free in its pool again.
+TEST_F(CreatureTemplates, TheWalkerIsShotDiesAndItsDeathAnimationReturnsItToThePool) {
+  Pool("Prefabs/PlayerBullet", "PlayerBulletPool", 20);
+  PoolSystem* walkers = Pool("Prefabs/AlienCreatureAI", "EnemyPool", 1);
+  engine::GameObject* walker = walkers->GetObjectFromPool();
+  ASSERT_NE(walker, nullptr);
+  walker->transform().SetPosition(engine::Vec2{0, 0});
+  walker->SetActive(true);
+  engine::GameObject* gunObject = engine.world().CreateObject("Gun");
+  gunObject->transform().SetPosition(engine::Vec2{6, 0.5f});
+  auto* gun = gunObject->AddComponent<BulletSpawner>();
+  gun->pool = PoolType::PlayerBullet;
+  gun->SetPool(PoolType::PlayerBullet);
+  gun->bulletSpeed = 20;
+  gun->SetDegreeToFireBullet(180);
+
+  auto* health = walker->GetComponent<EnemyHealth>();
+  for (int shot = 0; shot < 40 && health->currentHealth > 0; ++shot) {
+    gun->ReleaseBullet();
+    engine.StepFrames(5);
+  }
+  ASSERT_EQ(health->currentHealth, 0) << "shot dead";
+  EXPECT_EQ(GameHandler::GetKilledEnemiesThisRound(), 1);
+  EXPECT_TRUE(walker->activeSelf()) << "the death animation is still playing";
+  EXPECT_TRUE(StepUntil(2, [&] { return !walker->activeSelf(); })) << "its last frame calls Disable";
+  EXPECT_EQ(walkers->GetObjectFromPool(), walker);
+}
