@@ -1,5 +1,7 @@
 #include "app/RegisterTypes.h"
 
+#include <charconv>
+
 #include "engine/animation/AnimationModule.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/Audio.h"
@@ -22,6 +24,7 @@
 #include "game/character/CharacterTypes.h"
 #include "game/enemy/EnemyTypes.h"
 #include "game/persistence/PersistenceTypes.h"
+#include "game/session/GameHandler.h"
 #include "game/ui/GameUiTypes.h"
 #include "game/world/WorldTypes.h"
 #include "game/session/SessionTypes.h"
@@ -65,6 +68,14 @@ void InstallModules(engine::Engine& engine, const CommandLine& options) {
   engine.AddModule<engine::AnimationModule>();
   engine.AddModule<engine::AudioModule>(engine::AudioSettings{
       .backend = options.headless ? engine::AudioBackend::Null : engine::AudioBackend::Device});
+}
+
+void StartScene(engine::Engine& engine, const std::string& scene) {
+  int level = 0;
+  const auto [end, error] = std::from_chars(scene.data(), scene.data() + scene.size(), level);
+  if (error == std::errc() && end == scene.data() + scene.size() && level > 0)
+    TavrelGames::Aerowisp::Data::GameHandler::selectedLevel = level;
+  engine.scenes().LoadSceneNow(scene);
 }
 
 }  // namespace aerowisp

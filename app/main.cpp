@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     const std::string first = options.scene ? *options.scene : (scenes.empty() ? "" : scenes.front());
     if (first.empty()) throw engine::DataError("the project settings list no scene to start with");
     auto* bot = options.bot ? &engine.AddModule<TavrelGames::Aerowisp::Bot::BotRun>(first) : nullptr;
-    engine.scenes().LoadSceneNow(first);
+    aerowisp::StartScene(engine, first);
     engine::Log::Info("Running scene \"" + first + "\"" + (options.headless ? " headless" : ""));
     engine.Run(options.frames);
     if (bot)

@@ -14,7 +14,7 @@ class PlayerBot : public engine::InputSource {
   engine::InputValues Read() const override { return values_; }
 
   // Units to the side of the target the bot keeps.
-  float standOffDistance = 6;
+  float standOffDistance = 4;
   // Largest height difference at which it fires.
   float fireHeightTolerance = 1.2f;
 
