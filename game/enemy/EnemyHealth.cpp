@@ -1,5 +1,7 @@
 #include "game/enemy/EnemyHealth.h"
 
+#include <span>
+
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
@@ -19,6 +21,8 @@ void EnemyHealth::Reflect(engine::TypeBuilder& t) {
       .Field("deathsToLevelUp", &EnemyHealth::deathsToLevelUp)
       .Field("currentHealthLevel", &EnemyHealth::currentHealthLevel)
       .Field("transformHealthBar", &EnemyHealth::transformHealthBar)
+      .Field("animationsToUse", &EnemyHealth::animationsToUse)
+      .Field("useRandomAnimationColor", &EnemyHealth::useRandomAnimationColor)
       .Field("blinkOnDeath", &EnemyHealth::blinkOnDeath)
       .Field("invincibilityMaxTime", &EnemyHealth::invincibilityMaxTime);
 }
@@ -26,6 +30,8 @@ void EnemyHealth::Reflect(engine::TypeBuilder& t) {
 void EnemyHealth::OnCreate() {
   Health::OnCreate();
   if (!transformHealthBar) transformHealthBar = GetComponentInChildren<TransformBar>(true);
+  if (engine::GameObject* effect = world().FindWithTag(sparkleAnimationHandlerTag))
+    sparkleAnimationHandler = effect->GetComponent<VFX::SparkleAnimationHandler>();
   playersDamageLevel = Data::SavegameHandler::GetCurrentDamageLevel();
   damagePerBullet *= playersDamageLevel;
   damagePerLaserShot *= playersDamageLevel;
@@ -67,6 +73,14 @@ engine::Routine EnemyHealth::InvinicibleTime(float time) {
 
 void EnemyHealth::InfilictDamage(int amount, bool /*cameraShake*/) {
   Health::InfilictDamage(amount, false);
+  // The hit effect plays whether or not the hit did damage.
+  if (VFX::SparkleAnimationHandler* sparkle = sparkleAnimationHandler.get()) {
+    const engine::Vec3 at = transform().position();
+    if (useRandomAnimationColor)
+      sparkle->PlayRandomAnimation(at);
+    else if (!animationsToUse.empty())
+      sparkle->PlayAnimation(std::span<const VFX::SparkleAnimationType>(animationsToUse), at);
+  }
   UpdateHealthBar();
 }
 

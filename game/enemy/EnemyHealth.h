@@ -3,6 +3,9 @@
 // difficulty, the damage taken is scaled once per copy by the player's weapon
 // level, and every third death (by default) raises the enemy's level.
 
+#include <vector>
+
+#include "game/world/SparkleAnimationHandler.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/character/Health.h"
 #include "game/character/TransformBar.h"
@@ -24,6 +27,10 @@ class EnemyHealth : public Character::Health {
   int currentDifficulty = 1;        // of the selected level, copied when created
   engine::Ref<TransformBar> transformHealthBar;
   int playersDamageLevel = 1;       // weapon upgrade level, copied when created
+  engine::Ref<VFX::SparkleAnimationHandler> sparkleAnimationHandler;  // the shared hit effect, found when created
+  static constexpr const char* sparkleAnimationHandlerTag = "SparkleAnimation";
+  std::vector<VFX::SparkleAnimationType> animationsToUse;  // colours of the hit effect
+  bool useRandomAnimationColor = false;                    // all four colours, ignoring animationsToUse
   bool blinkOnDeath = true;
   float invincibilityMaxTime = 1;   // seconds
   float tmp = 0;                    // seconds into the current invincibility

@@ -7,6 +7,7 @@
 #include "game/enemy/EnemyHealth.h"
 #include "game/enemy/EnemySpawner.h"
 #include "game/enemy/EnemySpawnerController.h"
+#include "game/world/SparkleAnimationHandler.h"
 #include "tests/enemy/EnemyTestScene.h"
 
 using TavrelGames::Aerowisp::Character::PlayerHealth;
@@ -198,4 +199,38 @@ TEST_F(EnemyTest, ASpawnerWithoutPoolsRemovesItself) {
   engine::Ref<engine::GameObject> object(&spawner->gameObject());
   engine.StepFrames(1);
   EXPECT_FALSE(object);
+}
+
+TEST_F(EnemyTest, EveryHitPlaysTheHitEffectOfTheEnemysColoursAtItsPosition) {
+  using TavrelGames::Aerowisp::VFX::SparkleAnimationHandler;
+  using TavrelGames::Aerowisp::VFX::SparkleAnimationType;
+  auto* effect = engine.world().CreateObject("Sparkle");
+  effect->SetTag("SparkleAnimation");
+  effect->AddComponent<SparkleAnimationHandler>();
+
+  struct Case {
+    const char* what;
+    std::vector<SparkleAnimationType> colours;
+    bool random, invincible, expectMoved;
+  };
+  const Case cases[] = {
+      {"its own colours", {SparkleAnimationType::Red}, false, false, true},
+      {"any colour", {}, true, false, true},
+      {"no colours given", {}, false, false, false},
+      {"also when the hit does no damage", {SparkleAnimationType::Green}, false, true, true},
+  };
+  float x = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    effect->transform().SetPosition(engine::Vec2{0, 0});
+    EnemyHealth* health = Enemy();
+    health->transform().SetPosition(engine::Vec2{x, 2});
+    health->animationsToUse = c.colours;
+    health->useRandomAnimationColor = c.random;
+    health->invincible = c.invincible;
+    health->InfilictDamage(1, false);
+    const engine::Vec3 at = effect->transform().position();
+    EXPECT_EQ(at.x == x && at.y == 2, c.expectMoved) << at.x << "," << at.y;
+    x += 1;
+  }
 }

@@ -29,7 +29,7 @@ class EnemyScene : public ::testing::Test {
                 .loadProjectSettings = false,
                 .logToFile = false}) {
     engine::ProjectSettings::SetCurrent(engine::ProjectSettings::Parse(
-        R"({"tags": ["Player", "Bullet", "TurnAround", "PlayerBulletPool", "EnemyPool"],
+        R"({"tags": ["Player", "Bullet", "TurnAround", "PlayerBulletPool", "EnemyPool", "SparkleAnimation"],
             "layers": ["Default", "Player", "Enemy", "PlayerBullet", "Ground", "Range"],
             "ignoredCollisions": [["PlayerBullet", "PlayerBullet"], ["PlayerBullet", "Range"], ["Enemy", "Enemy"],
                                   ["Range", "Ground"], ["Range", "Enemy"], ["Range", "Range"]]})",

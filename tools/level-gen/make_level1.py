@@ -101,6 +101,12 @@ def main():
     def bar(path):
         return {"object": ui_id, "path": path, "component": "TavrelGames.UI.RectTransformBar"}
 
+    # The hit effect is looked up by every creature when its pool makes it.
+    objects.append({"id": new_id(), "name": "Sparkle", "tag": "SparkleAnimation", "components": [
+        {"type": "SpriteRenderer", "fields": {"sortingLayer": "Foreground"}},
+        {"type": "Animator", "fields": {"controller": "Sprites/SparkleAnimation"}},
+        {"type": "TavrelGames.Aerowisp.VFX.SparkleAnimationHandler"}]})
+
     def pool(name, tag, template, amount):
         return {"id": new_id(), "name": name, "tag": tag, "components": [
             {"type": "TavrelGames.Utilities.PoolSystem", "fields": {"pooledObject": template, "poolAmount": amount}}]}
@@ -156,11 +162,6 @@ def main():
                         "layer": "TurnAround", "position": [x, y + 1],
                         "components": [{"type": "Engine.Physics.BoxCollider",
                                         "fields": {"size": [0.5, 2], "isTrigger": True}}]})
-
-    objects.append({"id": new_id(), "name": "Sparkle", "tag": "SparkleAnimation", "components": [
-        {"type": "SpriteRenderer", "fields": {"sortingLayer": "Foreground"}},
-        {"type": "Animator", "fields": {"controller": "Sprites/SparkleAnimation"}},
-        {"type": "TavrelGames.Aerowisp.VFX.SparkleAnimationHandler"}]})
 
     for index, (x, y, sprite) in enumerate([(-10, 50, 0), (20, 42, 1), (55, 54, 2), (90, 46, 0), (125, 52, 1),
                                              (40, 28, 2), (105, 20, 0)]):
