@@ -2,10 +2,10 @@
 // A fresh engine per test with physics, animation and scripted input, and a data
 // folder of its own so the savegame starts at level 0.
 
-#include "TestFolder.h"
 #include <filesystem>
 #include <string>
 
+#include "TestFolder.h"
 #include "engine/animation/AnimationModule.h"
 #include "engine/app/Engine.h"
 #include "engine/input/InputModule.h"

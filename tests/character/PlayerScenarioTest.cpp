@@ -1,31 +1,26 @@
-#include "TestFolder.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "TestFolder.h"
 #include "engine/animation/AnimationModule.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "app/CommandLine.h"
+#include "app/RegisterTypes.h"
 #include "engine/app/Engine.h"
-#include "engine/ui/UiRegistry.h"
-#include "game/ui/GameUiTypes.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/AudioRegistry.h"
 #include "engine/data/SceneData.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/InputSources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsModule.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderRegistry.h"
 #include "engine/render/Sprite.h"
 #include "engine/time/Time.h"
-#include "game/character/CharacterTypes.h"
 #include "game/character/PlayerHealth.h"
 #include "game/character/WeaponFire.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
-#include "game/weapon/WeaponTypes.h"
 
 using TavrelGames::Aerowisp::Character::PlayerHealth;
 using TavrelGames::Aerowisp::Character::Controls::WeaponFire;
@@ -46,26 +41,12 @@ std::filesystem::path FreshDataFolder() {
 // and dies; the end of the death animation takes it out of the level.
 TEST(PlayerScenario, FliesFiresOverheatsIsHurtAndDies) {
   engine::Engine engine({.dataFolder = FreshDataFolder(), .resourceFolder = AW_ASSET_DIR, .logToFile = false});
-  engine::TypeRegistry& registry = engine::TypeRegistry::Global();
-  static const bool registered = [&registry] {
-    engine::RegisterPhysicsTypes(registry);
-    engine::RegisterRenderTypes(registry);
-    engine::RegisterAnimationTypes(registry);
-    engine::RegisterAudioTypes(registry);
-    TavrelGames::Aerowisp::Weapon::RegisterWeaponTypes(registry);
-    TavrelGames::Aerowisp::Character::RegisterCharacterTypes(registry);
-    engine::RegisterUiTypes(registry);
-    TavrelGames::UI::RegisterGameUiTypes(registry);
-    return true;
-  }();
-  (void)registered;
-  engine::RegisterRenderAssetLoaders();
-  engine::RegisterAnimationAssetLoaders();
-  engine::RegisterAudioAssetLoaders();
-  engine.AddModule<engine::InputModule>(engine::InputSettings{.keyboard = false, .gamepad = false, .touch = false});
-  engine.AddModule<engine::PhysicsModule>();
-  engine.AddModule<engine::AnimationModule>();
-  engine.AddModule<engine::AudioModule>();
+  // The game's own set-up: every type, every module, headless and without drawing.
+  aerowisp::CommandLine host;
+  host.headless = true;
+  host.render = false;
+  aerowisp::RegisterTypes();
+  aerowisp::InstallModules(engine, host);
   engine::Time::SetTimeScale(1);
   SavegameHandler::SetHealthLevel(0);
   SavegameHandler::SetOerheatLevel(0);

@@ -1,12 +1,12 @@
 // The demo scene loads with every type it names, its coin's frame event sparkles,
 // and its readout follows the button, the slider and the input field.
 
-#include "TestFolder.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "TestFolder.h"
 #include "engine/animation/AnimationModule.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/Audio.h"

@@ -1,11 +1,11 @@
 // Level "1" from its scene file, played headless by the bot.
 
-#include "TestFolder.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "TestFolder.h"
 #include "app/CommandLine.h"
 #include "app/RegisterTypes.h"
 #include "engine/app/Engine.h"

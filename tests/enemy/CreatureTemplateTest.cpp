@@ -2,6 +2,8 @@
 // assets and stepped headless with the real animation controllers.
 
 #include "TestFolder.h"
+#include "app/CommandLine.h"
+#include "app/RegisterTypes.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,31 +18,22 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/AudioRegistry.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneData.h"
 #include "engine/input/InputModule.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsModule.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
-#include "engine/ui/UiRegistry.h"
-#include "game/character/CharacterTypes.h"
 #include "game/character/TransformBar.h"
 #include "game/character/PlayerHealth.h"
 #include "game/enemy/EnemyHealth.h"
-#include "game/enemy/EnemyTypes.h"
 #include "game/enemy/RangeCheck.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
-#include "game/session/SessionTypes.h"
-#include "game/ui/GameUiTypes.h"
 #include "game/weapon/BaseBullet.h"
 #include "game/weapon/BulletSpawner.h"
 #include "game/weapon/PoolSystem.h"
-#include "game/weapon/WeaponTypes.h"
 
 using TavrelGames::Aerowisp::Character::PlayerHealth;
 using TavrelGames::Aerowisp::Character::Enemy::EnemyHealth;
@@ -70,24 +63,12 @@ class CreatureTemplates : public ::testing::Test {
                 .logToFile = false}) {
     // Other fixtures in this program install their own layers.
     engine::ProjectSettings::SetCurrent(engine::ProjectSettings::Parse(ReadAsset("ProjectSettings.json"), "assets"));
-    engine::TypeRegistry& registry = engine::TypeRegistry::Global();
-    engine::RegisterPhysicsTypes(registry);
-    engine::RegisterRenderTypes(registry);
-    engine::RegisterAnimationTypes(registry);
-    engine::RegisterAudioTypes(registry);
-    engine::RegisterUiTypes(registry);
-    TavrelGames::Aerowisp::Data::RegisterSessionTypes(registry);
-    TavrelGames::Aerowisp::Weapon::RegisterWeaponTypes(registry);
-    TavrelGames::Aerowisp::Character::RegisterCharacterTypes(registry);
-    TavrelGames::Aerowisp::Character::Enemy::RegisterEnemyTypes(registry);
-    TavrelGames::UI::RegisterGameUiTypes(registry);
-    engine::RegisterRenderAssetLoaders();
-    engine::RegisterAnimationAssetLoaders();
-    engine::RegisterAudioAssetLoaders();
-    engine.AddModule<engine::InputModule>(engine::InputSettings{.keyboard = false, .gamepad = false, .touch = false});
-    engine.AddModule<engine::PhysicsModule>();
-    engine.AddModule<engine::AnimationModule>();
-    engine.AddModule<engine::AudioModule>();
+    // The game's own set-up: every type, every module, headless and without drawing.
+    aerowisp::CommandLine host;
+    host.headless = true;
+    host.render = false;
+    aerowisp::RegisterTypes();
+    aerowisp::InstallModules(engine, host);
     engine::Time::SetTimeScale(1);
     SavegameHandler::SetHealthLevel(0);
     GameHandler::Instance()->ResetScore();

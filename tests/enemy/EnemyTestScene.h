@@ -1,12 +1,12 @@
 #pragma once
 // A small engine with physics, the game's tags and layers, and the enemy types.
 
-#include "TestFolder.h"
 #include <filesystem>
 #include <functional>
 
 #include <gtest/gtest.h>
 
+#include "TestFolder.h"
 #include "engine/app/Engine.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneData.h"

@@ -1,7 +1,8 @@
-#include "TestFolder.h"
 #include "Probe.h"
 
 #include <filesystem>
+
+#include "TestFolder.h"
 
 namespace testing_support {
 

@@ -1,13 +1,13 @@
 // Overlays made on demand per scene, click sounds on the SFX group, the menu base,
 // the in-level score label, the statistics panel and the in-level interface template.
 
-#include "TestFolder.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <vector>
 
+#include "TestFolder.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioMixer.h"

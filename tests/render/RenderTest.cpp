@@ -1,7 +1,6 @@
 // Render module scenarios: offscreen and null backends, sprites from the demo
 // atlas, sorting, mirroring, tint, camera, particles and screenshots.
 
-#include "TestFolder.h"
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TestFolder.h"
 #include "engine/app/Engine.h"
 #include "engine/data/Assets.h"
 #include "engine/data/ProjectSettings.h"

@@ -2,7 +2,6 @@
 // 1:1, changes seen on the next frame, cells off the view skipped, tint, and a
 // tile whose sprite does not exist reported once while the others still draw.
 
-#include "TestFolder.h"
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFolder.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"

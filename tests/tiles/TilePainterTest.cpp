@@ -1,8 +1,8 @@
-#include "TestFolder.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "TestFolder.h"
 #include "engine/app/Engine.h"
 #include "engine/data/DataError.h"
 #include "engine/data/SceneData.h"

@@ -1,10 +1,10 @@
-#include "TestFolder.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <vector>
 
+#include "TestFolder.h"
 #include "engine/app/Engine.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneData.h"

@@ -1,9 +1,9 @@
-#include "TestFolder.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
 
+#include "TestFolder.h"
 #include "engine/app/Engine.h"
 #include "game/weapon/PoolSystem.h"
 #include "game/weapon/PoolType.h"
