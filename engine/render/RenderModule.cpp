@@ -161,6 +161,14 @@ Vec2 RenderModule::OutputToCanvas(Vec2 output) const {
           (output.y - viewportY_) * canvasHeight_ / std::max(viewportH_, 1)};
 }
 
+Vec2 RenderModule::WorldToCanvas(Vec2 world) const {
+  RenderContext context;
+  context.logicalWidth = canvasWidth_;
+  context.logicalHeight = canvasHeight_;
+  context.view = lastView_;
+  return context.WorldToCanvas(world);
+}
+
 int RenderModule::AddOverlay(int order, std::function<void(RenderContext&)> draw) {
   const int id = nextOverlayId_++;
   overlays_.push_back({id, order, std::move(draw)});

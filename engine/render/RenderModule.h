@@ -71,6 +71,8 @@ class RenderModule : public EngineModule {
   int canvasHeight() const { return canvasHeight_; }
   // Output (window) pixels to canvas pixels and back.
   Vec2 OutputToCanvas(Vec2 output) const;
+  // A world position in canvas pixels, through the camera of the frame being drawn.
+  Vec2 WorldToCanvas(Vec2 world) const;
   // The camera view of the last frame (or the default view).
   const CameraView& view() const { return lastView_; }
 

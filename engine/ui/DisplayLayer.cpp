@@ -20,7 +20,9 @@ void Collect(const GameObject& o, std::vector<UiRect*>& out) {
 }
 }  // namespace
 
-void DisplayLayer::Reflect(TypeBuilder& t) { t.Field("sortOrder", &DisplayLayer::sortOrder); }
+void DisplayLayer::Reflect(TypeBuilder& t) {
+  t.Field("sortOrder", &DisplayLayer::sortOrder).Field("followsWorldPosition", &DisplayLayer::followsWorldPosition);
+}
 
 std::vector<DisplayLayer*> DisplayLayer::Sorted() {
   std::vector<DisplayLayer*> sorted;

@@ -19,6 +19,9 @@ class DisplayLayer : public Component {
   ~DisplayLayer() override;
 
   int sortOrder = 0;
+  // The layer's root rect is placed at its object's world position as the camera
+  // sees it (labels over things in the world) instead of filling the canvas.
+  bool followsWorldPosition = false;
 
   // Active layers, lowest sortOrder first (ties: activation order).
   static std::vector<DisplayLayer*> Sorted();

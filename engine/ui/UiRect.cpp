@@ -2,6 +2,7 @@
 
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/RenderModule.h"
+#include "engine/ui/DisplayLayer.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -23,8 +24,16 @@ CanvasRect UiRect::Rect() const {
     parent = parentRect->Rect();
   } else {
     RenderModule* render = RenderModule::Current();
-    parent = {0, 0, render ? static_cast<float>(render->canvasWidth()) : 1280.0f,
-              render ? static_cast<float>(render->canvasHeight()) : 720.0f};
+    const DisplayLayer* layer = GetComponentInParent<DisplayLayer>();
+    if (layer && layer->followsWorldPosition) {
+      // A point, not an area: the rect's anchors meet at the projected position.
+      const Vec2 world = layer->transform().position().xy();
+      const Vec2 at = render ? render->WorldToCanvas(world) : world;
+      parent = {at.x, at.y, 0, 0};
+    } else {
+      parent = {0, 0, render ? static_cast<float>(render->canvasWidth()) : 1280.0f,
+                render ? static_cast<float>(render->canvasHeight()) : 720.0f};
+    }
   }
   // Work with y up from the parent's bottom, then flip into canvas space.
   const float minX = parent.w * anchorMin.x, maxX = parent.w * anchorMax.x;

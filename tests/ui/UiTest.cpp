@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/RenderModule.h"
 #include "engine/time/Time.h"
@@ -196,4 +197,23 @@ TEST_F(UiFixture, UnchangedTextIsNotRasterisedAgain) {
   text->text = "Größe: 11 Münzen";
   engine.StepFrames(2);
   EXPECT_EQ(text->texture().renderCount(), 2);
+}
+
+TEST_F(UiFixture, ALayerThatFollowsAWorldPositionPlacesItsRectWhereTheCameraSeesIt) {
+  auto* eye = engine.world().CreateObject("Camera");
+  eye->AddComponent<Camera>()->orthographicSize = 11.25f;  // 32 canvas pixels per unit
+  eye->transform().SetPosition(Vec2{10, 5});
+  auto* label = engine.world().CreateObject("Label");
+  label->AddComponent<DisplayLayer>()->followsWorldPosition = true;
+  auto* text = label->AddComponent<UiText>();
+  text->sizeDelta = {100, 20};
+  label->transform().SetPosition(Vec2{12, 4});
+  engine.StepFrames(1);
+  const CanvasRect r = text->Rect();
+  EXPECT_FLOAT_EQ(r.x + r.w / 2, 640 + 2 * 32);
+  EXPECT_FLOAT_EQ(r.y + r.h / 2, 360 + 1 * 32) << "one unit below the camera is 32 pixels down the canvas";
+  EXPECT_FLOAT_EQ(r.w, 100);
+
+  label->transform().SetPosition(Vec2{13, 4});
+  EXPECT_FLOAT_EQ(text->Rect().x + text->Rect().w / 2, 640 + 3 * 32) << "it follows the object";
 }
