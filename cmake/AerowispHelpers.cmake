@@ -6,6 +6,9 @@ target_compile_features(aw_flags INTERFACE cxx_std_20)
 if(AW_SANITIZE)
   target_compile_options(aw_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(aw_flags INTERFACE -fsanitize=address,undefined)
+  # GCC 12 reports false "maybe uninitialized" inside libstdc++'s <regex> once the
+  # sanitizers change its flow analysis; the normal build keeps the warning.
+  target_compile_options(aw_flags INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
 endif()
 
 # Folders (relative to the source root) to leave out of a local build, e.g. one a
