@@ -6,13 +6,6 @@
 #include "engine/scene/GameObject.h"
 
 namespace engine {
-namespace {
-std::vector<Camera*>& List() {
-  static std::vector<Camera*> list;
-  return list;
-}
-}  // namespace
-
 void Camera::Reflect(TypeBuilder& t) {
   t.Field("orthographicSize", &Camera::orthographicSize).Field("backgroundColor", &Camera::backgroundColor);
 }
@@ -25,24 +18,13 @@ CameraView Camera::View(int canvasHeight) const {
 }
 
 Camera* Camera::Main() {
-  for (Camera* c : List())
+  for (Camera* c : ActiveSet<Camera>::members())
     if (c->isActiveAndEnabled()) return c;
   return nullptr;
 }
 
-void Camera::OnActivate() {
-  if (!listed_) List().push_back(this);
-  listed_ = true;
-}
+void Camera::OnActivate() { membership_.Join(); }
 
-void Camera::OnDeactivate() {
-  auto& l = List();
-  l.erase(std::remove(l.begin(), l.end(), this), l.end());
-  listed_ = false;
-}
-
-void Camera::OnDestroy() { Camera::OnDeactivate(); }
-
-Camera::~Camera() { Camera::OnDeactivate(); }
+void Camera::OnDeactivate() { membership_.Leave(); }
 
 }  // namespace engine

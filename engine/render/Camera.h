@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/RenderTypes.h"
+#include "engine/scene/ActiveSet.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -22,7 +23,6 @@ class Camera : public Component {
   Color backgroundColor{0.1f, 0.12f, 0.18f, 1};
 
   // The view for a canvas of that height.
-  ~Camera() override;
   CameraView View(int canvasHeight) const;
 
   // The first enabled camera on an active object, or nullptr.
@@ -31,10 +31,9 @@ class Camera : public Component {
  protected:
   void OnActivate() override;
   void OnDeactivate() override;
-  void OnDestroy() override;
 
  private:
-  bool listed_ = false;
+  ActiveSet<Camera>::Membership membership_{this};
 };
 
 }  // namespace engine

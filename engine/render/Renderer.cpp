@@ -6,13 +6,6 @@
 #include "engine/data/TypeRegistry.h"
 
 namespace engine {
-namespace {
-std::vector<Renderer*>& List() {
-  static std::vector<Renderer*> list;
-  return list;
-}
-}  // namespace
-
 void Renderer::Reflect(TypeBuilder& t) {
   t.Field("sortingLayer", &Renderer::sortingLayer).Field("orderInLayer", &Renderer::orderInLayer);
 }
@@ -26,25 +19,13 @@ int Renderer::SortingLayerIndex() const {
   return cachedLayerIndex_;
 }
 
-const std::vector<Renderer*>& Renderer::Active() { return List(); }
+const std::vector<Renderer*>& Renderer::Active() { return ActiveSet<Renderer>::members(); }
 
 void Renderer::OnActivate() {
-  if (listed_) return;
   static uint64_t next = 0;
-  activationIndex_ = ++next;
-  List().push_back(this);
-  listed_ = true;
+  if (membership_.Join()) activationIndex_ = ++next;
 }
 
-void Renderer::OnDeactivate() {
-  if (!listed_) return;
-  auto& list = List();
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  listed_ = false;
-}
-
-void Renderer::OnDestroy() { Renderer::OnDeactivate(); }
-
-Renderer::~Renderer() { Renderer::OnDeactivate(); }
+void Renderer::OnDeactivate() { membership_.Leave(); }
 
 }  // namespace engine

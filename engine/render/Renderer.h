@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/RenderTypes.h"
+#include "engine/scene/ActiveSet.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -21,7 +22,6 @@ class Renderer : public Component {
   std::string sortingLayer = "Default";
   int orderInLayer = 0;
 
-  ~Renderer() override;
   int SortingLayerIndex() const;
   virtual void Draw(RenderContext& context) = 0;
 
@@ -31,13 +31,12 @@ class Renderer : public Component {
  protected:
   void OnActivate() override;
   void OnDeactivate() override;
-  void OnDestroy() override;
 
  private:
   mutable std::string cachedLayerName_;
   mutable int cachedLayerIndex_ = 0;
   mutable bool cached_ = false;
-  bool listed_ = false;
+  ActiveSet<Renderer>::Membership membership_{this};
   uint64_t activationIndex_ = 0;
   friend class RenderModule;
 };

@@ -8,10 +8,6 @@
 
 namespace engine {
 namespace {
-std::vector<DisplayLayer*>& List() {
-  static std::vector<DisplayLayer*> list;
-  return list;
-}
 void Collect(const GameObject& o, std::vector<UiRect*>& out) {
   if (!o.activeInHierarchy()) return;
   for (UiRect* r : o.GetComponents<UiRect>())
@@ -26,7 +22,7 @@ void DisplayLayer::Reflect(TypeBuilder& t) {
 
 std::vector<DisplayLayer*> DisplayLayer::Sorted() {
   std::vector<DisplayLayer*> sorted;
-  for (DisplayLayer* l : List())
+  for (DisplayLayer* l : ActiveSet<DisplayLayer>::members())
     if (l->isActiveAndEnabled()) sorted.push_back(l);
   std::stable_sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->sortOrder < b->sortOrder; });
   return sorted;
@@ -38,15 +34,7 @@ std::vector<UiRect*> DisplayLayer::Widgets() const {
   return out;
 }
 
-void DisplayLayer::OnActivate() {
-  if (!listed_) List().push_back(this);
-  listed_ = true;
-}
-void DisplayLayer::OnDeactivate() {
-  std::erase(List(), this);
-  listed_ = false;
-}
-void DisplayLayer::OnDestroy() { DisplayLayer::OnDeactivate(); }
-DisplayLayer::~DisplayLayer() { DisplayLayer::OnDeactivate(); }
+void DisplayLayer::OnActivate() { membership_.Join(); }
+void DisplayLayer::OnDeactivate() { membership_.Leave(); }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/scene/ActiveSet.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -16,7 +17,6 @@ class DisplayLayer : public Component {
  public:
   static constexpr const char* TypeName = "DisplayLayer";
   static void Reflect(TypeBuilder& t);
-  ~DisplayLayer() override;
 
   int sortOrder = 0;
   // The layer's root rect is placed at its object's world position as the camera
@@ -31,10 +31,9 @@ class DisplayLayer : public Component {
  protected:
   void OnActivate() override;
   void OnDeactivate() override;
-  void OnDestroy() override;
 
  private:
-  bool listed_ = false;
+  ActiveSet<DisplayLayer>::Membership membership_{this};
 };
 
 }  // namespace engine
