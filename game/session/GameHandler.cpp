@@ -30,6 +30,7 @@ void GameHandler::ResetGameHandler(const engine::SceneInfo&) {
   ResetTimer();
   ResetCoins();
   ResetEnemyKilledStat();
+  leaving_.reset();
 }
 
 void GameHandler::SetLevelMode(UI::LevelMode mode) {

@@ -3,6 +3,7 @@
 // and kills. Zeroed every time a scene has finished loading.
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -57,6 +58,12 @@ class GameHandler : public Utilities::Singleton<GameHandler> {
   // Credits the session to the savegame and writes the file.
   static void SaveResult();
 
+  // Close the session and leave the level: a registered player's new best is
+  // uploaded first, then the result is saved and the next scene loads. Only the
+  // first request of a session counts, so a result is never credited twice.
+  static void UploadResultAndReloadLevel();
+  static void UploadResultAndLoadMainMenu();
+
   // Per-level state, in declaration order.
   UI::LevelMode levelMode = UI::LevelMode::Arena;
   engine::Vec3 spawnPosition{};
@@ -77,7 +84,13 @@ class GameHandler : public Utilities::Singleton<GameHandler> {
   void ResetEnemyKilledStat() { enemiesKilledThisRound = 0; }
   void ResetGameHandler(const engine::SceneInfo& scene);
 
+  enum class LeaveTarget { ReloadLevel, MainMenu };
+  static void UploadResultAndLeave(LeaveTarget target);
+  static void FinishUpload(bool uploaded);
+  static void SaveAndLeave(LeaveTarget target);
+
   bool subscribed_ = false;
+  std::optional<LeaveTarget> leaving_;  // set from the first leave request until the next scene load
 };
 
 }  // namespace TavrelGames::Aerowisp::Data
