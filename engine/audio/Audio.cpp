@@ -143,8 +143,17 @@ void AudioModule::TransitionTo(const std::string& name, float seconds) {
 }
 
 void AudioModule::SetPaused(bool paused) {
-  paused_ = paused;
-  if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+  lifecyclePaused_ = paused;
+  ApplyPause();
+}
+
+void AudioModule::SetAllSoundPaused(bool paused) {
+  soundPaused_ = paused;
+  ApplyPause();
+}
+
+void AudioModule::ApplyPause() {
+  if (device_) SDL_PauseAudioDevice(device_, paused() ? 1 : 0);
 }
 
 void AudioModule::EndFrame() {
@@ -154,7 +163,7 @@ void AudioModule::EndFrame() {
     const float t = fadeTotal_ > 0 ? 1 - fadeLeft_ / fadeTotal_ : 1;
     for (auto& [g, v] : fadeTo_) SetGroupVolume(g, Lerp(fadeFrom_.count(g) ? fadeFrom_[g] : 1.0f, v, t));
   }
-  if (settings_.backend == AudioBackend::Null && !paused_) {
+  if (settings_.backend == AudioBackend::Null && !paused()) {
     const int frames = static_cast<int>(std::lround(dt * kAudioRate));
     std::vector<float> scratch(static_cast<size_t>(frames) * 2);
     Mix(scratch.data(), frames);

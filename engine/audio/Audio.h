@@ -72,8 +72,11 @@ class AudioModule : public EngineModule {
   void AddSnapshot(AudioSnapshot snapshot);
   // Moves the group volumes to the snapshot's over `seconds` (0: at once).
   void TransitionTo(const std::string& snapshot, float seconds);
+  // The app's lifecycle pause (background, lost focus).
   void SetPaused(bool paused);
-  bool paused() const { return paused_; }
+  // Holds every sound until released, whatever the app's lifecycle does meanwhile.
+  void SetAllSoundPaused(bool paused);
+  bool paused() const { return lifecyclePaused_ || soundPaused_; }
 
   // Mixes `frames` stereo frames into out (device callback, or the null backend's clock).
   void Mix(float* out, int frames);
@@ -95,6 +98,7 @@ class AudioModule : public EngineModule {
   float EffectiveVolume(const std::string& group) const;
   void Lock() const;
   void Unlock() const;
+  void ApplyPause();
 
   AudioSettings settings_;
   unsigned device_ = 0;
@@ -104,7 +108,8 @@ class AudioModule : public EngineModule {
   std::map<std::string, AudioSnapshot> snapshots_;
   std::map<std::string, float> fadeFrom_, fadeTo_;
   float fadeLeft_ = 0, fadeTotal_ = 0;
-  bool paused_ = false;
+  bool lifecyclePaused_ = false;
+  bool soundPaused_ = false;
   int pauseListener_ = 0;
 };
 

@@ -73,3 +73,20 @@ TEST(Audio, SnapshotsTransitionGroupVolumesAndLoopsAndOneShots) {
   loop.Stop();
   EXPECT_FALSE(loop.isPlaying());
 }
+
+TEST(Audio, AHeldPauseOutlastsTheAppComingBackFromTheBackground) {
+  Engine engine(Config());
+  auto& audio = engine.AddModule<AudioModule>();
+  SoundSource source;
+  source.clip = Tone(0.5f);
+  source.Play();
+  audio.SetAllSoundPaused(true);
+  audio.SetPaused(true);   // the app goes to the background ...
+  audio.SetPaused(false);  // ... and comes back: the held pause stays
+  engine.StepFrames(10);   // 1 s
+  EXPECT_TRUE(audio.paused());
+  EXPECT_TRUE(source.isPlaying());
+  audio.SetAllSoundPaused(false);
+  engine.StepFrames(6);
+  EXPECT_FALSE(source.isPlaying());
+}
