@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/ads/AdsModule.h"
 #include "engine/animation/AnimationModule.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/Audio.h"
@@ -19,6 +20,7 @@
 #include "engine/tiles/TileTypes.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiRegistry.h"
+#include "game/ads/AdsTypes.h"
 #include "game/api/ApiTypes.h"
 #include "game/api/BaseApiCaller.h"
 #include "game/character/CharacterTypes.h"
@@ -51,6 +53,7 @@ void RegisterTypes() {
   TavrelGames::API::RegisterApiTypes(registry);
   TavrelGames::UI::RegisterGameUiTypes(registry);
   TavrelGames::Aerowisp::VFX::RegisterWorldTypes(registry);
+  TavrelGames::Monetization::Ads::RegisterAdsTypes(registry);
 }
 
 void InstallModules(engine::Engine& engine, const CommandLine& options) {
@@ -68,6 +71,7 @@ void InstallModules(engine::Engine& engine, const CommandLine& options) {
   engine.AddModule<engine::AnimationModule>();
   engine.AddModule<engine::AudioModule>(engine::AudioSettings{
       .backend = options.headless ? engine::AudioBackend::Null : engine::AudioBackend::Device});
+  engine.AddModule<engine::ads::AdsModule>();  // the local stand-in, after the UI (see AdsModule.h)
 }
 
 void StartScene(engine::Engine& engine, const std::string& scene) {

@@ -1,0 +1,14 @@
+#include "engine/ads/AdService.h"
+
+namespace engine::ads {
+
+const char* ShowResultName(ShowResult result) {
+  switch (result) {
+    case ShowResult::Failed: return "Failed";
+    case ShowResult::Skipped: return "Skipped";
+    case ShowResult::Finished: return "Finished";
+  }
+  return "Unknown";
+}
+
+}  // namespace engine::ads

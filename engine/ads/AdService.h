@@ -1,0 +1,38 @@
+#pragma once
+// The rewarded-advertising service, with the operations the game uses. All of
+// them run on the main thread, and so does a show's completion callback: the
+// local stand-in calls it at the start of a frame, never from inside Show.
+
+#include <functional>
+#include <string>
+
+namespace engine::ads {
+
+// How a shown video ended; the values are the ones the game maps.
+enum class ShowResult { Failed = 0, Skipped = 1, Finished = 2 };
+const char* ShowResultName(ShowResult result);  // "Failed", "Skipped", "Finished", "Unknown"
+
+// What a placement holds at the moment it is asked.
+struct PlacementContent {
+  std::string placementId;
+  bool showableVideo = false;  // a video that Show can play
+};
+
+using DoOnShowCompleted = std::function<void(ShowResult result)>;
+
+class AdService {
+ public:
+  virtual ~AdService() = default;
+
+  virtual void Initialize(const std::string& gameId, bool testMode) = 0;
+  virtual bool IsInitialized() const = 0;
+  virtual bool IsReady(const std::string& placementId) const = 0;
+  virtual PlacementContent GetPlacementContent(const std::string& placementId) const = 0;
+  // Plays the content; `completed` is called once with the result.
+  virtual void Show(const PlacementContent& content, DoOnShowCompleted completed) = 0;
+
+  // Called by the module at the start of every frame.
+  virtual void Update() {}
+};
+
+}  // namespace engine::ads

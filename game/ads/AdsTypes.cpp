@@ -1,0 +1,10 @@
+#include "game/ads/AdsTypes.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "game/ads/AdHandler.h"
+
+namespace TavrelGames::Monetization::Ads {
+
+void RegisterAdsTypes(engine::TypeRegistry& registry) { registry.Add<AdHandler>(); }
+
+}  // namespace TavrelGames::Monetization::Ads
