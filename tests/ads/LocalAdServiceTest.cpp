@@ -7,13 +7,11 @@
 
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "TestFolder.h"
 #include "engine/ads/AdsModule.h"
-#include "engine/ads/LocalAdOverlay.h"
 #include "engine/ads/LocalAdService.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
