@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     const auto& scenes = engine::ProjectSettings::Current().scenes();
     const std::string first = options.scene ? *options.scene : (scenes.empty() ? "" : scenes.front());
     if (first.empty()) throw engine::DataError("the project settings list no scene to start with");
-    auto* bot = options.bot ? &engine.AddModule<TavrelGames::Aerowisp::Bot::BotRun>(first) : nullptr;
+    auto* bot = options.bot ? &engine.AddModule<TavrelGames::Aerowisp::Bot::BotRun>() : nullptr;
     aerowisp::StartScene(engine, first);
     engine::Log::Info("Running scene \"" + first + "\"" + (options.headless ? " headless" : ""));
     engine.Run(options.frames);

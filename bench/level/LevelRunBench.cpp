@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   engine::Engine engine({.seed = options.seed, .dataFolder = data, .logToFile = false});
   aerowisp::RegisterTypes();
   aerowisp::InstallModules(engine, options);
-  auto& bot = engine.AddModule<TavrelGames::Aerowisp::Bot::BotRun>("1");
+  auto& bot = engine.AddModule<TavrelGames::Aerowisp::Bot::BotRun>();
   aerowisp::StartScene(engine, "1");
 
   std::vector<double> micros;

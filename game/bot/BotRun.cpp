@@ -4,12 +4,14 @@
 #include <cstdio>
 
 #include "engine/input/Input.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UiButton.h"
 #include "game/bot/PlayerBot.h"
 #include "game/character/Health.h"
 #include "game/character/PlayerHealth.h"
 #include "game/session/GameHandler.h"
+#include "game/ui/GameOverMenu.h"
+#include "game/ui/UiHandler.h"
 #include "game/weapon/BaseBullet.h"
 
 namespace TavrelGames::Aerowisp::Bot {
@@ -25,6 +27,16 @@ size_t CreaturesAlive(const engine::GameObject* player) {
   return alive;
 }
 
+// The retry button of the game-over menu while its overlay is up.
+engine::UiButton* RetryButtonShown() {
+  TavrelGames::UI::UiHandler* overlays = TavrelGames::UI::UiHandler::Instance();
+  if (!overlays) return nullptr;
+  const auto overlay = overlays->uis.find(TavrelGames::UI::UiType::GameOver);
+  if (overlay == overlays->uis.end() || !overlay->second || !overlay->second->activeInHierarchy()) return nullptr;
+  const auto* menu = overlay->second->GetComponent<UI::GameOverMenu>();
+  return menu ? menu->retryButton.get() : nullptr;
+}
+
 }  // namespace
 
 std::string BotSummary::ToLine() const {
@@ -38,7 +50,7 @@ std::string BotSummary::ToLine() const {
   return line;
 }
 
-BotRun::BotRun(std::string levelScene) : levelScene_(std::move(levelScene)) {
+BotRun::BotRun() {
   engine::Input::Player(0).AddSource<PlayerBot>();
 }
 
@@ -57,7 +69,7 @@ void BotRun::EndFrame() {
 
   const auto* health = player ? player->GetComponent<Character::PlayerHealth>() : nullptr;
   if (retrying_) {
-    // The reload takes over at this frame's boundary; the new player shows up alive.
+    // The level reloads in the background; the new player shows up alive.
     if (health && health->currentHealth > 0) retrying_ = false;
     return;
   }
@@ -66,13 +78,13 @@ void BotRun::EndFrame() {
     return;
   }
   deadSeconds_ += engine::Time::UnscaledDeltaTime();
-  if (deadSeconds_ < retryDelaySeconds) return;
+  engine::UiButton* retry = RetryButtonShown();
+  if (deadSeconds_ < retryDelaySeconds || !retry) return;
   ++totals_.deaths;
   CountSession(totals_);
   deadSeconds_ = 0;
   retrying_ = true;
-  engine::Time::SetTimeScale(1);
-  engine::SceneManager::Current().LoadScene(levelScene_);
+  retry->Click();
 }
 
 BotSummary BotRun::Summary() const {

@@ -1,7 +1,7 @@
 #pragma once
 // A headless play-through of one level by the bot: counts what happened, and when
-// the player has died it puts the level back after a moment, like a player who
-// presses retry. Plugs into the frame as an engine module.
+// the player has died it presses the game-over menu's retry button after a
+// moment, as a player would. Plugs into the frame as an engine module.
 
 #include <cstdint>
 #include <string>
@@ -26,8 +26,8 @@ struct BotSummary {
 
 class BotRun : public engine::EngineModule {
  public:
-  // Adds the bot to input player 0; `levelScene` is reloaded after each death.
-  explicit BotRun(std::string levelScene);
+  // Adds the bot to input player 0.
+  BotRun();
 
   void EndFrame() override;
   BotSummary Summary() const;
@@ -38,7 +38,6 @@ class BotRun : public engine::EngineModule {
  private:
   void CountSession(BotSummary& into) const;
 
-  std::string levelScene_;
   BotSummary totals_;   // sessions already over
   float deadSeconds_ = 0;
   bool retrying_ = false;

@@ -1,7 +1,9 @@
 #include "game/ui/GameUiTypes.h"
 
 #include "engine/data/TypeRegistry.h"
+#include "game/ui/GameOverMenu.h"
 #include "game/ui/HighscoreHandler.h"
+#include "game/ui/PauseMenu.h"
 #include "game/ui/StatsUI.h"
 #include "game/ui/UiHandler.h"
 
@@ -11,6 +13,8 @@ void RegisterGameUiTypes(engine::TypeRegistry& registry) {
   registry.Add<UiHandler>();
   registry.Add<HighscoreHandler>();
   registry.Add<Aerowisp::UI::StatsUI>();
+  registry.Add<Aerowisp::UI::GameOverMenu>();
+  registry.Add<Aerowisp::UI::PauseMenu>();
 }
 
 }  // namespace TavrelGames::UI

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "TestFolder.h"
@@ -12,11 +13,15 @@
 #include "engine/time/Time.h"
 #include "game/bot/BotRun.h"
 #include "game/character/PlayerHealth.h"
+#include "game/enemy/BaseEnemy.h"
+#include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
 
 using TavrelGames::Aerowisp::Bot::BotRun;
 using TavrelGames::Aerowisp::Character::PlayerHealth;
+using TavrelGames::Aerowisp::Character::Enemy::BaseEnemy;
 using TavrelGames::Aerowisp::Data::GameHandler;
+using TavrelGames::Aerowisp::Data::SavegameHandler;
 
 namespace {
 
@@ -32,6 +37,17 @@ bool GameOverShown(engine::World& world) {
                      [](engine::GameObject* o) { return o->name() == "GameOverUi" && o->activeInHierarchy(); });
 }
 
+// Background loads finish on a worker thread: frames until the condition holds, false after 20 s.
+template <class Condition>
+bool StepUntil(engine::Engine& engine, Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    engine.StepFrames(1);
+  }
+  return true;
+}
+
 }  // namespace
 
 TEST(LevelOne, TheBotScoresKillsAndTheDeathShowsTheGameOverOverlay) {
@@ -42,7 +58,7 @@ TEST(LevelOne, TheBotScoresKillsAndTheDeathShowsTheGameOverOverlay) {
   options.render = false;
   aerowisp::RegisterTypes();
   aerowisp::InstallModules(engine, options);
-  auto& bot = engine.AddModule<BotRun>("1");
+  auto& bot = engine.AddModule<BotRun>();
   bot.retryDelaySeconds = 1e9f;  // this test watches the death itself
   aerowisp::StartScene(engine, "1");
   ASSERT_TRUE(GameHandler::PlayerObject) << "the player registered itself";
@@ -67,14 +83,26 @@ TEST(LevelOne, TheBotScoresKillsAndTheDeathShowsTheGameOverOverlay) {
   EXPECT_FALSE(GameHandler::PlayerObject->activeSelf());
   EXPECT_TRUE(GameOverShown(engine.world()));
 
-  // Like a player pressing retry, the bot's run loads the level again.
+  // The level stands still under the overlay.
+  EXPECT_EQ(engine::Time::TimeScale(), 0);
+  const auto creatures = engine.world().FindComponentsOfType<BaseEnemy>();
+  const auto creature = std::find_if(creatures.begin(), creatures.end(),
+                                     [](BaseEnemy* enemy) { return enemy->gameObject().activeInHierarchy(); });
+  ASSERT_NE(creature, creatures.end());
+  const engine::Vec3 creatureAt = (*creature)->transform().position();
+  const float timeCounter = GameHandler::Instance()->timeCounter;
+  engine.StepFrames(60);
+  EXPECT_EQ((*creature)->transform().position(), creatureAt);
+  EXPECT_EQ(GameHandler::Instance()->timeCounter, timeCounter);
+
+  // The bot presses the menu's retry button: the result is saved and the level loads again.
   const int64_t killsBefore = bot.Summary().kills;
   bot.retryDelaySeconds = 1;
-  engine.StepFrames(40);
-  const auto after = bot.Summary();
-  EXPECT_EQ(after.deaths, 1);
-  EXPECT_EQ(after.kills, killsBefore) << "the first session's kills are kept";
-  ASSERT_TRUE(GameHandler::PlayerObject);
-  EXPECT_TRUE(GameHandler::PlayerObject->activeInHierarchy());
+  ASSERT_TRUE(StepUntil(engine, [&] { return bot.Summary().deaths == 1 && GameHandler::GetKilledEnemiesThisRound() == 0 &&
+                                             GameHandler::PlayerObject &&
+                                             GameHandler::PlayerObject->activeInHierarchy(); }));
+  EXPECT_EQ(bot.Summary().kills, killsBefore) << "the first session's kills are kept";
+  EXPECT_EQ(SavegameHandler::GetKilledEnemiesAmount(), killsBefore) << "and credited to the savegame";
   EXPECT_FALSE(GameOverShown(engine.world()));
+  EXPECT_EQ(engine::Time::TimeScale(), 1);
 }

@@ -97,6 +97,7 @@ struct Decision {
   std::optional<int64_t> stored;
   int64_t score;
   bool uploads;
+  friend void PrintTo(const Decision& d, std::ostream* os) { *os << d.name; }
 };
 
 std::string ScoreLine(const Decision& d) {

@@ -1,0 +1,43 @@
+#pragma once
+// The menu on the game-over overlay: freezes the level while open, shows the
+// session's result and offers the main menu, a retry, or a rewarded video to
+// continue where the player died.
+
+#include "engine/core/Ref.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiText.h"
+#include "game/ui/BaseMenu.h"
+
+namespace TavrelGames::Aerowisp::UI {
+
+class GameOverMenu : public TavrelGames::UI::BaseMenu {
+ public:
+  static constexpr const char* TypeName = "TavrelGames.Aerowisp.UI.GameOverMenu";
+  static void Reflect(engine::TypeBuilder& t);
+
+  engine::Ref<engine::UiButton> mainMenuButton;
+  engine::Ref<engine::UiButton> retryButton;
+  engine::Ref<engine::UiButton> watchAdAndContinueButton;
+  engine::Ref<engine::UiText> pointsText;
+  engine::Ref<engine::UiText> wolrdpointsText;  // not written by this menu
+  engine::Ref<engine::UiText> timesText;
+  engine::Ref<engine::UiText> collectedCoinsText;
+  engine::Ref<engine::GameObject> player;  // taken from the game handler when unset
+  float timeScaleBeforeGameOver = 1;
+
+  void DoOnMainMenuButtonClicked();
+  void DoOnRetryButtonClicked();
+  void DoOnAdButtonClicked();
+  void DoOnContinueAfterSuccessAd();
+  void DoOnAdFailed() {}  // the menu stays open; the player may try again or leave
+
+ protected:
+  void Initialize() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
+
+ private:
+  void FindPlayer();
+};
+
+}  // namespace TavrelGames::Aerowisp::UI
