@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 
+#include "StepUntil.h"
 #include "TestFolder.h"
 #include "app/CommandLine.h"
 #include "app/RegisterTypes.h"
@@ -35,17 +35,6 @@ bool GameOverShown(engine::World& world) {
   const auto roots = world.RootObjects();
   return std::any_of(roots.begin(), roots.end(),
                      [](engine::GameObject* o) { return o->name() == "GameOverUi" && o->activeInHierarchy(); });
-}
-
-// Background loads finish on a worker thread: frames until the condition holds, false after 20 s.
-template <class Condition>
-bool StepUntil(engine::Engine& engine, Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    engine.StepFrames(1);
-  }
-  return true;
 }
 
 }  // namespace
@@ -98,7 +87,7 @@ TEST(LevelOne, TheBotScoresKillsAndTheDeathShowsTheGameOverOverlay) {
   // The bot presses the menu's retry button: the result is saved and the level loads again.
   const int64_t killsBefore = bot.Summary().kills;
   bot.retryDelaySeconds = 1;
-  ASSERT_TRUE(StepUntil(engine, [&] { return bot.Summary().deaths == 1 && GameHandler::GetKilledEnemiesThisRound() == 0 &&
+  ASSERT_TRUE(aw_test::StepUntil(engine, [&] { return bot.Summary().deaths == 1 && GameHandler::GetKilledEnemiesThisRound() == 0 &&
                                              GameHandler::PlayerObject &&
                                              GameHandler::PlayerObject->activeInHierarchy(); }));
   EXPECT_EQ(bot.Summary().kills, killsBefore) << "the first session's kills are kept";

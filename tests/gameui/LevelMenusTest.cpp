@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 
+#include "StepUntil.h"
 #include "TestFolder.h"
 #include "app/RegisterTypes.h"
 #include "engine/ads/AdsModule.h"
@@ -88,18 +87,6 @@ struct LevelMenusTest : ::testing::Test {
     FindChild(root, button)->GetComponent<engine::UiButton>()->Click();
   }
 
-  // Background loads finish on a worker thread: frames until the condition holds, false after 10 s.
-  template <class Condition>
-  bool StepUntil(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      engine.StepFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
-
   engine::Engine engine{Config()};
   engine::ads::ScriptedAdService* ads = nullptr;
   engine::AudioModule* audio = nullptr;
@@ -175,7 +162,7 @@ TEST_F(LevelMenusTest, RetrySavesTheResultAndReloadsTheLevel) {
   PlayAndDie(40, 6, 0.5f);
   Click(GameOverUi(), "RetryButton");
   Click(GameOverUi(), "RetryButton");  // a second press before the reload changes nothing
-  ASSERT_TRUE(StepUntil([&] { return !player; })) << "the level reloads";
+  ASSERT_TRUE(aw_test::StepUntil(engine, [&] { return !player; })) << "the level reloads";
 
   EXPECT_EQ(SavegameHandler::GetCoins(), coinsBefore + 6);
   EXPECT_EQ(GameHandler::GetScore(), 0) << "the reloaded level starts a new session";

@@ -3,13 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "StepUntil.h"
 #include "TestFolder.h"
 #include "tests/net/TestPeer.h"
 #include "engine/app/Engine.h"
@@ -60,15 +59,7 @@ class LevelResultTest : public ::testing::Test {
     GameHandler::AddCoin(4);
   }
 
-  bool StepUntilLoaded() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (loaded_.empty()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      engine_.StepFrame(1.0f / 30);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
+  bool StepUntilLoaded() { return aw_test::StepUntil(engine_, [this] { return !loaded_.empty(); }); }
 
   bool OverlayActive(UiType type) {
     auto& uis = UiHandler::Instance()->uis;
