@@ -5,7 +5,7 @@
 #include "engine/ads/AdsModule.h"
 #include "engine/animation/AnimationModule.h"
 #include "engine/app/Engine.h"
-#include "engine/audio/Audio.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioRegistry.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/data/TypeRegistry.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/Audio.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/data/Assets.h"
 #include "engine/scene/Component.h"
 

@@ -2,7 +2,7 @@
 // What every walking or flying character shares: the displacement of the latest
 // physics step, the facing that follows it, and the footstep sound.
 
-#include "engine/audio/Audio.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/core/Math.h"
 #include "engine/data/Assets.h"
 #include "engine/data/TypeRegistry.h"

@@ -4,7 +4,7 @@
 // of travel and the gun fires the way it faces.
 
 #include "engine/animation/Animator.h"
-#include "engine/audio/Audio.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/core/Ref.h"
 #include "engine/data/Assets.h"
 #include "engine/physics/CharacterController.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/audio/Audio.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/core/Ref.h"
 #include "engine/data/Assets.h"
 #include "engine/data/TypeRegistry.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/audio/Audio.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/data/Assets.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/scene/GameObject.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/analytics/Analytics.h"
-#include "engine/audio/Audio.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/time/Time.h"
 #include "game/session/GameHandler.h"
 #include "game/ui/UiHandler.h"

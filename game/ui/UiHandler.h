@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
 #include "game/core/Singleton.h"

@@ -5,7 +5,7 @@
 // of rings are built on the single shot.
 
 #include "engine/animation/Animator.h"
-#include "engine/audio/Audio.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/data/Assets.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/weapon/BaseBullet.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioRegistry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/data/Assets.h"

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/audio/Audio.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/audio/SoundSource.h"
 
 using namespace engine;
 

@@ -9,7 +9,6 @@
 #include "app/CommandLine.h"
 #include "app/RegisterTypes.h"
 #include "engine/app/Engine.h"
-#include "engine/audio/Audio.h"
 #include "engine/data/SceneData.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/InputSources.h"

@@ -9,7 +9,7 @@
 #include "TestFolder.h"
 #include "engine/animation/AnimationModule.h"
 #include "engine/app/Engine.h"
-#include "engine/audio/Audio.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioRegistry.h"
 #include "engine/data/Assets.h"
 #include "engine/data/TypeRegistry.h"

@@ -17,7 +17,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/app/Engine.h"
-#include "engine/audio/Audio.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneData.h"
 #include "engine/input/InputModule.h"

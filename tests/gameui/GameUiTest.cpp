@@ -9,7 +9,7 @@
 
 #include "TestFolder.h"
 #include "engine/app/Engine.h"
-#include "engine/audio/Audio.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/data/SceneData.h"
 #include "engine/data/TypeRegistry.h"

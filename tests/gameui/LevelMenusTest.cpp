@@ -15,7 +15,7 @@
 #include "engine/ads/ScriptedAdService.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/app/Engine.h"
-#include "engine/audio/Audio.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/data/SceneData.h"
 #include "engine/render/Sprite.h"
 #include "engine/time/Time.h"

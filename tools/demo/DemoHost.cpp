@@ -13,7 +13,7 @@
 
 #include "engine/animation/AnimationModule.h"
 #include "engine/app/Engine.h"
-#include "engine/audio/Audio.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioRegistry.h"
 #include "engine/data/DataError.h"
 #include "engine/data/TypeRegistry.h"

@@ -13,19 +13,9 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
+#include "engine/audio/AudioClip.h"
 
 namespace engine {
-
-inline constexpr int kAudioRate = 44100;
-
-struct AudioClip {
-  std::string path;
-  std::vector<float> samples;  // interleaved stereo
-  size_t frames() const { return samples.size() / 2; }
-  float lengthSeconds() const { return static_cast<float>(frames()) / kAudioRate; }
-  // WAV or OGG by resource path; throws DataError.
-  static std::shared_ptr<AudioClip> Load(const std::string& path);
-};
 
 enum class AudioBackend { Device, Null };
 
@@ -36,27 +26,6 @@ struct AudioSettings {
 struct AudioSnapshot {
   std::string name;
   std::map<std::string, float> volumes;  // group -> 0..1
-};
-
-class AudioModule;
-
-// One voice at a time (plus overlapping one-shots).
-class SoundSource {
- public:
-  std::shared_ptr<AudioClip> clip;
-  std::string group = "SFX";
-  float volume = 1;  // 0..1
-  float pitch = 1;   // playback speed and tone (> 0)
-  bool loop = false;
-
-  void Play();
-  void Stop();
-  bool isPlaying() const;
-  void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1);
-  ~SoundSource();
-
- private:
-  int voice_ = 0;
 };
 
 class AudioModule : public EngineModule {

@@ -1,0 +1,67 @@
+#include "engine/audio/AudioClip.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/data/DataError.h"
+#include "engine/platform/Platform.h"
+
+namespace engine {
+namespace {
+
+// Converts any SDL audio buffer to float stereo at our rate.
+std::vector<float> Convert(const Uint8* data, Uint32 bytes, const SDL_AudioSpec& format) {
+  SDL_AudioStream* stream = SDL_NewAudioStream(format.format, format.channels, format.freq, AUDIO_F32SYS, 2, kAudioRate);
+  std::vector<float> out;
+  if (!stream) return out;
+  SDL_AudioStreamPut(stream, data, static_cast<int>(bytes));
+  // SDL's resampler keeps the last few milliseconds back even when flushed: a tenth
+  // of a second of silence pushes them out, and the result is cut to the true length.
+  const int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+  const Uint8 silence = SDL_AUDIO_ISSIGNED(format.format) || SDL_AUDIO_ISFLOAT(format.format) ? 0 : 0x80;
+  const std::vector<Uint8> tail(static_cast<size_t>(format.freq / 10) * frameBytes, silence);
+  SDL_AudioStreamPut(stream, tail.data(), static_cast<int>(tail.size()));
+  SDL_AudioStreamFlush(stream);
+  out.resize(SDL_AudioStreamAvailable(stream) / sizeof(float));
+  const int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(float)));
+  const double inFrames = frameBytes > 0 ? static_cast<double>(bytes / frameBytes) : 0;
+  const size_t frames = static_cast<size_t>(std::lround(inFrames * kAudioRate / std::max(format.freq, 1)));
+  out.resize(std::min(static_cast<size_t>(std::max(got, 0)) / sizeof(float), 2 * frames));
+  SDL_FreeAudioStream(stream);
+  return out;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+  auto file = Platform::FindResource(path);
+  if (!file) throw DataError("no sound \"" + path + "\"");
+  auto clip = std::make_shared<AudioClip>();
+  clip->path = path;
+  SDL_AudioSpec wavSpec;
+  Uint8* data = nullptr;
+  Uint32 bytes = 0;
+  if (file->extension() == ".wav" && SDL_LoadWAV(file->string().c_str(), &wavSpec, &data, &bytes)) {
+    clip->samples = Convert(data, bytes, wavSpec);
+    SDL_FreeWAV(data);
+    return clip;
+  }
+  // OGG (and anything else SDL_mixer decodes) through Mix_LoadWAV, in the format it was opened with.
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  if (!Mix_QuerySpec(&freq, &format, &channels)) throw DataError("the sound \"" + path + "\" needs the audio device to decode");
+  Mix_Chunk* chunk = Mix_LoadWAV(file->string().c_str());
+  if (!chunk) throw DataError("cannot read the sound \"" + path + "\": " + Mix_GetError());
+  SDL_AudioSpec s{};
+  s.format = format;
+  s.channels = static_cast<Uint8>(channels);
+  s.freq = freq;
+  clip->samples = Convert(chunk->abuf, chunk->alen, s);
+  Mix_FreeChunk(chunk);
+  return clip;
+}
+
+}  // namespace engine

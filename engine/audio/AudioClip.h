@@ -1,0 +1,21 @@
+#pragma once
+// A sound clip: float stereo samples at the mixer's rate, decoded from WAV or OGG.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+inline constexpr int kAudioRate = 44100;
+
+struct AudioClip {
+  std::string path;
+  std::vector<float> samples;  // interleaved stereo
+  size_t frames() const { return samples.size() / 2; }
+  float lengthSeconds() const { return static_cast<float>(frames()) / kAudioRate; }
+  // WAV or OGG by resource path; throws DataError.
+  static std::shared_ptr<AudioClip> Load(const std::string& path);
+};
+
+}  // namespace engine

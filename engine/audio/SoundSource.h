@@ -1,0 +1,30 @@
+#pragma once
+// One voice at a time on a mixer group (plus overlapping one-shots), played
+// through the installed audio module; silent when there is none.
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+class SoundSource {
+ public:
+  std::shared_ptr<AudioClip> clip;
+  std::string group = "SFX";
+  float volume = 1;  // 0..1
+  float pitch = 1;   // playback speed and tone (> 0)
+  bool loop = false;
+
+  void Play();
+  void Stop();
+  bool isPlaying() const;
+  void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1);
+  ~SoundSource();
+
+ private:
+  int voice_ = 0;
+};
+
+}  // namespace engine
