@@ -11,6 +11,9 @@ std::deque<InputPlayer>& Players() {
 }
 bool IsHorizontal(std::string_view a) { return a == "MoveHorizontal"; }
 bool IsVertical(std::string_view a) { return a == "MoveVertical"; }
+bool Held(const InputValues& values, std::string_view button) {
+  return (button == "Fire" && values.fire) || (button == "Pause" && values.pause);
+}
 }  // namespace
 
 Vec2 InputPlayer::GetAxisPair(std::string_view horizontal, std::string_view vertical) const {
@@ -23,20 +26,21 @@ float InputPlayer::GetAxis(std::string_view action) const {
   return 0;
 }
 
-bool InputPlayer::GetButton(std::string_view action) const { return action == "Fire" && current_.fire; }
+bool InputPlayer::GetButton(std::string_view action) const { return Held(current_, action); }
 
 bool InputPlayer::GetButtonDown(std::string_view action) const {
-  return action == "Fire" && current_.fire && !previousFire_;
+  return Held(current_, action) && !Held(previous_, action);
 }
 
 void InputPlayer::Update(float unscaledSeconds) {
-  previousFire_ = current_.fire;
+  previous_ = current_;
   InputValues combined;
   for (auto& source : sources_) {
     source->Update(unscaledSeconds);
     const InputValues v = source->Read();
     if (v.move.LengthSquared() > combined.move.LengthSquared()) combined.move = v.move;
     combined.fire = combined.fire || v.fire;
+    combined.pause = combined.pause || v.pause;
   }
   combined.move.x = Clamp(combined.move.x, -1.0f, 1.0f);
   combined.move.y = Clamp(combined.move.y, -1.0f, 1.0f);

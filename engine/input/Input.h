@@ -1,7 +1,7 @@
 #pragma once
 // The input-mapping service: input players by index, each reading one or more
 // sources. Actions: the axis pair "MoveHorizontal"/"MoveVertical" (one 2D value,
-// each component in -1..1) and the button "Fire" (held this frame).
+// each component in -1..1) and the buttons "Fire" and "Pause" (held this frame).
 //
 //   engine::Vec2 move = engine::Input::Player(0).GetAxisPair("MoveHorizontal", "MoveVertical");
 //   bool firing = engine::Input::Player(0).GetButton("Fire");
@@ -16,8 +16,9 @@ namespace engine {
 
 // What one source reports for a frame.
 struct InputValues {
-  Vec2 move;          // -1..1 each
-  bool fire = false;  // held
+  Vec2 move;           // -1..1 each
+  bool fire = false;   // held
+  bool pause = false;  // held
 };
 
 class InputSource {
@@ -36,12 +37,12 @@ class InputPlayer {
   // "MoveHorizontal"/"MoveVertical" in either order; other names read zero.
   Vec2 GetAxisPair(std::string_view horizontal, std::string_view vertical) const;
   float GetAxis(std::string_view action) const;
-  // Held this frame ("Fire"); other names read false.
+  // Held this frame ("Fire", "Pause"); other names read false.
   bool GetButton(std::string_view action) const;
   // Pressed this frame and not in the previous one.
   bool GetButtonDown(std::string_view action) const;
 
-  // The source list; values of all sources combine (largest movement wins, fire is any).
+  // The source list; values of all sources combine (largest movement wins, a button is held by any).
   template <class S, class... Args>
   S& AddSource(Args&&... args) {
     auto source = std::make_unique<S>(std::forward<Args>(args)...);
@@ -60,7 +61,7 @@ class InputPlayer {
   int index_;
   std::vector<std::unique_ptr<InputSource>> sources_;
   InputValues current_;
-  bool previousFire_ = false;
+  InputValues previous_;
 };
 
 namespace Input {

@@ -27,6 +27,8 @@ InputValues KeyboardSource::Read() const {
   v.move.x = (down(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) ? 1.0f : 0.0f) - (down(SDL_SCANCODE_LEFT, SDL_SCANCODE_A) ? 1.0f : 0.0f);
   v.move.y = (down(SDL_SCANCODE_UP, SDL_SCANCODE_W) ? 1.0f : 0.0f) - (down(SDL_SCANCODE_DOWN, SDL_SCANCODE_S) ? 1.0f : 0.0f);
   v.fire = held_.count(SDL_SCANCODE_SPACE) > 0;
+  // The phone's back key pauses too.
+  v.pause = down(SDL_SCANCODE_ESCAPE, SDL_SCANCODE_P) || held_.count(SDL_SCANCODE_AC_BACK) > 0;
   return v;
 }
 
@@ -58,6 +60,7 @@ void GamepadSource::Update(float) {
   values_.move = {axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY)};  // SDL's y points down
   values_.fire = SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_A) ||
                  SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16000;
+  values_.pause = SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_START);
 }
 
 // ---- touch ----
@@ -119,7 +122,7 @@ void ScriptedSource::Update(float unscaledSeconds) {
     manual_ = {};
     return;
   }
-  scripted_ = {steps_[step_].move, steps_[step_].fire};
+  scripted_ = {steps_[step_].move, steps_[step_].fire, steps_[step_].pause};
 }
 
 }  // namespace engine

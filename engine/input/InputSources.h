@@ -65,8 +65,9 @@ class ScriptedSource : public InputSource {
     float seconds = 0;  // how long this step holds
     Vec2 move;
     bool fire = false;
+    bool pause = false;
   };
-  void Set(Vec2 move, bool fire) { manual_ = {move, fire}; }
+  void Set(Vec2 move, bool fire, bool pause = false) { manual_ = {move, fire, pause}; }
   // Plays the steps from the start; after the last one the values are zero.
   void Play(std::vector<Step> steps);
   bool playing() const { return playing_; }

@@ -19,6 +19,7 @@ void UiButton::Reflect(TypeBuilder& t) {
       .Field("labelColor", &UiButton::labelColor)
       .Field("clickTargets", &UiButton::clickTargets)
       .Field("clickOperations", &UiButton::clickOperations)
+      .Field("shortcut", &UiButton::shortcut)
       .Operation("Click", &UiButton::Click);
 }
 

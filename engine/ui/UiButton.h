@@ -3,6 +3,8 @@
 // operations (clickOperations[i] by name on the components of clickTargets[i],
 // or of the button's own object when that target is unset), then the listeners.
 // Not pressable (interactable false): no clicks, drawn with disabledColor.
+// A shortcut names an input button ("Pause") that clicks it when pressed, as long
+// as nothing covers the button's centre (a modal panel over it blocks the key too).
 
 #include <string>
 #include <vector>
@@ -33,6 +35,7 @@ class UiButton : public UiRect {
   Color labelColor = Color::White();
   std::vector<Ref<GameObject>> clickTargets;
   std::vector<std::string> clickOperations;
+  std::string shortcut;  // input button of player 0; empty: none
 
   UiEvent<> onClick;
 

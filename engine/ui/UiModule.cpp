@@ -2,9 +2,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 #include "engine/input/EventPump.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/DisplayLayer.h"
+#include "engine/ui/UiButton.h"
 #include "engine/ui/UiInputField.h"
 #include "engine/ui/UiRect.h"
 
@@ -76,6 +82,29 @@ void UiModule::BeginFrame() {
     if (RenderModule* render = RenderModule::Current())
       overlay_ = render->AddOverlay(settings_.overlayOrder, [this](RenderContext& c) { Draw(c); });
   EventPump::PollOnce();
+  ClickShortcuts();
+}
+
+void UiModule::ClickShortcuts() {
+  const InputPlayer& input = Input::Player(0);
+  std::vector<Ref<UiButton>> chosen;
+  std::vector<std::string_view> actions;
+  auto layers = DisplayLayer::Sorted();
+  for (auto l = layers.rbegin(); l != layers.rend(); ++l) {
+    auto widgets = (*l)->Widgets();
+    for (auto w = widgets.rbegin(); w != widgets.rend(); ++w) {
+      auto* button = dynamic_cast<UiButton*>(*w);
+      if (!button || button->shortcut.empty() || !input.GetButtonDown(button->shortcut)) continue;
+      if (std::find(actions.begin(), actions.end(), button->shortcut) != actions.end()) continue;
+      const CanvasRect r = button->Rect();
+      if (HitTest({r.x + r.w / 2, r.y + r.h / 2}) != button) continue;
+      actions.push_back(button->shortcut);
+      chosen.emplace_back(button);
+    }
+  }
+  // Clicked after the walk: a click may open or close the widgets walked over.
+  for (const Ref<UiButton>& button : chosen)
+    if (button) button->Click();
 }
 
 void UiModule::Draw(RenderContext& context) {

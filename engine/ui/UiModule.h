@@ -4,7 +4,8 @@
 //   engine.AddModule<engine::UiModule>();   // after the RenderModule
 // Mouse and touch arrive through the event pump; tests call PointerDown/Up directly
 // with canvas pixels (top-left origin). The topmost raycast target under the
-// pointer wins: higher display layer first, then later in the hierarchy.
+// pointer wins: higher display layer first, then later in the hierarchy. A
+// button's shortcut key reaches the topmost uncovered button that has it.
 
 #include "engine/app/Engine.h"
 #include "engine/core/Math.h"
@@ -40,6 +41,8 @@ class UiModule : public EngineModule {
   static UiModule* Current();
 
  private:
+  void ClickShortcuts();
+
   UiSettings settings_;
   int overlay_ = 0;
   int listener_ = 0;

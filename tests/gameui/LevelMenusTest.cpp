@@ -17,9 +17,13 @@
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/data/SceneData.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/InputSources.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/Sprite.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiModule.h"
 #include "engine/ui/UiText.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
@@ -186,6 +190,32 @@ TEST_F(LevelMenusTest, ThePauseButtonFreezesTimeAndSoundUntilResumed) {
     EXPECT_EQ(Time::TimeScale(), before) << "exactly the value it found";
     EXPECT_FALSE(audio->paused());
   }
+}
+
+TEST_F(LevelMenusTest, ThePauseKeyPausesAndResumesButNotUnderTheGameOverMenu) {
+  auto& input = engine.AddModule<engine::InputModule>(
+      engine::InputSettings{.keyboard = false, .gamepad = false, .touch = false});
+  engine.AddModule<engine::RenderModule>(engine::RenderSettings{.backend = engine::RenderBackend::Null});
+  engine.AddModule<engine::UiModule>();
+  engine::GameObject* ui = engine::TemplateRef::Load("Prefabs/LevelUi").Instantiate(engine.world());
+  engine::GameObject* pauseMenu = FindChild(*ui, "PauseMenu");
+  auto press = [&] {
+    input.scriptedSource()->Set({}, false, true);
+    engine.StepFrames(1);
+    input.scriptedSource()->Set({}, false, false);
+    engine.StepFrames(1);
+  };
+
+  press();
+  EXPECT_TRUE(pauseMenu->activeSelf());
+  EXPECT_EQ(Time::TimeScale(), 0);
+  press();
+  EXPECT_FALSE(pauseMenu->activeSelf());
+  EXPECT_EQ(Time::TimeScale(), 1);
+
+  PlayAndDie(10, 0, 0.5f);
+  press();
+  EXPECT_FALSE(pauseMenu->activeSelf()) << "the game-over overlay covers the pause button";
 }
 
 TEST_F(LevelMenusTest, QuittingFromThePauseMenuShowsTheLoadingScreenAndSavesTheResult) {

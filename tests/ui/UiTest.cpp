@@ -9,6 +9,8 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/RenderModule.h"
 #include "engine/time/Time.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/InputSources.h"
 #include "engine/ui/DisplayLayer.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
@@ -216,4 +218,48 @@ TEST_F(UiFixture, ALayerThatFollowsAWorldPositionPlacesItsRectWhereTheCameraSees
 
   label->transform().SetPosition(Vec2{13, 4});
   EXPECT_FLOAT_EQ(text->Rect().x + text->Rect().w / 2, 640 + 3 * 32) << "it follows the object";
+}
+
+TEST_F(UiFixture, AShortcutClicksTheTopmostUncoveredButtonOncePerPress) {
+  auto& input = engine.AddModule<InputModule>(InputSettings{.keyboard = false, .gamepad = false, .touch = false});
+  auto* covered = AddWidget<UiButton>(canvas, {-400, 0}, {100, 60});
+  auto* cover = AddWidget<UiImage>(canvas, {-400, 0}, {200, 200});
+  cover->raycastTarget = true;
+  auto* lower = AddWidget<UiButton>(canvas, {200, 0}, {100, 60});
+  auto* modal = engine.world().CreateObject("Modal");
+  modal->AddComponent<DisplayLayer>()->sortOrder = 10;
+  auto* upper = AddWidget<UiButton>(modal, {400, 0}, {100, 60});
+  auto* otherKey = AddWidget<UiButton>(modal, {0, 200}, {100, 60});
+  int coveredClicks = 0, lowerClicks = 0, upperClicks = 0, otherClicks = 0;
+  for (auto [button, count] : {std::pair{covered, &coveredClicks}, {lower, &lowerClicks}, {upper, &upperClicks},
+                               {otherKey, &otherClicks}}) {
+    button->shortcut = "Pause";
+    button->onClick.AddListener([count = count] { ++*count; });
+  }
+  otherKey->shortcut = "Fire";
+
+  input.scriptedSource()->Set({}, false, true);
+  engine.StepFrames(3);  // held: one click, on the top layer
+  input.scriptedSource()->Set({}, false, false);
+  engine.StepFrames(1);
+  EXPECT_EQ(upperClicks, 1);
+  EXPECT_EQ(lowerClicks, 0);
+  EXPECT_EQ(otherClicks, 0);
+
+  auto press = [&] {
+    input.scriptedSource()->Set({}, false, true);
+    engine.StepFrames(2);
+    input.scriptedSource()->Set({}, false, false);
+    engine.StepFrames(2);
+  };
+  modal->SetActive(false);
+  press();
+  EXPECT_EQ(lowerClicks, 1);
+
+  lower->gameObject().SetActive(false);
+  press();
+  EXPECT_EQ(coveredClicks, 0) << "a raycast target over its centre blocks the key";
+  cover->gameObject().SetActive(false);
+  press();
+  EXPECT_EQ(coveredClicks, 1);
 }
