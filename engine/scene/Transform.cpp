@@ -36,14 +36,26 @@ void Transform::SetPosition(Vec3 worldPosition) {
   localPosition_ = p ? p->InverseTransformPoint(worldPosition) : worldPosition;
 }
 
+// A turn inside a mirrored parent shows as the opposite turn in the world.
 float Transform::rotation() const {
   const Transform* p = parent();
-  return p ? p->rotation() + localRotation_ : localRotation_;
+  if (!p) return localRotation_;
+  return p->rotation() + (p->mirrored() ? -localRotation_ : localRotation_);
 }
 
 void Transform::SetRotation(float worldDegrees) {
   const Transform* p = parent();
-  localRotation_ = p ? worldDegrees - p->rotation() : worldDegrees;
+  if (!p) {
+    localRotation_ = worldDegrees;
+    return;
+  }
+  const float turn = worldDegrees - p->rotation();
+  localRotation_ = p->mirrored() ? -turn : turn;
+}
+
+bool Transform::mirrored() const {
+  const Vec3 s = lossyScale();
+  return (s.x < 0) != (s.y < 0);
 }
 
 Vec3 Transform::lossyScale() const {

@@ -21,10 +21,13 @@ class Transform {
   Vec3 position() const;
   void SetPosition(Vec3 worldPosition);
   void SetPosition(Vec2 worldPosition) { SetPosition(Vec3(worldPosition, position().z)); }
+  // In the world, as drawn: a mirrored parent turns its children's rotation around.
   float rotation() const;
   void SetRotation(float worldDegrees);
   // The product of the scales up the hierarchy (x and y only matter in 2D).
   Vec3 lossyScale() const;
+  // An odd number of negative scales up the hierarchy: left and right swap.
+  bool mirrored() const;
 
   // Maps a point from this object's local space to world space and back.
   Vec3 TransformPoint(Vec3 local) const;

@@ -140,3 +140,25 @@ TEST(Lifecycle, TransformComposesThroughParents) {
   EXPECT_NEAR(back.y, 0, 1e-4);
   EXPECT_NEAR(parent->transform().right().y, -1, 1e-4) << "turned a quarter, then mirrored by the negative x scale";
 }
+
+// What is drawn and collided (rotation, right) must agree with where points go.
+TEST(Lifecycle, AChildTurnsTheOtherWayInsideAMirroredParent) {
+  engine::Engine engine(testing_support::TestConfig());
+  auto* parent = engine.world().CreateObject("Parent");
+  auto* child = engine.world().CreateObject("Child", parent);
+  child->transform().SetLocalRotation(30);
+  const struct {
+    engine::Vec3 parentScale;
+    float parentRotation;
+  } cases[] = {{{1, 1, 1}, 0}, {{-1, 1, 1}, 0}, {{-1, 1, 1}, 45}, {{1, -1, 1}, 10}, {{-1, -1, 1}, 20}};
+  for (const auto& c : cases) {
+    parent->transform().SetLocalScale(c.parentScale);
+    parent->transform().SetLocalRotation(c.parentRotation);
+    const engine::Transform& t = child->transform();
+    const engine::Vec3 along = t.TransformPoint({1, 0, 0}) - t.position();
+    EXPECT_NEAR(t.right().x, along.x, 1e-4) << c.parentScale.x << "," << c.parentScale.y << " " << c.parentRotation;
+    EXPECT_NEAR(t.right().y, along.y, 1e-4) << c.parentScale.x << "," << c.parentScale.y << " " << c.parentRotation;
+    child->transform().SetRotation(t.rotation());
+    EXPECT_NEAR(t.localRotation(), 30, 1e-4) << "setting the world rotation it has changes nothing";
+  }
+}
