@@ -95,16 +95,36 @@ void Animator::Enter(int state) {
   state_ = state;
   time_ = 0;
   frame_ = 0;
+  for (const AnimationRotation& r : controller->states[state].rotations)
+    if (!gameObject().FindChild(r.child))
+      Log::Warning("Animator on \"" + gameObject().name() + "\": state \"" + controller->states[state].name +
+                   "\" turns \"" + r.child + "\", which is not a child of it.");
   ShowFrame();
   FireEvents(0);
 }
 
 void Animator::ShowFrame() {
+  TurnChildren();
   const auto& s = controller->states[state_];
   if (s.frames.empty()) return;
   const int n = static_cast<int>(s.frames.size());
   const int shown = s.loop ? frame_ % n : std::min(frame_, n - 1);
   if (auto* r = GetComponent<SpriteRenderer>()) r->SetSprite(s.frames[shown]);
+}
+
+void Animator::TurnChildren() {
+  const auto& s = controller->states[state_];
+  if (s.rotations.empty()) return;
+  const float at = time_ * s.frameRate;  // frames into the state, with the fraction
+  for (const AnimationRotation& r : s.rotations) {
+    GameObject* child = gameObject().FindChild(r.child);
+    if (!child) continue;
+    const int n = static_cast<int>(r.degrees.size());
+    const float position = s.loop ? std::fmod(at, static_cast<float>(n)) : std::min(at, static_cast<float>(n - 1));
+    const int i = static_cast<int>(position);
+    const float next = s.loop ? r.degrees[(i + 1) % n] : r.degrees[std::min(i + 1, n - 1)];
+    child->transform().SetLocalRotation(Lerp(r.degrees[i], next, position - static_cast<float>(i)));
+  }
 }
 
 void Animator::FireEvents(int frame) {

@@ -1,8 +1,8 @@
 #pragma once
 // Plays an animation controller on its object: shows the current state's frame on
-// the object's SpriteRenderer, fires the state's frame events (operations by name
-// on the object's components, via GameObject::CallOperation) and follows the
-// transitions. Advanced by the animation module after the frame's timed work,
+// the object's SpriteRenderer, turns the children the state rotates, fires the
+// state's frame events (operations by name on the object's components, via
+// GameObject::CallOperation) and follows the transitions. Advanced by the animation module after the frame's timed work,
 // on scaled time times `speed` times the state's speed.
 // A trigger stays set until a transition that uses it is taken (which consumes it)
 // or ResetTrigger clears it.
@@ -54,6 +54,7 @@ class Animator : public Component {
  private:
   void Enter(int state);
   void ShowFrame();
+  void TurnChildren();
   void FireEvents(int frame);
   bool ConditionsHold(const AnimatorTransition& t) const;
   void EnsureParameters();

@@ -50,6 +50,11 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
       state.speed = s.value("speed", 1.0f);
       for (const auto& e : s.value("events", nlohmann::json::array()))
         state.events.push_back({e.at("frame").get<int>(), e.at("operation").get<std::string>()});
+      for (const auto& r : s.value("rotations", nlohmann::json::array())) {
+        AnimationRotation rotation{r.at("child").get<std::string>(), r.at("degrees").get<std::vector<float>>()};
+        if (rotation.degrees.empty()) throw fail("state \"" + state.name + "\": rotation of \"" + rotation.child + "\" has no angles");
+        state.rotations.push_back(std::move(rotation));
+      }
       c->states.push_back(std::move(state));
     }
     if (c->states.empty()) throw fail("no states");

@@ -5,13 +5,16 @@
 //                 {"name": "Speed", "type": "float", "default": 0}],
 //  "defaultState": "Idle",
 //  "states": [{"name": "Idle", "frames": ["demo/atlas#hero_0", "demo/atlas#hero_1"], "frameRate": 8,
-//              "loop": true, "speed": 1, "events": [{"frame": 1, "operation": "Step"}]}],
+//              "loop": true, "speed": 1, "events": [{"frame": 1, "operation": "Step"}],
+//              "rotations": [{"child": "Arm", "degrees": [0, 15, 30]}]}],
 //  "transitions": [{"from": "Idle", "to": "Shoot", "conditions": [{"parameter": "Fire"}]},
 //                  {"from": "*", "to": "Dead", "conditions": [{"parameter": "Moving", "equals": false}]},
 //                  {"from": "Shoot", "to": "Idle", "exitTime": 1}]}
 // Conditions: a trigger or bool alone means "set"; "equals" for bools; "greater" or
 // "less" for floats. "from": "*" is any state. exitTime is the state's normalised
 // time (1 = one pass through its frames) that must be reached first.
+// A rotation turns a child of the animated object through one angle per frame,
+// eased linearly between frames; the angle it reached stays after the state.
 
 #include <memory>
 #include <optional>
@@ -35,6 +38,11 @@ struct AnimationEvent {
   std::string operation;
 };
 
+struct AnimationRotation {
+  std::string child;            // name of a direct child of the animated object
+  std::vector<float> degrees;   // local rotation at each frame
+};
+
 struct AnimatorState {
   std::string name;
   std::vector<std::shared_ptr<Sprite>> frames;
@@ -42,6 +50,7 @@ struct AnimatorState {
   bool loop = true;
   float speed = 1;
   std::vector<AnimationEvent> events;
+  std::vector<AnimationRotation> rotations;
 };
 
 struct AnimatorCondition {

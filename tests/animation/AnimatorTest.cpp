@@ -1,5 +1,5 @@
 // Animator scenarios: event timing at speeds 1 and 2, trigger consumption,
-// play by name, exit time, and frames shown on the sprite renderer.
+// play by name, exit time, frames shown on the sprite renderer and children turned.
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,8 @@ const char* kController = R"({
   "states": [
     {"name": "Idle", "frames": ["demo/atlas#hero_0", "demo/atlas#hero_1", "demo/atlas#hero_2", "demo/atlas#hero_3"],
      "frameRate": 10, "events": [{"frame": 3, "operation": "Step"}]},
-    {"name": "Shoot", "frames": ["demo/atlas#coin_0", "demo/atlas#coin_1"], "frameRate": 10, "loop": false},
+    {"name": "Shoot", "frames": ["demo/atlas#coin_0", "demo/atlas#coin_1"], "frameRate": 10, "loop": false,
+     "rotations": [{"child": "Arm", "degrees": [0, 40]}]},
     {"name": "Dead", "frames": ["demo/atlas#alien_0"], "loop": false}],
   "transitions": [
     {"from": "Idle", "to": "Shoot", "conditions": [{"parameter": "Fire"}]},
@@ -50,9 +51,11 @@ struct AnimatorFixture : ::testing::Test {
   Animator* animator = nullptr;
   EventProbe* probe = nullptr;
   SpriteRenderer* sprite = nullptr;
+  GameObject* arm = nullptr;
   void SetUp() override {
     TypeRegistry::Global().Add<EventProbe>();
     auto* o = engine.world().CreateObject("Hero");
+    arm = engine.world().CreateObject("Arm", o);
     sprite = o->AddComponent<SpriteRenderer>();
     probe = o->AddComponent<EventProbe>();
     animator = o->AddComponent<Animator>();
@@ -109,6 +112,23 @@ TEST_F(AnimatorFixture, AnyStateTransitionOnABool) {
   EXPECT_EQ(animator->currentStateName(), "Dead");  // no re-entry from any state into itself
 }
 
+TEST_F(AnimatorFixture, AStateTurnsAChildFrameByFrameAndTheAngleStays) {
+  arm->transform().SetLocalRotation(-5);
+  engine.StepFrames(1);
+  EXPECT_EQ(arm->transform().localRotation(), -5) << "Idle turns nothing";
+  animator->SetTrigger("Fire");
+  engine.StepFrames(1);
+  ASSERT_EQ(animator->currentStateName(), "Shoot");
+  const float expected[] = {20, 40, 40};  // half-way to the second frame's angle, then held at the last
+  for (float angle : expected) {
+    engine.StepFrames(1);
+    EXPECT_FLOAT_EQ(arm->transform().localRotation(), angle);
+  }
+  engine.StepFrames(4);
+  EXPECT_EQ(animator->currentStateName(), "Idle");
+  EXPECT_FLOAT_EQ(arm->transform().localRotation(), 40);
+}
+
 TEST(AnimatorController, BadFilesNameTheProblem) {
   EXPECT_THROW(AnimatorController::Parse("{", "bad"), DataError);
   EXPECT_THROW(AnimatorController::Parse(R"({"states": []})", "bad"), DataError);
@@ -117,5 +137,12 @@ TEST(AnimatorController, BadFilesNameTheProblem) {
     FAIL();
   } catch (const DataError& e) {
     EXPECT_NE(std::string(e.what()).find("ctl"), std::string::npos);
+  }
+  try {
+    AnimatorController::Parse(R"({"states": [{"name": "Swing", "rotations": [{"child": "Arm", "degrees": []}]}]})", "ctl");
+    FAIL();
+  } catch (const DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("state \"Swing\": rotation of \"Arm\" has no angles"), std::string::npos)
+        << e.what();
   }
 }

@@ -27,6 +27,7 @@
 #include "game/character/TransformBar.h"
 #include "game/character/PlayerHealth.h"
 #include "game/enemy/EnemyHealth.h"
+#include "game/enemy/LaserFlea.h"
 #include "game/enemy/RangeCheck.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
@@ -36,6 +37,7 @@
 
 using TavrelGames::Aerowisp::Character::PlayerHealth;
 using TavrelGames::Aerowisp::Character::Enemy::EnemyHealth;
+using TavrelGames::Aerowisp::Character::Enemy::LaserFlea;
 using TavrelGames::Aerowisp::Data::GameHandler;
 using TavrelGames::Aerowisp::Data::SavegameHandler;
 using TavrelGames::Aerowisp::Weapon::BaseBullet;
@@ -220,6 +222,37 @@ TEST_F(CreatureTemplates, TheLaserFleaFiresOnItsTimerAndHurtsThePlayerInItsLine)
   EXPECT_EQ(health->currentHealth, full);
   ASSERT_TRUE(StepUntil(2, [&] { return health->currentHealth < full; })) << "the beam reaches the player";
   EXPECT_TRUE(StepUntil(2, [&] { return !beam->activeSelf(); })) << "and goes out at the end of the shot";
+}
+
+// A sweeping shot turns the beam up to 40 degrees above the ground, towards the
+// player in the air, whichever way the flea faces; its collider turns with it.
+TEST_F(CreatureTemplates, TheLaserFleaSweepsItsBeamUpwardsFacingEitherWay) {
+  auto* physics = engine::PhysicsModule::Current();
+  std::vector<float> facings;
+  for (float startFacing : {1.0f, -1.0f}) {
+    engine::GameObject* flea = Spawn("Prefabs/LaserFlea", {startFacing * 10, 0});
+    flea->transform().SetLocalScale({startFacing, 1, 1});
+    flea->GetComponent<LaserFlea>()->swipeChance = 100;
+    engine::GameObject* laser = flea->FindChild("Laser");
+    engine::GameObject* beam = laser->FindChild("Beam");
+    ASSERT_TRUE(StepUntil(3, [&] { return laser->transform().localRotation() < -38; })) << "near the sweep's peak";
+    flea->GetComponent<engine::Animator>()->speed = 0;  // hold the peak for the query
+    engine.StepFrames(1);
+
+    const float facing = flea->transform().lossyScale().x < 0 ? -1.0f : 1.0f;
+    facings.push_back(facing);
+    const engine::Vec2 origin = flea->transform().position().xy();
+    const float angle = -laser->transform().localRotation() * 3.14159265f / 180;
+    const auto beamAt = [&](engine::Vec2 offset) {
+      engine::Collider* hit = physics->OverlapPoint(origin + offset, 1u << Layer("EnemyBullet"));
+      return hit && &hit->gameObject() == beam;
+    };
+    // The beam starts at the laser (0.45 behind the flea's centre, 0.5 up) and points backwards.
+    EXPECT_TRUE(beamAt({facing * (-0.45f - 4.5f * std::cos(angle)), 0.5f + 4.5f * std::sin(angle)})) << facing;
+    EXPECT_FALSE(beamAt({facing * (-0.45f - 4.5f), 0.5f})) << "no longer along the ground, facing " << facing;
+    flea->SetActive(false);
+  }
+  EXPECT_NE(facings[0], facings[1]);
 }
 
 // The kill road with the real walker: pooled player bullets, death, the death
