@@ -25,6 +25,7 @@
 #include "game/api/BaseApiCaller.h"
 #include "game/character/CharacterTypes.h"
 #include "game/enemy/EnemyTypes.h"
+#include "game/items/ItemTypes.h"
 #include "game/persistence/PersistenceTypes.h"
 #include "game/session/GameHandler.h"
 #include "game/ui/GameUiTypes.h"
@@ -53,6 +54,7 @@ void RegisterTypes() {
   TavrelGames::API::RegisterApiTypes(registry);
   TavrelGames::UI::RegisterGameUiTypes(registry);
   TavrelGames::Aerowisp::VFX::RegisterWorldTypes(registry);
+  TavrelGames::Aerowisp::Items::RegisterItemTypes(registry);
   TavrelGames::Monetization::Ads::RegisterAdsTypes(registry);
 }
 

@@ -18,7 +18,9 @@ void BaseEnemy::Reflect(engine::TypeBuilder& t) {
       .Field("coinReward", &BaseEnemy::coinReward)
       .Field("pointIndicator", &BaseEnemy::pointIndicator)
       .Field("enemyHealth", &BaseEnemy::enemyHealth)
-      .Operation("Disable", &BaseEnemy::Disable);
+      .Field("itemDropper", &BaseEnemy::itemDropper)
+      .Operation("Disable", &BaseEnemy::Disable)
+      .Operation("DropItemIfItemDropper", &BaseEnemy::DropItemIfItemDropper);
 }
 
 void BaseEnemy::OnCreate() {
@@ -26,6 +28,7 @@ void BaseEnemy::OnCreate() {
     enemyHealth = GetComponent<EnemyHealth>();
     if (enemyHealth) enemyHealth->DoOnDeath.Add(this, [this] { CreditKill(); });
   }
+  if (!itemDropper) itemDropper = GetComponent<Items::ItemDropper>();
   _basepoints = points;
   levelDifficultyDamageMultiplier = Data::GameHandler::selectedLevelDifficulty;
 }
@@ -51,6 +54,10 @@ void BaseEnemy::IncreaseLevel(int amount) {
 void BaseEnemy::Disable() {
   if (enemySpawnerSpawnedFrom) enemySpawnerSpawnedFrom->EnemyDied(&gameObject());
   gameObject().SetActive(false);
+}
+
+void BaseEnemy::DropItemIfItemDropper() {
+  if (itemDropper) itemDropper->DropItem();
 }
 
 void BaseEnemy::OnCollisionBegin(const engine::Collision& collision) {

@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/character/PlayerHealth.h"
 #include "game/enemy/EnemyHealth.h"
+#include "game/items/ItemDropper.h"
 #include "game/session/PointIndicator.h"
 
 namespace TavrelGames::Aerowisp::Character::Enemy {
@@ -30,10 +31,13 @@ class BaseEnemy : public engine::Component {
   engine::Ref<PointIndicator> pointIndicator;
   engine::Ref<PlayerHealth> playerHealth;   // remembered at the first contact
   engine::Ref<EnemyHealth> enemyHealth;
+  engine::Ref<Items::ItemDropper> itemDropper;  // this object's when unset; optional
   engine::Ref<EnemySpawner> enemySpawnerSpawnedFrom;
 
   void IncreaseLevel(int amount);
   void Disable();
+  // The death animation lets the copy leave a pick-up behind, if it has a drop table.
+  void DropItemIfItemDropper();
   // Without the maxDamageToPlayer cap.
   int CalculateDamageToPlayerOnContact(int level, int difficulty) const;
 

@@ -1,0 +1,16 @@
+#include "game/items/ItemTypes.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "game/items/Coin.h"
+#include "game/items/DropableItem.h"
+#include "game/items/ItemDropper.h"
+
+namespace TavrelGames::Aerowisp::Items {
+
+void RegisterItemTypes(engine::TypeRegistry& registry) {
+  registry.Add<Coin>();
+  registry.Add<DropableItem>();
+  registry.Add<ItemDropper>();
+}
+
+}  // namespace TavrelGames::Aerowisp::Items
