@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws bullets, the muzzle flash, the laser beam, sparkles and coins into assets/Sprites/Effects.{png,json}.
+"""Draws bullets, the muzzle flash, the laser beam, sparkles, coins and pick-ups into assets/Sprites/Effects.{png,json}.
 Run: python3 tools/asset-gen/make_effects.py
 """
 import json
@@ -102,6 +102,66 @@ def coin(frame):
     return shade
 
 
+def glinted(shape, frame):
+    """shape with a white diagonal band that sweeps across it over frames 0..2 (none in frame 3)."""
+    def shade(u, v):
+        c = shape(u, v)
+        if c is None or frame == 3:
+            return c
+        if abs(u + v - (10 + frame * 14)) < 2.5:
+            return mix(c[:3], (255, 255, 255), 0.7) + (255,)
+        return c
+    return shade
+
+
+def heart(beat):
+    """A heart shrinking by `beat` around its middle: the health pick-up."""
+    def shade(u, v):
+        x, y = (u + 0.5 - 12) / beat, (v + 0.5 - 12) / beat
+        lobes = math.hypot(x - 4.6, y + 3.5) <= 5.4 or math.hypot(x + 4.6, y + 3.5) <= 5.4
+        point = -3.5 <= y <= 9.5 and abs(x) <= (9.5 - y) * 0.85
+        if not (lobes or point):
+            return None
+        return (255, 190, 190) if math.hypot(x + 4.5, y + 5) < 2 else (230, 40, 60)
+    return shade
+
+
+def shield(u, v):
+    """A rounded shield with a bright rim: the invincibility pick-up."""
+    x, y = u + 0.5 - 12, v + 0.5 - 2
+    if y < 0 or y > 20:
+        return None
+    half = 10 if y < 9 else 10 * math.sqrt(max(0.0, 1 - ((y - 9) / 11) ** 2))
+    if abs(x) > half:
+        return None
+    rim = abs(x) > half - 2 or y < 2
+    return (200, 240, 255) if rim else mix((70, 170, 255), (30, 80, 200), y / 20)
+
+
+def infinity_badge(u, v):
+    """An orange disc with an infinity sign: the unlimited-shooting pick-up."""
+    x, y = u + 0.5 - 12, v + 0.5 - 12
+    if math.hypot(x, y) > 11:
+        return None
+    loop = min(abs(math.hypot(x - 4.5, y) - 3.5), abs(math.hypot(x + 4.5, y) - 3.5))
+    if loop < 1.3:
+        return (255, 240, 150)
+    return (235, 110, 30) if math.hypot(x, y) <= 9.5 else (190, 70, 20)
+
+
+def collect_burst(frame, frames=4):
+    """The shared collect animation: a ring that widens and fades."""
+    t = frame / (frames - 1)
+    radius = 5 + 10 * t
+
+    def shade(u, v):
+        d = math.hypot(u + 0.5 - 16, v + 0.5 - 16)
+        if abs(d - radius) > 2.2 * (1 - t) + 0.8:
+            return None
+        return (255, 250, 210, int(255 * (1 - 0.75 * t)))
+    return shade
+
+
 def sparkle_controller():
     """The hit-sparkle animation controller: states "<colour>_sparkle_<n>" play that colour's frames
     (n only names the variant) and fall back to the empty state when done."""
@@ -136,6 +196,14 @@ def main():
             s.add(f"sparkle_{name}_{i}", 32, 32, sparkle(colour, i), outline=False)
     for i in range(4):
         s.add(f"coin_{i}", 24, 24, coin(i))
+    for i, beat in enumerate((1.0, 0.9, 0.82, 0.9)):
+        s.add(f"health_pickup_{i}", 24, 24, glinted(heart(beat), i))
+    for i in range(4):
+        s.add(f"invincible_pickup_{i}", 24, 24, glinted(shield, i))
+    for i in range(4):
+        s.add(f"shoot_pickup_{i}", 24, 24, glinted(infinity_badge, i))
+    for i in range(4):
+        s.add(f"pickup_collect_{i}", 32, 32, collect_burst(i), outline=False)
     s.add("sparkle_none", 1, 1, lambda u, v: None, outline=False)
     s.add("particle", 8, 8, lambda u, v: (255, 255, 255) if inside_ellipse(4, 4, 4, 4, u, v) else None, outline=False)
     s.save()

@@ -108,6 +108,13 @@ def laser():
     return [0.3 * x for x in product(add(buzz, hum, gains=[0.4, 0.6]), envelope(n, 0.03, 0.1))]
 
 
+def collect():
+    """Two quick rising notes: a pick-up collected."""
+    first = tone(0.07, 988, 988, "sine", 25, 0.5)
+    second = tone(0.22, 1480, 1480, "sine", 14, 0.5)
+    return first + second
+
+
 SOUNDS = {
     "Audio/JetpackLoop": jetpack_loop,
     "Audio/Step1": lambda: step(160),
@@ -119,6 +126,7 @@ SOUNDS = {
     "Audio/CreatureDeath": creature_death,
     "Audio/CreatureShot": lambda: tone(0.15, 600, 300, "square", 20, 0.3),
     "Audio/LaserBeam": laser,
+    "Audio/Collect": collect,
     "UI/Sounds/buttonclick": lambda: tone(0.06, 1200, 1000, "sine", 50, 0.6),
     "UI/Sounds/buttonbackclick": lambda: tone(0.07, 800, 560, "sine", 45, 0.6),
 }

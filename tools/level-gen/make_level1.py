@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes assets/Scenes/1.json, level "1": the tile layout, camera, player, interface,
-pools, spawn points, turn-around markers, sparkle effect and clouds.
+pools, spawn points, turn-around markers, sparkle and collect effects and clouds.
 
 The layout is drawn below as rectangles so that a designer can move a ledge by
 editing one line; run this script again after a change."""
@@ -24,6 +24,8 @@ SPAWNS = [
     (28, 34, ["LaserFlea"]), (110, 30, ["AlienCreatureAI", "AlienCreature2"]), (120, 46, ["AlienCharacter4"]),
 ]
 CREATURE_KINDS = ["AlienCreatureAI", "AlienCreature2", "AlienCharacter4", "LaserFlea"]
+# Pick-up kinds and how many copies their pools make up front (they grow when short).
+PICKUP_POOLS = [("CoinPickUp", 8), ("HealthPickUp", 3), ("InvinciblePickUp", 3), ("ShootPickUp", 3)]
 PLAYER_START = (70, 12)
 
 
@@ -107,6 +109,12 @@ def main():
         {"type": "Animator", "fields": {"controller": "Sprites/SparkleAnimation"}},
         {"type": "TavrelGames.Aerowisp.VFX.SparkleAnimationHandler"}]})
 
+    # The collect effect is looked up by every pick-up when its pool makes it.
+    objects.append({"id": new_id(), "name": "Collect Effect", "tag": "HealthParticle", "components": [
+        {"type": "ParticleBurst", "fields": {
+            "sortingLayer": "Foreground", "count": 16, "lifetimeSeconds": 0.6, "minSpeed": 1, "maxSpeed": 3,
+            "gravity": 2, "sprite": "Sprites/Effects#particle"}}]})
+
     def pool(name, tag, template, amount):
         return {"id": new_id(), "name": name, "tag": tag, "components": [
             {"type": "TavrelGames.Utilities.PoolSystem", "fields": {"pooledObject": template, "poolAmount": amount}}]}
@@ -114,6 +122,8 @@ def main():
     objects.append(pool("Player Bullets", "PlayerBulletPool", "Prefabs/PlayerBullet", 30))
     objects.append(pool("Toxic Shots", "DarkToxicShotPool", "Prefabs/ToxicShot", 30))
     objects.append(pool("Electro Balls", "ElectroBallPool", "Prefabs/ElectroBall", 30))
+    for kind, amount in PICKUP_POOLS:
+        objects.append(pool(kind + " Pool", kind + "ItemPool", "Prefabs/" + kind, amount))
 
     creature_pools = {}
     for kind in CREATURE_KINDS:
