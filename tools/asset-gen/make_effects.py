@@ -98,7 +98,8 @@ def coin(frame):
         r2 = dx * dx + (v - 11.5) ** 2
         if r2 > 11 ** 2:
             return None
-        return (255, 205, 50) if r2 <= 7 ** 2 else (220, 150, 20)
+        # Pale gold: the pick-up tints the coin by its worth, and a tint can only darken.
+        return (255, 238, 160) if r2 <= 7 ** 2 else (238, 196, 90)
     return shade
 
 
