@@ -24,6 +24,7 @@ void DropableItem::Reflect(engine::TypeBuilder& t) {
 }
 
 void DropableItem::OnCreate() {
+  if (!parentObject) parentObject = gameObject().parent();
   if (!pickUpCollider) pickUpCollider = GetComponent<engine::CircleCollider>();
   if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
   if (!animator) animator = GetComponent<engine::Animator>();

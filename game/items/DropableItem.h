@@ -30,7 +30,7 @@ class DropableItem : public engine::Component {
   static constexpr const char* PLAYERTAG = "Player";
   static constexpr const char* animatorCollectTrigger = "collect";
 
-  engine::Ref<engine::GameObject> parentObject;       // the pooled root, deactivated with this object
+  engine::Ref<engine::GameObject> parentObject;       // the pooled root (the parent when unset), leaves with this
   engine::Ref<engine::CircleCollider> pickUpCollider;  // switched off once collected; this object's when unset
   bool shouldDisapperAfterTime = true;
   float timeToDisappear = 5;                          // seconds an uncollected item stays

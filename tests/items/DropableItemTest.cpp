@@ -197,6 +197,19 @@ TEST_F(DropableItemTest, WithoutTheCollectEffectObjectItSaysSoAndIsStillCollecte
   EXPECT_TRUE(Removed(item));
 }
 
+// Scene data that leaves the references out: the item takes its own parts and its parent.
+TEST_F(DropableItemTest, UnsetReferencesMeanTheItemsOwnPartsAndItsParent) {
+  MakeCollectEffect();
+  engine::GameObject* root = engine.world().CreateObject("Root");
+  engine::GameObject* child = engine.world().CreateObject("Item", root);
+  auto* trigger = child->AddComponent<engine::CircleCollider>();
+  auto* item = child->AddComponent<DropableItem>();
+  EXPECT_EQ(item->pickUpCollider.get(), trigger);
+  EXPECT_EQ(item->parentObject.get(), root);
+  item->Disable();
+  EXPECT_TRUE(Removed(item));
+}
+
 TEST_F(DropableItemTest, WithoutAnAnimationControllerItSaysSoAtStart) {
   MakeCollectEffect();
   engine::GameObject* object = engine.world().CreateObject("Bare item");

@@ -120,11 +120,13 @@ TEST_P(RandomizedPercentages, AreDrawnInKindOrderAtEachActivationAndResorted) {
         EXPECT_EQ(dropper->chanceToDrop, drawn[i]);
         continue;
       }
-      const auto entry = std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.first == c.drawnFor[i]; });
+      const auto entry =
+          std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.first == c.drawnFor[i]; });
       ASSERT_NE(entry, table.end()) << c.drawnFor[i];
       EXPECT_EQ(entry->second, drawn[i]) << c.drawnFor[i];
     }
-    EXPECT_TRUE(std::is_sorted(table.begin(), table.end(), [](const auto& a, const auto& b) { return a.second > b.second; }));
+    EXPECT_TRUE(std::is_sorted(table.begin(), table.end(),
+                               [](const auto& a, const auto& b) { return a.second > b.second; }));
     EXPECT_EQ(dropper->dropItemThisRound, decision <= dropper->chanceToDrop);
   }
 }
@@ -231,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"every entry fails",
                    [](ItemDropper& d) { d.coin = d.invinciblePickUp = false; },
                    {21, 2}, nullptr},
-        ChoiceCase{"an empty table", [](ItemDropper& d) { d.coin = d.health = d.invinciblePickUp = d.shootPickUp = false; },
+        ChoiceCase{"an empty table",
+                   [](ItemDropper& d) { d.coin = d.health = d.invinciblePickUp = d.shootPickUp = false; },
                    {}, nullptr}));
 
 TEST_F(ItemDropperTest, APoolIsFoundByTagPlacedAtTheDropperAndRemembered) {

@@ -42,7 +42,8 @@ class CreatureDrop : public aw_test::ItemScene, public ::testing::WithParamInter
     floor->transform().SetPosition(engine::Vec2{0, -0.5f});
     floor->AddComponent<engine::BoxCollider>()->SetSize({60, 1});
     MakeCollectEffect();
-    for (const char* kind : kKinds) pools[kind] = MakePool(std::string(kind) + "ItemPool", std::string("Prefabs/") + kind, 2);
+    for (const char* kind : kKinds)
+      pools[kind] = MakePool(std::string(kind) + "ItemPool", std::string("Prefabs/") + kind, 2);
   }
 
   PoolSystem* CreaturePool(const std::string& dropperFields) {
@@ -124,7 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_TRUE(player.GetComponent<PlayerHealth>()->invincible);
                  }},
         DropCase{"ShootPickUp",
-                 R"({"chanceToDrop": 100, "coin": false, "health": false, "invinciblePickUp": false, "shootPercentage": 100})", nullptr,
+                 R"({"chanceToDrop": 100, "coin": false, "health": false, "invinciblePickUp": false,
+                     "shootPercentage": 100})",
+                 nullptr,
                  [](engine::GameObject& player, const DropableItem&) {
                    EXPECT_TRUE(player.GetComponent<WeaponFire>()->unlimitedShootingPossible);
                  }}));
