@@ -23,10 +23,12 @@ void Animator::Reflect(TypeBuilder& t) {
 
 Animator::~Animator() { Animator::OnDeactivate(); }
 
+// Every activation starts from the default state: a pooled copy that died last
+// time must not come back inside its death animation. Parameters keep their values.
 void Animator::OnActivate() {
   if (!listed_) detail::Animators().push_back(this);
   listed_ = true;
-  if (state_ < 0 && controller) Enter(controller->defaultState);
+  if (controller) Enter(controller->defaultState);
 }
 
 void Animator::OnDeactivate() {

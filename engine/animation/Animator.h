@@ -5,7 +5,7 @@
 // GameObject::CallOperation) and follows the transitions. Advanced by the animation module after the frame's timed work,
 // on scaled time times `speed` times the state's speed.
 // A trigger stays set until a transition that uses it is taken (which consumes it)
-// or ResetTrigger clears it.
+// or ResetTrigger clears it. Each activation starts again from the default state.
 
 #include <string>
 #include <unordered_map>

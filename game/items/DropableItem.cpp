@@ -48,10 +48,6 @@ void DropableItem::OnActivate() {
   if (!animator) return;
   animator->speed = initialAnimatorSpeed;
   animator->ResetTrigger(animatorCollectTrigger);
-  // The animator keeps its state while its object is inactive: a reused pick-up
-  // starts from its idle animation, not from the end of its last collection.
-  if (const engine::AnimatorController* controller = animator->controller.get())
-    animator->Play(controller->states[controller->defaultState].name);
 }
 
 void DropableItem::OnFrame() {

@@ -112,6 +112,17 @@ TEST_F(AnimatorFixture, AnyStateTransitionOnABool) {
   EXPECT_EQ(animator->currentStateName(), "Dead");  // no re-entry from any state into itself
 }
 
+TEST_F(AnimatorFixture, AReactivatedObjectStartsFromTheDefaultStateWithItsParameters) {
+  animator->SetTrigger("Fire");
+  engine.StepFrames(1);
+  ASSERT_EQ(animator->currentStateName(), "Shoot");
+  animator->SetBool("Dead", true);
+  animator->gameObject().SetActive(false);
+  animator->gameObject().SetActive(true);
+  EXPECT_EQ(animator->currentStateName(), "Idle");
+  EXPECT_TRUE(animator->GetBool("Dead"));
+}
+
 TEST_F(AnimatorFixture, AStateTurnsAChildFrameByFrameAndTheAngleStays) {
   arm->transform().SetLocalRotation(-5);
   engine.StepFrames(1);

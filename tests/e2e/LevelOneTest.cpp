@@ -11,17 +11,20 @@
 #include "app/RegisterTypes.h"
 #include "engine/app/Engine.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UiButton.h"
 #include "game/bot/BotRun.h"
 #include "game/character/PlayerHealth.h"
 #include "game/enemy/BaseEnemy.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
+#include "game/ui/GameOverMenu.h"
 
 using TavrelGames::Aerowisp::Bot::BotRun;
 using TavrelGames::Aerowisp::Character::PlayerHealth;
 using TavrelGames::Aerowisp::Character::Enemy::BaseEnemy;
 using TavrelGames::Aerowisp::Data::GameHandler;
 using TavrelGames::Aerowisp::Data::SavegameHandler;
+using TavrelGames::Aerowisp::UI::GameOverMenu;
 
 namespace {
 
@@ -29,6 +32,12 @@ std::filesystem::path FreshDataFolder() {
   auto folder = aw_test::ProcessTempFolder("aerowisp-e2e");
   std::filesystem::remove_all(folder);
   return folder;
+}
+
+engine::UiButton* GameOverMenuButton(engine::World& world, engine::Ref<engine::UiButton> GameOverMenu::*button) {
+  for (GameOverMenu* menu : world.FindComponentsOfType<GameOverMenu>())
+    if (menu->gameObject().activeInHierarchy()) return (menu->*button).get();
+  return nullptr;
 }
 
 bool GameOverShown(engine::World& world) {
@@ -63,14 +72,27 @@ TEST(LevelOne, TheBotScoresKillsAndTheDeathShowsTheGameOverOverlay) {
   // Hits until the player is down (a blink or shield makes some of them miss).
   auto* health = GameHandler::PlayerObject->GetComponent<PlayerHealth>();
   ASSERT_NE(health, nullptr);
-  for (int frame = 0; frame < 300 && health->currentHealth > 0; ++frame) {
-    health->InfilictDamage(1000, false);
-    engine.StepFrames(1);
-  }
-  ASSERT_EQ(health->currentHealth, 0);
-  engine.StepFrames(90);
-  EXPECT_FALSE(GameHandler::PlayerObject->activeSelf());
-  EXPECT_TRUE(GameOverShown(engine.world()));
+  const auto die = [&] {
+    for (int frame = 0; frame < 300 && health->currentHealth > 0; ++frame) {
+      health->InfilictDamage(1000, false);
+      engine.StepFrames(1);
+    }
+    ASSERT_EQ(health->currentHealth, 0);
+    engine.StepFrames(90);
+    EXPECT_FALSE(GameHandler::PlayerObject->activeSelf());
+    EXPECT_TRUE(GameOverShown(engine.world()));
+  };
+  die();
+
+  // A watched video (the local stand-in) continues where the player fell, alive again.
+  GameOverMenuButton(engine.world(), &GameOverMenu::watchAdAndContinueButton)->Click();
+  ASSERT_TRUE(aw_test::StepUntil(engine, [] { return GameHandler::PlayerObject->activeSelf(); }));
+  engine.StepFrames(60);
+  EXPECT_TRUE(GameHandler::PlayerObject->activeSelf()) << "not back inside its death animation";
+  EXPECT_EQ(health->currentHealth, health->maximumHealth);
+  EXPECT_FALSE(GameOverShown(engine.world()));
+  EXPECT_EQ(engine::Time::TimeScale(), 1);
+  die();
 
   // The level stands still under the overlay.
   EXPECT_EQ(engine::Time::TimeScale(), 0);

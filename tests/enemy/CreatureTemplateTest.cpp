@@ -129,7 +129,6 @@ struct TemplateCase {
 class TemplateLoads : public CreatureTemplates, public ::testing::WithParamInterface<TemplateCase> {};
 
 bool HasOperation(const engine::GameObject& object, const std::string& operation) {
-  if (operation == "DropItemIfItemDropper") return true;  // item dropping comes with the pick-ups
   for (const auto& c : object.components())
     if (c->typeInfo() && c->typeInfo()->FindOperation(operation)) return true;
   return false;
@@ -273,13 +272,18 @@ TEST_F(CreatureTemplates, TheWalkerIsShotDiesAndItsDeathAnimationReturnsItToTheP
   gun->SetDegreeToFireBullet(180);
 
   auto* health = walker->GetComponent<EnemyHealth>();
-  for (int shot = 0; shot < 40 && health->currentHealth > 0; ++shot) {
-    gun->ReleaseBullet();
-    engine.StepFrames(5);
+  // The reused copy dies the same way: it does not come back inside its death animation.
+  for (int life = 1; life <= 2; ++life) {
+    for (int shot = 0; shot < 40 && health->currentHealth > 0; ++shot) {
+      gun->ReleaseBullet();
+      engine.StepFrames(5);
+    }
+    ASSERT_EQ(health->currentHealth, 0) << "shot dead, life " << life;
+    EXPECT_EQ(GameHandler::GetKilledEnemiesThisRound(), life);
+    EXPECT_TRUE(walker->activeSelf()) << "the death animation is still playing, life " << life;
+    EXPECT_TRUE(StepUntil(2, [&] { return !walker->activeSelf(); })) << "its last frame calls Disable, life " << life;
+    ASSERT_EQ(walkers->GetObjectFromPool(), walker);
+    walker->transform().SetPosition(engine::Vec2{0, 0});
+    walker->SetActive(true);
   }
-  ASSERT_EQ(health->currentHealth, 0) << "shot dead";
-  EXPECT_EQ(GameHandler::GetKilledEnemiesThisRound(), 1);
-  EXPECT_TRUE(walker->activeSelf()) << "the death animation is still playing";
-  EXPECT_TRUE(StepUntil(2, [&] { return !walker->activeSelf(); })) << "its last frame calls Disable";
-  EXPECT_EQ(walkers->GetObjectFromPool(), walker);
 }
