@@ -52,11 +52,24 @@ void Health::OnActivate() {
   if (invincibleAtSpawn) ActivateInvincibility(invincibilityTime);
 }
 
-void Health::OnCollisionBegin(const engine::Collision& collision) { ReactToContact(*collision.gameObject); }
-void Health::OnTriggerBegin(const engine::Collision& collision) { ReactToContact(*collision.gameObject); }
+void Health::OnCollisionBegin(const engine::Collision& collision) { ReactToContact(collision); }
+void Health::OnTriggerBegin(const engine::Collision& collision) { ReactToContact(collision); }
 
-void Health::ReactToContact(const engine::GameObject& other) {
-  const std::string_view tag = other.tag();
+// The contacts of a body's child colliders reach the body's object too, so a bullet
+// or pick-up touching two of them arrives twice in one step: it counts once.
+bool Health::FirstContactThisFrame(const engine::Collider* other) {
+  if (engine::Time::FrameCount() != contactsFrame_) {
+    contactsFrame_ = engine::Time::FrameCount();
+    contactsThisFrame_.clear();
+  }
+  if (std::find(contactsThisFrame_.begin(), contactsThisFrame_.end(), other) != contactsThisFrame_.end()) return false;
+  contactsThisFrame_.push_back(other);
+  return true;
+}
+
+void Health::ReactToContact(const engine::Collision& contact) {
+  if (!FirstContactThisFrame(contact.collider)) return;
+  const std::string_view tag = contact.gameObject->tag();
   if (tag == BULLETTAG) InfilictDamage(damagePerBullet, false);
   else if (tag == LASERTAG) InfilictDamage(damagePerLaserShot, false);
   else if (tag == BOMBTAG) InfilictDamage(damagePerBomb, true);

@@ -16,6 +16,10 @@
 #include "game/core/ListenerList.h"
 
 namespace engine {
+class Collider;
+}
+
+namespace engine {
 class Animator;
 class SpriteRenderer;
 }  // namespace engine
@@ -88,7 +92,12 @@ class Health : public engine::Component {
 
  private:
   engine::SoundSource soundSource;  // plays hurt and death sounds
-  void ReactToContact(const engine::GameObject& other);
+  void ReactToContact(const engine::Collision& contact);
+  bool FirstContactThisFrame(const engine::Collider* other);
+
+  // The other colliders already reacted to in the current frame (compared, never used).
+  std::vector<const engine::Collider*> contactsThisFrame_;
+  uint64_t contactsFrame_ = 0;
 };
 
 }  // namespace TavrelGames::Aerowisp::Character

@@ -33,9 +33,10 @@ struct DropCase {
 
 void PrintTo(const DropCase& c, std::ostream* os) { *os << c.kind; }
 
-class CreatureDrop : public aw_test::ItemScene, public ::testing::WithParamInterface<DropCase> {
+// A floor, the collect effect and a pool of every pick-up kind, as in a level.
+class LevelWithPickUps : public aw_test::ItemScene {
  protected:
-  CreatureDrop() {
+  LevelWithPickUps() {
     auto* floor = engine.world().CreateObject("Floor");
     floor->SetTag("Ground");
     floor->SetLayer(Layer("Ground"));
@@ -46,6 +47,11 @@ class CreatureDrop : public aw_test::ItemScene, public ::testing::WithParamInter
       pools[kind] = MakePool(std::string(kind) + "ItemPool", std::string("Prefabs/") + kind, 2);
   }
 
+  std::map<std::string, PoolSystem*> pools;
+};
+
+class CreatureDrop : public LevelWithPickUps, public ::testing::WithParamInterface<DropCase> {
+ protected:
   PoolSystem* CreaturePool(const std::string& dropperFields) {
     const std::string json = R"({"objects": [{"id": 1, "template": "Prefabs/AlienCreatureAI", "overrides": [
         {"component": "TavrelGames.Aerowisp.Items.ItemDropper", "fields": )" + dropperFields + "}]}]}";
@@ -57,8 +63,6 @@ class CreatureDrop : public aw_test::ItemScene, public ::testing::WithParamInter
     engine.world().Adopt(object);
     return pool;
   }
-
-  std::map<std::string, PoolSystem*> pools;
 };
 
 TEST_P(CreatureDrop, LeavesAPickUpWhereItDiedThatThePlayerCollects) {
@@ -131,5 +135,25 @@ INSTANTIATE_TEST_SUITE_P(
                  [](engine::GameObject& player, const DropableItem&) {
                    EXPECT_TRUE(player.GetComponent<WeaponFire>()->unlimitedShootingPossible);
                  }}));
+
+// The player's box and its ground check both overlap a pick-up right under it.
+TEST_F(LevelWithPickUps, AHealthPickUpTouchedByTwoOfThePlayersCollidersHealsOnce) {
+  engine::GameObject* player = engine::TemplateRef::Load("Prefabs/Player").Instantiate(engine.world(), {-20, 1, 0});
+  auto* health = player->GetComponent<PlayerHealth>();
+  health->InfilictDamage(20, false);
+  engine.StepFrames(60);  // the blink takes the body out of contacts
+  const int hurt = health->currentHealth;
+
+  engine::GameObject* root = pools["HealthPickUp"]->GetObjectFromPool();
+  root->transform().SetPosition(engine::Vec2{0, 0.5f});
+  root->SetActive(true);
+  engine::GameObject* collectable = root->children().front();
+  collectable->SetActive(true);
+  player->transform().SetPosition(collectable->transform().position().xy() + engine::Vec2{0, 0.7f});
+  engine.StepFrames(3);
+
+  ASSERT_TRUE(collectable->GetComponent<DropableItem>()->collected);
+  EXPECT_EQ(health->currentHealth, hurt + health->HealAmount());
+}
 
 }  // namespace
