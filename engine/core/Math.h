@@ -51,6 +51,19 @@ struct Color {
   static Color Lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
   }
+  // Full saturation and value; hue 0..1 runs red, yellow, green, cyan, blue, magenta.
+  static Color FromHue(float hue) {
+    const float h = hue * 6.0f;
+    const float x = 1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f);
+    switch (static_cast<int>(h) % 6) {
+      case 0: return {1, x, 0, 1};
+      case 1: return {x, 1, 0, 1};
+      case 2: return {0, 1, x, 1};
+      case 3: return {0, x, 1, 1};
+      case 4: return {x, 0, 1, 1};
+      default: return {1, 0, x, 1};
+    }
+  }
 };
 
 inline constexpr float kPi = 3.14159265358979323846f;

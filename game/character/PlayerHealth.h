@@ -27,8 +27,8 @@ class PlayerHealth : public Health {
   static constexpr int maxMultiplicator = 100;     // the multiplier stays below this
 
   engine::Ref<engine::Rigidbody> rigidbody;        // switched off while blinking; found if unset
-  engine::Ref<UI::RectTransformBar> healthBar;
-  engine::Ref<UI::RectTransformBar> healthbarBakckground;
+  engine::Ref<TavrelGames::UI::RectTransformBar> healthBar;
+  engine::Ref<TavrelGames::UI::RectTransformBar> healthbarBakckground;
   engine::Ref<engine::SpriteRenderer> shieldRenderer;   // empty sprite when no shield
   std::vector<engine::AssetRef<engine::Sprite>> shieldframes;  // 0..9, 9 is the full shield
   static inline int pointMultiplier = 1;

@@ -1,7 +1,5 @@
 #include "game/character/WeaponFire.h"
 
-#include <cmath>
-
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -13,24 +11,6 @@
 namespace TavrelGames::Aerowisp::Character::Controls {
 
 using Data::InternalGameSettings;
-
-namespace {
-
-// Full saturation and brightness; hue in 0..1.
-engine::Color Hue(float hue) {
-  const float h = hue * 6.0f;
-  const float x = 1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f);
-  switch (static_cast<int>(h) % 6) {
-    case 0: return {1, x, 0, 1};
-    case 1: return {x, 1, 0, 1};
-    case 2: return {0, 1, x, 1};
-    case 3: return {0, x, 1, 1};
-    case 4: return {x, 0, 1, 1};
-    default: return {1, 0, x, 1};
-  }
-}
-
-}  // namespace
 
 void WeaponFire::Reflect(engine::TypeBuilder& t) {
   t.Field("muzzle", &WeaponFire::muzzle)
@@ -122,7 +102,7 @@ engine::Routine WeaponFire::UnlimitedShooting(float time) {
   tmp = 0;
   while (tmp < time) {
     tmp += engine::Time::DeltaTime();
-    if (spriteRenderer) spriteRenderer->color = Hue(engine::Random::Range(0.0f, 1.0f));
+    if (spriteRenderer) spriteRenderer->color = engine::Color::FromHue(engine::Random::Range(0.0f, 1.0f));
     co_await engine::NextFrame();
   }
   if (spriteRenderer) spriteRenderer->color = defaultSpriteColor;

@@ -27,8 +27,8 @@ class WeaponFire : public engine::Component {
   engine::Ref<engine::GameObject> muzzle;              // active exactly while firing
   engine::Ref<engine::SpriteRenderer> spriteRenderer;  // flashes during unlimited shooting
   engine::Color defaultSpriteColor;                    // taken from the sprite when created
-  engine::Ref<UI::RectTransformBar> overheatIndicatorBackground;
-  engine::Ref<UI::RectTransformBar> overheatIndicator;
+  engine::Ref<TavrelGames::UI::RectTransformBar> overheatIndicatorBackground;
+  engine::Ref<TavrelGames::UI::RectTransformBar> overheatIndicator;
   engine::Ref<engine::UiImage> unlimitiedShootingIndicator;  // optional
   int weaponoverheatLevel = 0;        // the savegame's, taken when created
   float timeToOverheat = 0;           // seconds of heat capacity, set at each activation

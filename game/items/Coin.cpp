@@ -1,7 +1,5 @@
 #include "game/items/Coin.h"
 
-#include <cmath>
-
 #include "engine/core/Random.h"
 #include "engine/physics/Collision.h"
 #include "engine/scene/GameObject.h"
@@ -12,20 +10,6 @@ namespace {
 
 // Draws over 0..1000, both ends included.
 int DrawPerMille() { return engine::Random::Range(0, 1001); }
-
-// Full saturation and brightness; hue in 0..1.
-engine::Color Hue(float hue) {
-  const float h = hue * 6.0f;
-  const float x = 1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f);
-  switch (static_cast<int>(h) % 6) {
-    case 0: return {1, x, 0, 1};
-    case 1: return {x, 1, 0, 1};
-    case 2: return {0, 1, x, 1};
-    case 3: return {0, x, 1, 1};
-    case 4: return {x, 0, 1, 1};
-    default: return {1, 0, x, 1};
-  }
-}
 
 }  // namespace
 
@@ -73,7 +57,7 @@ void Coin::Tint(engine::Color color) {
 
 engine::Routine Coin::ColorChange() {
   for (;;) {
-    Tint(Hue(engine::Random::Range(0.0f, 1.0f)));
+    Tint(engine::Color::FromHue(engine::Random::Range(0.0f, 1.0f)));
     co_await engine::NextFrame();
   }
 }
