@@ -5,9 +5,8 @@
 
 #include <cstdlib>
 
+#include "HeadlessGame.h"
 #include "TestFolder.h"
-#include "app/CommandLine.h"
-#include "app/RegisterTypes.h"
 #include "engine/ads/AdsModule.h"
 #include "engine/ads/LocalAdService.h"
 #include "engine/app/Engine.h"
@@ -22,11 +21,7 @@ TEST(AdsInstalledTest, TheStandInPlaysAVideoHeadless) {
                          .dataFolder = aw_test::ProcessTempFolder("aw_ads_installed"),
                          .resourceFolder = AW_ASSET_DIR,
                          .logToFile = false});
-  aerowisp::CommandLine options;
-  options.headless = true;
-  options.render = false;
-  aerowisp::RegisterTypes();
-  aerowisp::InstallModules(engine, options);
+  aw_test::InstallHeadlessGame(engine);
   auto* ads = dynamic_cast<engine::ads::LocalAdService*>(engine::ads::AdsModule::CurrentService());
   ASSERT_NE(ads, nullptr);
   const engine::ads::LocalAdSettings settings = ads->settings();

@@ -2,12 +2,11 @@
 
 #include <filesystem>
 
+#include "HeadlessGame.h"
 #include "TestFolder.h"
 #include "engine/animation/AnimationModule.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
-#include "app/CommandLine.h"
-#include "app/RegisterTypes.h"
 #include "engine/app/Engine.h"
 #include "engine/data/SceneData.h"
 #include "engine/input/InputModule.h"
@@ -40,12 +39,7 @@ std::filesystem::path FreshDataFolder() {
 // and dies; the end of the death animation takes it out of the level.
 TEST(PlayerScenario, FliesFiresOverheatsIsHurtAndDies) {
   engine::Engine engine({.dataFolder = FreshDataFolder(), .resourceFolder = AW_ASSET_DIR, .logToFile = false});
-  // The game's own set-up: every type, every module, headless and without drawing.
-  aerowisp::CommandLine host;
-  host.headless = true;
-  host.render = false;
-  aerowisp::RegisterTypes();
-  aerowisp::InstallModules(engine, host);
+  aw_test::InstallHeadlessGame(engine);
   engine::Time::SetTimeScale(1);
   SavegameHandler::SetHealthLevel(0);
   SavegameHandler::SetOerheatLevel(0);

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "HeadlessGame.h"
 #include "StepUntil.h"
 #include "TestFolder.h"
-#include "app/CommandLine.h"
 #include "app/RegisterTypes.h"
 #include "engine/app/Engine.h"
 #include "engine/time/Time.h"
@@ -51,11 +51,7 @@ bool GameOverShown(engine::World& world) {
 TEST(LevelOne, TheBotScoresKillsAndTheDeathShowsTheGameOverOverlay) {
   engine::Engine engine(
       {.seed = 3, .dataFolder = FreshDataFolder(), .resourceFolder = AW_ASSET_DIR, .logToFile = false});
-  aerowisp::CommandLine options;
-  options.headless = true;
-  options.render = false;
-  aerowisp::RegisterTypes();
-  aerowisp::InstallModules(engine, options);
+  aw_test::InstallHeadlessGame(engine);
   auto& bot = engine.AddModule<BotRun>();
   bot.retryDelaySeconds = 1e9f;  // this test watches the death itself
   aerowisp::StartScene(engine, "1");

@@ -1,9 +1,8 @@
 // The creature and projectile templates as the level uses them, loaded from the
 // assets and stepped headless with the real animation controllers.
 
+#include "HeadlessGame.h"
 #include "TestFolder.h"
-#include "app/CommandLine.h"
-#include "app/RegisterTypes.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,12 +63,7 @@ class CreatureTemplates : public ::testing::Test {
                 .logToFile = false}) {
     // Other fixtures in this program install their own layers.
     engine::ProjectSettings::SetCurrent(engine::ProjectSettings::Parse(ReadAsset("ProjectSettings.json"), "assets"));
-    // The game's own set-up: every type, every module, headless and without drawing.
-    aerowisp::CommandLine host;
-    host.headless = true;
-    host.render = false;
-    aerowisp::RegisterTypes();
-    aerowisp::InstallModules(engine, host);
+    aw_test::InstallHeadlessGame(engine);
     engine::Time::SetTimeScale(1);
     SavegameHandler::SetHealthLevel(0);
     GameHandler::Instance()->ResetScore();

@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessGame.h"
 #include "TestFolder.h"
-#include "app/CommandLine.h"
-#include "app/RegisterTypes.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -36,11 +35,7 @@ class ItemScene : public ::testing::Test {
                 .dataFolder = ProcessTempFolder("aerowisp-item-tests"),
                 .resourceFolder = AW_ASSET_DIR,
                 .logToFile = false}) {
-    aerowisp::CommandLine host;
-    host.headless = true;
-    host.render = false;
-    aerowisp::RegisterTypes();
-    aerowisp::InstallModules(engine, host);
+    aw_test::InstallHeadlessGame(engine);
     engine::Time::SetTimeScale(1);
     TavrelGames::Aerowisp::Data::SavegameHandler::SetHealthLevel(0);
     TavrelGames::Aerowisp::Data::GameHandler::Instance()->ResetScore();

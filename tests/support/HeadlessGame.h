@@ -1,0 +1,19 @@
+#pragma once
+// The game as the program sets it up (every type, every module), headless and
+// without drawing, for tests that play through real templates and scenes.
+
+#include "app/CommandLine.h"
+#include "app/RegisterTypes.h"
+#include "engine/app/Engine.h"
+
+namespace aw_test {
+
+inline void InstallHeadlessGame(engine::Engine& engine) {
+  aerowisp::CommandLine host;
+  host.headless = true;
+  host.render = false;
+  aerowisp::RegisterTypes();
+  aerowisp::InstallModules(engine, host);
+}
+
+}  // namespace aw_test
