@@ -28,10 +28,11 @@
 #include "game/items/ItemTypes.h"
 #include "game/persistence/PersistenceTypes.h"
 #include "game/session/GameHandler.h"
-#include "game/ui/GameUiTypes.h"
-#include "game/world/WorldTypes.h"
 #include "game/session/SessionTypes.h"
+#include "game/tiles/TilesTypes.h"
+#include "game/ui/GameUiTypes.h"
 #include "game/weapon/WeaponTypes.h"
+#include "game/world/WorldTypes.h"
 
 namespace aerowisp {
 
@@ -54,6 +55,7 @@ void RegisterTypes() {
   TavrelGames::API::RegisterApiTypes(registry);
   TavrelGames::UI::RegisterGameUiTypes(registry);
   TavrelGames::Aerowisp::VFX::RegisterWorldTypes(registry);
+  Assets::TavrelGames::Aerowisp::Tiles::RegisterTilesTypes(registry);
   TavrelGames::Aerowisp::Items::RegisterItemTypes(registry);
   TavrelGames::Monetization::Ads::RegisterAdsTypes(registry);
 }

@@ -11,7 +11,7 @@
 namespace engine {
 
 void FieldCodec<TileLegendEntry>::Read(const nlohmann::json& v, TileLegendEntry& out, LoadContext& context) {
-  if (!v.is_object()) detail::ThrowWrongType(v, "a legend entry {\"symbol\", \"sprite\", \"blocks\"}");
+  if (!v.is_object()) detail::ThrowWrongType(v, "a legend entry {\"symbol\", \"sprite\", \"blocks\"} or {\"symbol\", \"tile\"}");
   TileLegendEntry entry;
   for (const auto& [key, value] : v.items()) {
     if (key == "symbol") {
@@ -20,11 +20,14 @@ void FieldCodec<TileLegendEntry>::Read(const nlohmann::json& v, TileLegendEntry&
       FieldCodec<std::string>::Read(value, entry.sprite, context);
     } else if (key == "blocks") {
       FieldCodec<bool>::Read(value, entry.blocks, context);
+    } else if (key == "tile") {
+      FieldCodec<AssetRef<TileType>>::Read(value, entry.tile, context);
     } else {
       throw DataError("unknown legend key \"" + key + "\"");
     }
   }
   if (entry.symbol.size() != 1) throw DataError("a legend symbol must be exactly one character");
+  if (entry.tile && !entry.sprite.empty()) throw DataError("a legend entry gives a sprite or a tile, not both");
   out = std::move(entry);
 }
 
@@ -43,6 +46,10 @@ void TilePainter::OnCreate() {
   // One shared tile type per symbol; types with per-cell state clone themselves on StartUp.
   std::unordered_map<char, std::shared_ptr<TileType>> tiles;
   for (const TileLegendEntry& entry : legend) {
+    if (entry.tile) {
+      tiles[entry.symbol[0]] = entry.tile.asset;
+      continue;
+    }
     auto tile = std::make_shared<SpriteTile>();
     tile->sprite = entry.sprite;
     tile->colliderKind = entry.blocks ? SpriteTile::ColliderKind::Grid : SpriteTile::ColliderKind::None;

@@ -5,16 +5,20 @@
 //   {"type": "Engine.Tiles.TilePainter", "fields": {
 //     "bottomLeftCell": [0, 0],
 //     "rows": ["#....#", "######"],
-//     "legend": [{"symbol": "#", "sprite": "Sprites/tiles#ground", "blocks": true}]}}
-// Characters without a legend entry (and spaces) leave the cell empty.
+//     "legend": [{"symbol": "#", "sprite": "Sprites/tiles#ground", "blocks": true},
+//                {"symbol": "%", "tile": "Tiles/Crate"}]}}
+// An entry gives a sprite, or a tile asset (engine/tiles/TileAssets.h) for tiles of
+// other kinds. Characters without a legend entry (and spaces) leave the cell empty.
 
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/data/Assets.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/tiles/TileType.h"
 
 namespace engine {
 
@@ -22,6 +26,7 @@ struct TileLegendEntry {
   std::string symbol;  // exactly one character
   std::string sprite;  // asset path of the tile's sprite
   bool blocks = true;  // part of the layer's collision shape
+  AssetRef<TileType> tile;  // a tile asset instead of sprite and blocks
 };
 
 template <>

@@ -2,6 +2,7 @@
 
 #include "engine/data/TypeRegistry.h"
 #include "engine/tiles/Grid.h"
+#include "engine/tiles/TileAssets.h"
 #include "engine/tiles/TileCollider.h"
 #include "engine/tiles/TileLayer.h"
 #include "engine/tiles/TilePainter.h"
@@ -9,6 +10,7 @@
 namespace engine {
 
 void RegisterTileTypes(TypeRegistry& registry) {
+  RegisterTileAssetLoader();
   registry.Add<Grid>();
   registry.Add<TileLayer>();
   registry.Add<TileCollider>();

@@ -4,9 +4,11 @@
 
 #include "TestFolder.h"
 #include "engine/app/Engine.h"
+#include "engine/data/Assets.h"
 #include "engine/data/DataError.h"
 #include "engine/data/SceneData.h"
 #include "engine/tiles/TileLayer.h"
+#include "engine/tiles/TileType.h"
 #include "engine/tiles/TileTypes.h"
 
 namespace {
@@ -14,6 +16,7 @@ namespace {
 engine::EngineConfig Config() {
   engine::RegisterTileTypes(engine::TypeRegistry::Global());
   return {.dataFolder = aw_test::ProcessTempFolder("aerowisp-tile-tests"),
+          .resourceFolder = std::filesystem::path(AW_TEST_SOURCE_DIR) / "resources",
           .loadProjectSettings = false,
           .logToFile = false};
 }
@@ -44,7 +47,8 @@ TEST(TilePainter, CharacterRowsBecomeCellsTopRowFirst) {
 
 TEST(TilePainter, ABadLegendIsRejectedWithTheField) {
   engine::Engine engine(Config());
-  for (const char* legend : {R"([{"symbol": "##", "sprite": "a"}])", R"([{"symbol": "#", "colour": 1}])", R"("#")"}) {
+  for (const char* legend : {R"([{"symbol": "##", "sprite": "a"}])", R"([{"symbol": "#", "colour": 1}])", R"("#")",
+                             R"([{"symbol": "#", "sprite": "a", "tile": "Tiles/Mist"}])"}) {
     SCOPED_TRACE(legend);
     auto data = engine::SceneData::Parse(Scene(legend), "level.json");
     try {
@@ -55,4 +59,31 @@ TEST(TilePainter, ABadLegendIsRejectedWithTheField) {
     }
   }
   EXPECT_EQ(engine.world().ObjectCount(), 0u);
+}
+
+TEST(TilePainter, ALegendEntryMayNameATileAssetThatItsCellsShare) {
+  engine::Engine engine(Config());
+  auto data = engine::SceneData::Parse(Scene(R"([{"symbol": "#", "tile": "Tiles/Mist"}])"), "level.json");
+  auto* layer = engine::Instantiate(engine.world(), *data)[0]->GetComponent<engine::TileLayer>();
+  EXPECT_EQ(layer->SpritePathAt({10, 6, 0}), "tiles#mist");
+  EXPECT_FALSE(layer->BlocksAt({10, 6, 0}));
+  EXPECT_EQ(layer->GetTile({10, 5, 0}), layer->GetTile({11, 5, 0})) << "one shared tile until a kind clones itself";
+}
+
+TEST(TileAssets, BadFilesNameTheFileAndTheProblem) {
+  engine::Engine engine(Config());
+  const std::pair<const char*, const char*> cases[] = {{"Tiles/UnknownKind", "unknown tile kind \"Lava\""},
+                                                       {"Tiles/NoSprite", "sprite"},
+                                                       {"Tiles/Broken", "parse error"},
+                                                       {"Tiles/Missing", "no tile \"Tiles/Missing\""}};
+  for (auto [path, problem] : cases) {
+    try {
+      engine::Assets::Load<engine::TileType>(path);
+      ADD_FAILURE() << path << " accepted";
+    } catch (const engine::DataError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find(path), std::string::npos) << what;
+      EXPECT_NE(what.find(problem), std::string::npos) << what;
+    }
+  }
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the tiles (32 px per unit), clouds and the sky into assets/Sprites/World.{png,json}.
+"""Draws the tiles (32 px per unit; the crate also broken), clouds and the sky into assets/Sprites/World.{png,json}.
 Run: python3 tools/asset-gen/make_world.py
 """
 
@@ -48,6 +48,27 @@ def ledge(u, v):
     return None
 
 
+def crate(u, v):
+    # a wooden crate: a dark frame, planks and a cross brace
+    if u < 2 or v < 2 or u > T - 3 or v > T - 3:
+        return (90, 55, 30)
+    if abs(u - v) < 2 or abs(u + v - (T - 1)) < 2:
+        return (120, 75, 40)
+    plank = (v // 7) % 2
+    n = noise(u, v, 8)
+    return (175 + n - 20 * plank, 120 + n - 15 * plank, 65)
+
+
+def broken_crate(u, v):
+    # the same crate, split and with a corner knocked out
+    if u + v < 11 or (u > 22 and v > 24):
+        return None
+    if abs(u - 17 + (v % 5) // 2) < 1 or abs(v - 13 + (u % 4) // 2) < 1:
+        return (40, 25, 15)
+    r, g, b = crate(u, v)
+    return (r - 25, g - 20, b - 10)
+
+
 def cloud(w, h, bumps):
     def shade(u, v):
         for cx, cy, r in bumps:
@@ -71,6 +92,8 @@ def main():
     s.add("tile_dirt", T, T, dirt, outline=False)
     s.add("tile_wall", T, T, wall, outline=False)
     s.add("tile_ledge", T, T, ledge, outline=False)
+    s.add("tile_crate", T, T, crate, outline=False)
+    s.add("tile_crate_broken", T, T, broken_crate, outline=False)
     s.add("cloud_0", 96, 48, cloud(96, 48, [(28, 30, 16), (50, 22, 20), (72, 30, 16)]), outline=False)
     s.add("cloud_1", 64, 32, cloud(64, 32, [(20, 20, 11), (38, 15, 13), (50, 21, 9)]), outline=False)
     s.add("cloud_2", 128, 48, cloud(128, 48, [(22, 32, 14), (46, 24, 18), (74, 20, 20), (100, 30, 15)]),

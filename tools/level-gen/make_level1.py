@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes assets/Scenes/1.json, level "1": the tile layout, camera, player, interface,
+"""Writes assets/Scenes/1.json, level "1": the tile layout and the crates, camera, player, interface,
 pools, spawn points, turn-around markers, sparkle and collect effects and clouds.
 
 The layout is drawn below as rectangles so that a designer can move a ledge by
@@ -15,6 +15,8 @@ FLOOR_TOP = 4  # the floor fills rows 0..3
 LEDGES = [(8, 30, 14), (40, 64, 22), (74, 98, 14), (18, 40, 32), (52, 76, 40), (96, 124, 28), (108, 132, 44), (6, 22, 48)]
 PILLARS = [(58, 60, FLOOR_TOP, 10), (116, 118, FLOOR_TOP, 8), (34, 35, FLOOR_TOP, 6)]
 HANGING = [(88, 90, 48, 57), (30, 31, 52, 57)]
+# (x0, x1, y0, y1) of the crate stacks that bullets shoot away.
+CRATES = [(100, 101, FLOOR_TOP, FLOOR_TOP + 5), (44, 46, 24, 25), (24, 24, FLOOR_TOP, FLOOR_TOP + 2), (112, 114, 30, 31)]
 
 # Spawn points: (x, ground y, creature kinds).
 SPAWNS = [
@@ -46,6 +48,15 @@ def tile_rows():
         fill(x0, y, x1, y + 1, "=")
     for x0, x1, y0, y1 in PILLARS + HANGING:
         fill(x0, y0, x1, y1, "w")
+    return ["".join(grid[y]) for y in range(HEIGHT - 1, -1, -1)]
+
+
+def crate_rows():
+    grid = [[" "] * WIDTH for _ in range(HEIGHT)]
+    for x0, x1, y0, y1 in CRATES:
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                grid[y][x] = "%"
     return ["".join(grid[y]) for y in range(HEIGHT - 1, -1, -1)]
 
 
@@ -82,6 +93,17 @@ def main():
                     ]}},
                 {"type": "Engine.Tiles.TileCollider"},
                 {"type": "Engine.Tiles.TileLayerRenderer"},
+            ],
+        }, {
+            "id": new_id(), "name": "Crates", "tag": "Ground", "layer": "Ground",
+            "components": [
+                {"type": "Engine.Tiles.TileLayer"},
+                {"type": "Engine.Tiles.TilePainter", "fields": {
+                    "bottomLeftCell": [0, 0], "rows": crate_rows(),
+                    "legend": [{"symbol": "%", "tile": "Tiles/Crate"}]}},
+                {"type": "Engine.Tiles.TileCollider"},
+                {"type": "Engine.Tiles.TileLayerRenderer"},
+                {"type": "Assets.TavrelGames.Aerowisp.Tiles.RuleTiles.DestructibleTileMap"},
             ],
         }],
     })
