@@ -23,9 +23,9 @@ class EnemySpawnerController : public engine::Component {
   void SpawnAtAllPoints(int levelIncrease, bool forceSpawn);
 
  protected:
-  void OnCreate() override { instance_ = this; }
+  void OnActivate() override;
   void OnStart() override { SpawnAtAllPoints(true); }
-  void OnDeactivate() override { instance_ = nullptr; }
+  void OnDeactivate() override;
 
  private:
   static inline engine::Ref<EnemySpawnerController> instance_;

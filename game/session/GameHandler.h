@@ -3,10 +3,12 @@
 // and kills. Zeroed every time a scene has finished loading.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/flow/Routine.h"
 #include "game/core/LevelMode.h"
 #include "game/core/ListenerList.h"
 #include "game/core/Singleton.h"
@@ -16,6 +18,10 @@ class GameObject;
 struct SceneInfo;
 }  // namespace engine
 
+namespace TavrelGames::Aerowisp::GameMode {
+class NormalMode;
+}
+
 namespace TavrelGames::Aerowisp::Data {
 
 class GameHandler : public Utilities::Singleton<GameHandler> {
@@ -24,6 +30,8 @@ class GameHandler : public Utilities::Singleton<GameHandler> {
 
   using DoOnScoreUpdate = Utilities::ListenerList<int64_t>;  // the new score
   using DoOnCoinUpdate = Utilities::ListenerList<int64_t>;   // the new coin count
+  // Brings in one enemy at every spawn point of the level, raised by the level increase.
+  using RoundSpawner = std::function<void(int32_t levelIncrease)>;
 
   static inline int32_t selectedLevel = 0;            // also the level id of the highscore list
   static inline int32_t selectedLevelDifficulty = 0;
@@ -64,10 +72,20 @@ class GameHandler : public Utilities::Singleton<GameHandler> {
   static void UploadResultAndReloadLevel();
   static void UploadResultAndLoadMainMenu();
 
+  // Normal-mode rounds: the level's NormalMode hands in its settings when it is
+  // created; the level's enemy spawner controller offers itself while it is active.
+  static void SetNormalModeSettings(engine::Vec3 spawnPos, int32_t levelIncrease, GameMode::NormalMode* referecnce);
+  static void SetRoundSpawner(const void* owner, RoundSpawner spawner);
+  static void RemoveRoundSpawner(const void* owner);
+  // Puts the player back at the spawn position, switches the next round's object and,
+  // one frame later, spawns the round's enemies. Needs the player and both of the above.
+  static void NextNormalRound();
+
   // Per-level state, in declaration order.
   UI::LevelMode levelMode = UI::LevelMode::Arena;
   engine::Vec3 spawnPosition{};
   int32_t enemyLevelIncreaseAmountPerRound = 0;
+  engine::Ref<GameMode::NormalMode> normalMode;
   int64_t Score = 0;
   float time = 0;         // seconds: snapshot of timeCounter at the player's death
   float timeCounter = 0;  // seconds of scaled play time since the scene loaded
@@ -89,7 +107,11 @@ class GameHandler : public Utilities::Singleton<GameHandler> {
   static void FinishUpload(bool uploaded);
   static void SaveAndLeave(LeaveTarget target);
 
+  engine::Routine SpawnRoundAtEndOfFrame();
+
   bool subscribed_ = false;
+  const void* roundSpawnerOwner_ = nullptr;
+  RoundSpawner roundSpawner_;
   std::optional<LeaveTarget> leaving_;  // set from the first leave request until the next scene load
 };
 

@@ -1,9 +1,11 @@
 #include "game/session/SessionTypes.h"
 
 #include "engine/data/TypeRegistry.h"
+#include "game/session/BossEnemy.h"
 #include "game/session/CoinsHandler.h"
 #include "game/session/GameHandler.h"
 #include "game/session/MultiplierHandler.h"
+#include "game/session/NormalMode.h"
 #include "game/session/PointIndicator.h"
 
 namespace TavrelGames::Aerowisp::Data {
@@ -13,6 +15,8 @@ void RegisterSessionTypes(engine::TypeRegistry& registry) {
   registry.Add<MultiplierHandler>();
   registry.Add<PointIndicator>();
   registry.Add<UI::CoinsHandler>();
+  registry.Add<GameMode::NormalMode>();
+  registry.Add<GameMode::BossEnemy>();
 }
 
 }  // namespace TavrelGames::Aerowisp::Data
