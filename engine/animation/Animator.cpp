@@ -97,10 +97,19 @@ void Animator::Enter(int state) {
   state_ = state;
   time_ = 0;
   frame_ = 0;
-  for (const AnimationRotation& r : controller->states[state].rotations)
-    if (!gameObject().FindChild(r.child))
-      Log::Warning("Animator on \"" + gameObject().name() + "\": state \"" + controller->states[state].name +
-                   "\" turns \"" + r.child + "\", which is not a child of it.");
+  const AnimatorState& entered = controller->states[state];
+  const auto missing = [&](const std::string& child) {
+    Log::Warning("Animator on \"" + gameObject().name() + "\": state \"" + entered.name + "\" names \"" + child +
+                 "\", which is not a child of it.");
+  };
+  for (const AnimationRotation& r : entered.rotations)
+    if (!gameObject().FindChild(r.child)) missing(r.child);
+  for (const AnimationShow& show : entered.shows) {
+    if (GameObject* child = gameObject().FindChild(show.child))
+      child->SetActive(show.active);
+    else
+      missing(show.child);
+  }
   ShowFrame();
   FireEvents(0);
 }

@@ -55,6 +55,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
         if (rotation.degrees.empty()) throw fail("state \"" + state.name + "\": rotation of \"" + rotation.child + "\" has no angles");
         state.rotations.push_back(std::move(rotation));
       }
+      for (const auto& show : s.value("shows", nlohmann::json::array()))
+        state.shows.push_back({show.at("child").get<std::string>(), show.value("active", true)});
       c->states.push_back(std::move(state));
     }
     if (c->states.empty()) throw fail("no states");

@@ -6,7 +6,8 @@
 //  "defaultState": "Idle",
 //  "states": [{"name": "Idle", "frames": ["demo/atlas#hero_0", "demo/atlas#hero_1"], "frameRate": 8,
 //              "loop": true, "speed": 1, "events": [{"frame": 1, "operation": "Step"}],
-//              "rotations": [{"child": "Arm", "degrees": [0, 15, 30]}]}],
+//              "rotations": [{"child": "Arm", "degrees": [0, 15, 30]}],
+//              "shows": [{"child": "Spikes", "active": true}]}],
 //  "transitions": [{"from": "Idle", "to": "Shoot", "conditions": [{"parameter": "Fire"}]},
 //                  {"from": "*", "to": "Dead", "conditions": [{"parameter": "Moving", "equals": false}]},
 //                  {"from": "Shoot", "to": "Idle", "exitTime": 1}]}
@@ -15,6 +16,7 @@
 // time (1 = one pass through its frames) that must be reached first.
 // A rotation turns a child of the animated object through one angle per frame,
 // eased linearly between frames; the angle it reached stays after the state.
+// "shows" switches children of the animated object on or off as the state begins.
 
 #include <memory>
 #include <optional>
@@ -43,6 +45,11 @@ struct AnimationRotation {
   std::vector<float> degrees;   // local rotation at each frame
 };
 
+struct AnimationShow {
+  std::string child;  // name of a direct child of the animated object
+  bool active = true;
+};
+
 struct AnimatorState {
   std::string name;
   std::vector<std::shared_ptr<Sprite>> frames;
@@ -51,6 +58,7 @@ struct AnimatorState {
   float speed = 1;
   std::vector<AnimationEvent> events;
   std::vector<AnimationRotation> rotations;
+  std::vector<AnimationShow> shows;
 };
 
 struct AnimatorCondition {

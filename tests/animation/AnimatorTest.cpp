@@ -30,8 +30,8 @@ const char* kController = R"({
     {"name": "Idle", "frames": ["demo/atlas#hero_0", "demo/atlas#hero_1", "demo/atlas#hero_2", "demo/atlas#hero_3"],
      "frameRate": 10, "events": [{"frame": 3, "operation": "Step"}]},
     {"name": "Shoot", "frames": ["demo/atlas#coin_0", "demo/atlas#coin_1"], "frameRate": 10, "loop": false,
-     "rotations": [{"child": "Arm", "degrees": [0, 40]}]},
-    {"name": "Dead", "frames": ["demo/atlas#alien_0"], "loop": false}],
+     "rotations": [{"child": "Arm", "degrees": [0, 40]}], "shows": [{"child": "Flash"}]},
+    {"name": "Dead", "frames": ["demo/atlas#alien_0"], "loop": false, "shows": [{"child": "Flash", "active": false}]}],
   "transitions": [
     {"from": "Idle", "to": "Shoot", "conditions": [{"parameter": "Fire"}]},
     {"from": "Shoot", "to": "Idle", "exitTime": 1},
@@ -52,10 +52,13 @@ struct AnimatorFixture : ::testing::Test {
   EventProbe* probe = nullptr;
   SpriteRenderer* sprite = nullptr;
   GameObject* arm = nullptr;
+  GameObject* flash = nullptr;
   void SetUp() override {
     TypeRegistry::Global().Add<EventProbe>();
     auto* o = engine.world().CreateObject("Hero");
     arm = engine.world().CreateObject("Arm", o);
+    flash = engine.world().CreateObject("Flash", o);
+    flash->SetActive(false);
     sprite = o->AddComponent<SpriteRenderer>();
     probe = o->AddComponent<EventProbe>();
     animator = o->AddComponent<Animator>();
@@ -110,6 +113,18 @@ TEST_F(AnimatorFixture, AnyStateTransitionOnABool) {
   EXPECT_EQ(animator->currentStateName(), "Dead");
   engine.StepFrames(5);
   EXPECT_EQ(animator->currentStateName(), "Dead");  // no re-entry from any state into itself
+}
+
+TEST_F(AnimatorFixture, StatesShowAndHideChildrenAsTheyBegin) {
+  animator->SetTrigger("Fire");
+  engine.StepFrames(1);
+  EXPECT_TRUE(flash->activeSelf()) << "Shoot shows it";
+  engine.StepFrames(6);
+  ASSERT_EQ(animator->currentStateName(), "Idle");
+  EXPECT_TRUE(flash->activeSelf()) << "a state that names nothing leaves it";
+  animator->SetBool("Dead", true);
+  engine.StepFrames(1);
+  EXPECT_FALSE(flash->activeSelf());
 }
 
 TEST_F(AnimatorFixture, AReactivatedObjectStartsFromTheDefaultStateWithItsParameters) {
