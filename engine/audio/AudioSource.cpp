@@ -11,6 +11,7 @@ void AudioSource::Reflect(TypeBuilder& t) {
       .Field("loop", &AudioSource::loop)
       .Field("mixerGroup", &AudioSource::mixerGroup)
       .Field("playOnStart", &AudioSource::playOnStart)
+      .Field("playOnActivate", &AudioSource::playOnActivate)
       .Operation("Play", &AudioSource::Play)
       .Operation("Stop", &AudioSource::Stop);
 }
@@ -33,6 +34,10 @@ void AudioSource::Stop() { source_.Stop(); }
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
   ApplyFields();
   source_.PlayOneShot(std::move(oneShot), volumeScale);
+}
+
+void AudioSource::OnActivate() {
+  if (playOnActivate && clip) Play();
 }
 
 void AudioSource::OnStart() {

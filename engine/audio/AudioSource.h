@@ -1,6 +1,8 @@
 #pragma once
 // A sound source on a scene object: plays its clip through a mixer group.
 // Fields take effect at the next Play; deactivating the object stops the sound.
+// playOnStart plays once, at the first start; playOnActivate at every activation
+// (a looping sound of an object that is switched on and off, or pooled).
 //
 //   {"type": "AudioSource", "fields": {"clip": "demo/click", "volume": 0.8, "pitch": 1.5,
 //                                      "mixerGroup": "SFX", "playOnStart": true}}
@@ -28,6 +30,7 @@ class AudioSource : public Component {
   bool loop = false;
   std::string mixerGroup = "Master";  // "Master", "Music" or "SFX"
   bool playOnStart = false;
+  bool playOnActivate = false;
 
   void SetClip(std::shared_ptr<AudioClip> c) {
     clip.path = c ? c->path : std::string();
@@ -41,6 +44,7 @@ class AudioSource : public Component {
   void PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1);
 
  protected:
+  void OnActivate() override;
   void OnStart() override;
   void OnDeactivate() override;
 

@@ -110,6 +110,28 @@ TEST_F(AudioSourceTest, OperationsByNameAndDeactivationStopIt) {
   EXPECT_FALSE(source->isPlaying());
 }
 
+// playOnStart plays at the first life only; playOnActivate again at each reactivation.
+TEST_F(AudioSourceTest, PlayOnActivatePlaysAgainAtEveryActivation) {
+  struct Case {
+    const char* field;
+    bool playsAgain;
+  } cases[] = {{"playOnStart", false}, {"playOnActivate", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    Engine engine(Config());
+    engine.AddModule<AudioModule>();
+    AudioSource* source = Build(engine, std::string(R"({"clip": "demo/click", "loop": true, ")") + c.field + R"(": true})");
+    engine.StepFrames(1);
+    EXPECT_TRUE(source->isPlaying());
+    for (int life = 0; life < 2; ++life) {
+      source->gameObject().SetActive(false);
+      source->gameObject().SetActive(true);
+      engine.StepFrames(1);
+      EXPECT_EQ(source->isPlaying(), c.playsAgain) << "life " << life + 2;
+    }
+  }
+}
+
 TEST_F(AudioSourceTest, OneShotsOverlapTheSourcesOwnSound) {
   Engine engine(Config());
   auto& audio = engine.AddModule<AudioModule>();
