@@ -2,6 +2,7 @@
 
 #include "engine/data/TypeRegistry.h"
 #include "game/weapon/BaseBullet.h"
+#include "game/weapon/Bomb.h"
 #include "game/weapon/BulletSpawner.h"
 #include "game/weapon/GroundCollideDestroyer.h"
 #include "game/weapon/LaserShot.h"
@@ -15,6 +16,7 @@ void RegisterWeaponTypes(engine::TypeRegistry& registry) {
   registry.Add<LaserShot>();
   registry.Add<GroundCollideDestroyer>();
   registry.Add<BulletSpawner>();
+  registry.Add<Character::Weapon::Bomb>();
 }
 
 }  // namespace TavrelGames::Aerowisp::Weapon
