@@ -25,17 +25,25 @@
 #include "engine/time/Time.h"
 #include "game/character/TransformBar.h"
 #include "game/character/PlayerHealth.h"
+#include "game/enemy/AlienFlyEnemy.h"
+#include "game/enemy/BaseEnemy.h"
 #include "game/enemy/EnemyHealth.h"
 #include "game/enemy/LaserFlea.h"
 #include "game/enemy/RangeCheck.h"
+#include "game/enemy/TransformGetter.h"
+#include "game/items/ItemDropper.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
 #include "game/weapon/BaseBullet.h"
+#include "game/weapon/Bomb.h"
 #include "game/weapon/BulletSpawner.h"
 #include "game/weapon/PoolSystem.h"
 
 using TavrelGames::Aerowisp::Character::PlayerHealth;
+using TavrelGames::Aerowisp::Character::Enemy::AlienFlyEnemy;
+using TavrelGames::Aerowisp::Character::Enemy::BaseEnemy;
 using TavrelGames::Aerowisp::Character::Enemy::EnemyHealth;
+using TavrelGames::Aerowisp::Character::Weapon::Bomb;
 using TavrelGames::Aerowisp::Character::Enemy::LaserFlea;
 using TavrelGames::Aerowisp::Data::GameHandler;
 using TavrelGames::Aerowisp::Data::SavegameHandler;
@@ -118,6 +126,7 @@ struct TemplateCase {
   const char* tag;
   const char* layer;
   bool creature;
+  bool walks = true;  // a ground creature, with its range check
 };
 
 class TemplateLoads : public CreatureTemplates, public ::testing::WithParamInterface<TemplateCase> {};
@@ -139,14 +148,19 @@ TEST_P(TemplateLoads, BuildsWithItsTagLayerPartsAndAnimationOperations) {
   ASSERT_NE(object, nullptr);
   EXPECT_EQ(object->tag(), c.tag);
   EXPECT_EQ(object->layer(), Layer(c.layer));
-  EXPECT_NE(object->GetComponent<BaseBullet>() != nullptr, c.creature);
+  const bool projectile = object->GetComponent<BaseBullet>() || object->GetComponent<Bomb>();
+  EXPECT_NE(projectile, c.creature);
   if (c.creature) {
     EXPECT_NE(object->GetComponent<EnemyHealth>(), nullptr);
+    EXPECT_NE(object->GetComponent<BaseEnemy>(), nullptr);
+    EXPECT_NE(object->GetComponent<TavrelGames::Aerowisp::Items::ItemDropper>(), nullptr);
+    EXPECT_NE(object->GetComponentInChildren<TavrelGames::Aerowisp::Character::TransformBar>(true), nullptr);
+  }
+  if (c.creature && c.walks) {
     EXPECT_NE(object->GetComponentInChildren<RangeCheck>(true), nullptr);
     engine::GameObject* range = object->FindChild("Range");
     ASSERT_NE(range, nullptr);
     EXPECT_EQ(range->layer(), Layer("EnemyRange"));
-    EXPECT_NE(object->GetComponentInChildren<TavrelGames::Aerowisp::Character::TransformBar>(true), nullptr);
   }
   if (auto* animator = object->GetComponent<engine::Animator>()) {
     ASSERT_TRUE(animator->controller.asset) << c.path;
@@ -165,7 +179,11 @@ INSTANTIATE_TEST_SUITE_P(Prefabs, TemplateLoads,
                                            TemplateCase{"Prefabs/AlienCreatureAI", "Untagged", "Enemy", true},
                                            TemplateCase{"Prefabs/AlienCreature2", "Untagged", "Enemy", true},
                                            TemplateCase{"Prefabs/AlienCharacter4", "Untagged", "Enemy", true},
-                                           TemplateCase{"Prefabs/LaserFlea", "Untagged", "Enemy", true}));
+                                           TemplateCase{"Prefabs/LaserFlea", "Untagged", "Enemy", true},
+                                           TemplateCase{"Prefabs/Bomb", "Bomb", "EnemyBullet", false},
+                                           TemplateCase{"Prefabs/AlienFly", "AlienFly", "Enemy", true, false},
+                                           TemplateCase{"Prefabs/PlayerFollowFly", "AlienFly", "Enemy", true, false},
+                                           TemplateCase{"Prefabs/StupidFly", "AlienFly", "Enemy", true, false}));
 
 TEST_F(CreatureTemplates, TheShooterStopsAndFiresToxicShotsAtThePlayer) {
   PoolSystem* shots = Pool("Prefabs/ToxicShot", "DarkToxicShotPool", 10);
@@ -279,5 +297,72 @@ TEST_F(CreatureTemplates, TheWalkerIsShotDiesAndItsDeathAnimationReturnsItToTheP
     ASSERT_EQ(walkers->GetObjectFromPool(), walker);
     walker->transform().SetPosition(engine::Vec2{0, 0});
     walker->SetActive(true);
+  }
+}
+
+// The bomb dropper hovers above the player (its agent has no level to plan over here)
+// and its drop animation releases a bomb that falls onto the player: one hit of the
+// bomb damage, then the bomb's explosion ends and it is back in its pool.
+TEST_F(CreatureTemplates, TheBomberDropsABombThatFallsOntoThePlayerAndHurtsItOnce) {
+  PoolSystem* bombs = Pool("Prefabs/Bomb", "BombPool", 4);
+  engine::GameObject* player = Spawn("Prefabs/Player", {0, 0.8f});
+  engine.world().CreateObject("Flier Target")->AddComponent<TransformGetter>()->transform().SetPosition(
+      engine::Vec2{0, 5});
+  PoolSystem* fliers = Pool("Prefabs/AlienFly", "AlienFlyPool", 1);
+  engine::GameObject* flier = fliers->GetObjectFromPool();
+  ASSERT_TRUE(player && flier);
+  flier->transform().SetPosition(engine::Vec2{0, 5});
+  flier->SetActive(true);
+  auto* fly = flier->GetComponent<AlienFlyEnemy>();
+  EXPECT_EQ(fly->destinationSetter->targetObject(), TransformGetter::myTransform.get());
+  engine.StepFrames(1);
+  EXPECT_EQ(fly->bombPool.get(), bombs) << "found at its start";
+  auto* health = player->GetComponent<PlayerHealth>();
+  const int full = health->currentHealth;
+
+  ASSERT_TRUE(StepUntil(fly->maxDropInterval + 1, [&] { return !Active(bombs).empty(); })) << "a bomb is released";
+  engine::GameObject* bomb = Active(bombs).front();
+  EXPECT_NEAR(bomb->transform().position().x, 0, 1e-4);
+  EXPECT_LT(bomb->transform().position().y, 5) << "below the flier";
+  ASSERT_TRUE(StepUntil(2, [&] { return health->currentHealth < full; })) << "it falls onto the player";
+  EXPECT_EQ(full - health->currentHealth, health->damagePerBomb);
+  EXPECT_TRUE(bomb->GetComponent<Bomb>()->contact);
+  EXPECT_TRUE(StepUntil(1, [&] { return !bomb->activeSelf(); })) << "the explosion's last frame returns it";
+  EXPECT_EQ(full - health->currentHealth, health->damagePerBomb) << "hurt once";
+}
+
+// Each flier is shot dead with pooled player bullets; its death animation returns it to
+// its pool, and the reused copy flies again.
+TEST_F(CreatureTemplates, EachFlierIsShotDeadAndItsDeathAnimationReturnsItToThePool) {
+  Pool("Prefabs/PlayerBullet", "PlayerBulletPool", 20);
+  for (const char* path : {"Prefabs/AlienFly", "Prefabs/PlayerFollowFly", "Prefabs/StupidFly"}) {
+    SCOPED_TRACE(path);
+    PoolSystem* fliers = Pool(path, "FlierPool", 1);
+    engine::GameObject* flier = fliers->GetObjectFromPool();
+    ASSERT_NE(flier, nullptr);
+    auto* health = flier->GetComponent<EnemyHealth>();
+    const int killsBefore = GameHandler::GetKilledEnemiesThisRound();
+    for (int life = 1; life <= 2; ++life) {
+      flier->transform().SetPosition(engine::Vec2{0, 6});
+      flier->SetActive(true);
+      engine::GameObject* gunObject = engine.world().CreateObject("Gun");
+      gunObject->transform().SetPosition(engine::Vec2{8, 6});
+      auto* gun = gunObject->AddComponent<BulletSpawner>();
+      gun->pool = PoolType::PlayerBullet;
+      gun->SetPool(PoolType::PlayerBullet);
+      gun->bulletSpeed = 20;
+      gun->SetDegreeToFireBullet(180);
+      for (int shot = 0; shot < 40 && health->currentHealth > 0; ++shot) {
+        gun->ReleaseBullet();
+        engine.StepFrames(3);
+      }
+      ASSERT_EQ(health->currentHealth, 0) << "shot dead, life " << life;
+      EXPECT_EQ(GameHandler::GetKilledEnemiesThisRound(), killsBefore + life);
+      EXPECT_TRUE(StepUntil(2, [&] { return !flier->activeSelf(); })) << "its death animation ends in Disable";
+      ASSERT_EQ(fliers->GetObjectFromPool(), flier) << "free in its pool, life " << life;
+      engine::Destroy(gunObject);
+    }
+    engine::Destroy(&fliers->gameObject());
+    engine.StepFrames(1);
   }
 }

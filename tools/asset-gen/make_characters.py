@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the jetpack player and the four ground creatures into assets/Sprites/Characters.{png,json}.
+"""Draws the jetpack player, the four ground creatures and the three fliers into assets/Sprites/Characters.{png,json}.
 Run: python3 tools/asset-gen/make_characters.py
 """
 import math
@@ -166,6 +166,61 @@ def laserflea(frame, charge=None, colour=(60, 200, 200)):
     return shade
 
 
+# --- fliers: drawn around the frame's centre (their position is their middle) -----------------
+
+def wings(u, v, frame, cx, cy, span, colour=(220, 235, 255, 170)):
+    """Two translucent wings that beat up and down over four frames."""
+    lift = [-4, -1, 3, -1][frame % 4]
+    return inside_ellipse(cx - span, cy - 5 + lift, span, 3.5, u, v) or \
+        inside_ellipse(cx + span, cy - 5 + lift, span, 3.5, u, v), colour
+
+
+def bomber(frame, drop=None, colour=(200, 60, 90)):
+    # drop: 0 bomb held, 1 bomb lowered, 2 released, 3 body back up
+    sag = {None: 0, 0: 0, 1: 2, 2: 1, 3: 0}[drop]
+
+    def shade(u, v):
+        v -= sag
+        if drop in (0, 1) and inside_ellipse(20, 33 + 2 * drop, 4, 4, u, v):
+            return (45, 45, 55) if not inside_ellipse(18.5, 31.5 + 2 * drop, 1.3, 1.3, u, v) else (150, 150, 170)
+        if drop in (0, 1) and inside_rect(16, 27, 17, 31 + 2 * drop, u, v) or \
+                drop in (0, 1) and inside_rect(23, 27, 24, 31 + 2 * drop, u, v):
+            return (60, 60, 70)                                      # claws round the bomb
+        e = eye(25, 18, 4, u, v)
+        if e:
+            return e
+        if inside_ellipse(20, 20, 12, 8, u, v):
+            stripe = (u // 3) % 2 == 0 and v > 21
+            return shade_rgb(colour, 0.7) if stripe else colour
+        on_wing, wing_colour = wings(u, v, frame, 20, 14, 8)
+        if on_wing:
+            return wing_colour
+        return None
+    return shade
+
+
+def fly(frame, colour, size=32):
+    c = size / 2
+
+    def shade(u, v):
+        e = eye(c + 5, c - 1, 3, u, v)
+        if e:
+            return e
+        if inside_ellipse(c, c + 1, 9, 6, u, v):
+            return colour if v < c + 2 else shade_rgb(colour, 0.75)
+        if inside_rect(c + 7, c - 4, c + 8, c - 2, u, v):
+            return shade_rgb(colour, 0.5)                             # feeler
+        on_wing, wing_colour = wings(u, v, frame, c - 1, c - 2, 6)
+        if on_wing:
+            return wing_colour
+        return None
+    return shade
+
+
+FOLLOW_FLY = (90, 190, 60)
+STUPID_FLY = (230, 200, 50)
+
+
 def main():
     s = Sheet("Characters", 512, 512)
     for i in range(4):
@@ -191,6 +246,18 @@ def main():
     for name, draw in kinds:
         for i in range(4):
             s.add(f"{name}_death_{i}", C, C, dying(draw(0), C, C, i, 4), pivot=(0.5, 0.0))
+
+    for i in range(4):
+        s.add(f"bomber_hover_{i}", C, C, bomber(i))
+    for i in range(4):
+        s.add(f"bomber_drop_{i}", C, C, bomber(i, drop=i))
+    for i in range(4):
+        s.add(f"bomber_death_{i}", C, C, dying(bomber(0), C, C, i, 4))
+    for name, colour in (("followfly", FOLLOW_FLY), ("stupidfly", STUPID_FLY)):
+        for i in range(4):
+            s.add(f"{name}_fly_{i}", 32, 32, fly(i, colour))
+        for i in range(4):
+            s.add(f"{name}_death_{i}", 32, 32, dying(fly(0, colour), 32, 32, i, 4))
     s.save()
 
 

@@ -6,7 +6,7 @@ import json
 import math
 import os
 
-from artlib import ASSETS, Sheet, inside_ellipse, mix
+from artlib import ASSETS, Sheet, inside_ellipse, inside_rect, mix
 
 SPARKLE_COLOURS = {"blue": (80, 160, 255), "red": (255, 70, 60), "green": (90, 230, 90), "purple": (190, 90, 255)}
 
@@ -150,6 +150,37 @@ def infinity_badge(u, v):
     return (235, 110, 30) if math.hypot(x, y) <= 9.5 else (190, 70, 20)
 
 
+def bomb(u, v):
+    """A round black bomb with a lit fuse on top."""
+    if inside_rect(7, 1, 8, 4, u, v):
+        return (255, 200, 60) if v < 2 else (150, 110, 70)
+    if inside_rect(5, 4, 10, 6, u, v):
+        return (90, 90, 100)
+    if inside_ellipse(7.5, 10.5, 6, 6, u, v):
+        return (200, 200, 215) if inside_ellipse(5.5, 8.5, 1.5, 1.5, u, v) else (40, 40, 50)
+    return None
+
+
+def explosion(frame, frames=6, size=48):
+    """A fireball that swells, turns to smoke and fades."""
+    t = frame / (frames - 1)
+    radius = 6 + 16 * math.sqrt(t)
+    c = size / 2
+
+    def shade(u, v):
+        d = math.hypot(u + 0.5 - c, v + 0.5 - c)
+        wobble = 1.5 * math.sin(math.atan2(v - c, u - c) * 7 + frame)
+        if d > radius + wobble:
+            return None
+        k = d / radius
+        if t < 0.6:
+            col = mix((255, 250, 200), (255, 120, 30), min(1.0, k + t))
+        else:
+            col = mix((255, 140, 50), (90, 85, 90), (t - 0.6) / 0.4 + 0.3 * k)
+        return col + (int(255 * (1 - 0.8 * t * t)),)
+    return shade
+
+
 def collect_burst(frame, frames=4):
     """The shared collect animation: a ring that widens and fades."""
     t = frame / (frames - 1)
@@ -182,7 +213,7 @@ def sparkle_controller():
 
 
 def main():
-    s = Sheet("Effects", 256, 256)
+    s = Sheet("Effects", 256, 320)
     s.add("player_bullet", 16, 6, streak(16, 6, (255, 255, 200), (255, 160, 40)), pivot=(0.75, 0.5))
     s.add("bullet_normal", 12, 12, glow_ball(6, (255, 240, 220), (240, 90, 60)))
     s.add("bullet_toxic", 12, 12, toxic)
@@ -207,6 +238,9 @@ def main():
         s.add(f"pickup_collect_{i}", 32, 32, collect_burst(i), outline=False)
     s.add("sparkle_none", 1, 1, lambda u, v: None, outline=False)
     s.add("particle", 8, 8, lambda u, v: (255, 255, 255) if inside_ellipse(4, 4, 4, 4, u, v) else None, outline=False)
+    s.add("bomb", 16, 18, bomb)
+    for i in range(6):
+        s.add(f"bomb_explosion_{i}", 48, 48, explosion(i), outline=False)
     s.save()
     sparkle_controller()
 

@@ -115,6 +115,22 @@ def collect():
     return first + second
 
 
+def bomb_explosion():
+    """A low thump under a burst of noise that thins out."""
+    n = seconds(0.7)
+    thump = sweep(n, 120, 35, "sine")
+    return [0.8 * x for x in product(add(noise(n, 0.85), thump, gains=[0.6, 0.8]),
+                                     decay(n, 6), envelope(n, 0.002, 0.08))]
+
+
+def fly_hover():
+    """Wing buzz, beating slightly, looped."""
+    n = seconds(0.8)
+    buzz = sweep(n, 210, 210, "saw")
+    beat = [0.75 + 0.25 * math.sin(2 * math.pi * 25 * i / RATE) for i in range(n)]
+    return [0.25 * x for x in looped(product(add(buzz, noise(n, 0.5), gains=[0.7, 0.2]), beat), 0.04)]
+
+
 SOUNDS = {
     "Audio/JetpackLoop": jetpack_loop,
     "Audio/Step1": lambda: step(160),
@@ -129,6 +145,8 @@ SOUNDS = {
     "Audio/Collect": collect,
     "UI/Sounds/buttonclick": lambda: tone(0.06, 1200, 1000, "sine", 50, 0.6),
     "UI/Sounds/buttonbackclick": lambda: tone(0.07, 800, 560, "sine", 45, 0.6),
+    "Audio/BombExplosion": bomb_explosion,
+    "Audio/FlyHover": fly_hover,
 }
 
 

@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""Writes the bomb and the three flier templates (assets/Prefabs/) and their animation
+controllers (assets/Animations/):
+
+  Bomb             tagged "Bomb", layer "EnemyBullet": kinematic body, box trigger, picture,
+                   explosion animation (its last frame calls Exploded) and sound
+  AlienFly         the bomb dropper: kinematic body moved by its path agent through the
+                   character controller toward the TransformGetter's object; its drop
+                   animation calls DropBomb at the release and BombDropped at the end
+  PlayerFollowFly  a kinematic body flying along at its height, turning toward the player
+  StupidFly        the same body, bouncing between walls
+
+Every flier is tagged "AlienFly" on the "Enemy" layer and carries EnemyHealth, BaseEnemy,
+a point indicator, a health bar and an ItemDropper, as the ground creatures do; its death
+animation drops an item and calls Disable. Pictures come from make_characters.py and
+make_effects.py, sounds from make_sounds.py.
+Run: python3 tools/asset-gen/make_fliers.py
+"""
+import json
+import os
+
+from artlib import ASSETS
+
+with open(os.path.join(ASSETS, "ProjectSettings.json")) as f:
+    LAYERS = json.load(f)["layers"]
+GROUND_MASK = 1 << LAYERS.index("Ground")
+
+
+def frames(atlas, name, count):
+    return [f"Sprites/{atlas}#{name}_{i}" for i in range(count)]
+
+
+def death_state(prefix):
+    return {"name": "Death", "frameRate": 8, "loop": False, "frames": frames("Characters", prefix + "_death", 4),
+            "events": [{"frame": 0, "operation": "PlayDeathSound"},
+                       {"frame": 3, "operation": "DropItemIfItemDropper"},
+                       {"frame": 3, "operation": "Disable"}]}
+
+
+def flier_controller(prefix, idle, extra_states=(), extra_parameters=(), extra_transitions=()):
+    return {
+        "parameters": [{"name": p, "type": "trigger"} for p in (*extra_parameters, "die")],
+        "defaultState": "Fly",
+        "states": [{"name": "Fly", "frameRate": 14, "loop": True, "frames": frames("Characters", prefix + "_" + idle, 4)},
+                   *extra_states, death_state(prefix)],
+        "transitions": [*extra_transitions, {"from": "*", "to": "Death", "conditions": [{"parameter": "die"}]}],
+    }
+
+
+def bomb_controller():
+    explosion = frames("Effects", "bomb_explosion", 6)
+    return {
+        "parameters": [{"name": "explode", "type": "trigger"}],
+        "defaultState": "Fall",
+        "states": [{"name": "Fall", "frameRate": 1, "loop": True, "frames": ["Sprites/Effects#bomb"]},
+                   {"name": "Explode", "frameRate": 14, "loop": False, "frames": explosion,
+                    "events": [{"frame": len(explosion) - 1, "operation": "Exploded"}]}],
+        "transitions": [{"from": "Fall", "to": "Explode", "conditions": [{"parameter": "explode"}]}],
+    }
+
+
+def bomb_template():
+    def own(component):
+        return {"object": 1, "component": component}
+    return {"objects": [{"id": 1, "name": "Bomb", "tag": "Bomb", "layer": "EnemyBullet", "components": [
+        {"type": "Engine.Physics.Rigidbody", "fields": {"bodyType": 1, "gravityScale": 0, "freezeRotation": True}},
+        {"type": "Engine.Physics.BoxCollider", "fields": {"isTrigger": True, "size": [0.4, 0.45]}},
+        {"type": "SpriteRenderer", "fields": {"sprite": "Sprites/Effects#bomb", "sortingLayer": "Foreground"}},
+        {"type": "Animator", "fields": {"controller": "Animations/Bomb"}},
+        {"type": "AudioSource", "fields": {"clip": "Audio/BombExplosion", "mixerGroup": "SFX"}},
+        {"type": "TavrelGames.Aerowisp.Character.Weapon.Bomb", "fields": {
+            "boxTrigger": own("Engine.Physics.BoxCollider"), "animator": own("Animator"),
+            "baseSprite": "Sprites/Effects#bomb", "spriteRenderer": own("SpriteRenderer"),
+            "audioSource": own("AudioSource")}}]}]}
+
+
+def health_bar_and_points(top):
+    """The children every enemy has above its head: bar background, bar and floating points."""
+    return [
+        {"id": 3, "name": "HealthBarBackground", "position": [-0.53, top, 0], "components": [
+            {"type": "SpriteRenderer", "fields": {"sprite": "Sprites/UI#enemy_health_bar_background"}}]},
+        {"id": 4, "name": "HealthBar", "position": [-0.5, top, 0], "components": [
+            {"type": "SpriteRenderer", "fields": {"sprite": "Sprites/UI#enemy_health_bar", "orderInLayer": 1}},
+            {"type": "TavrelGames.Aerowisp.Character.TransformBar"}]},
+        {"id": 5, "name": "Points", "active": False, "position": [0, top + 0.35, 0], "components": [
+            {"type": "DisplayLayer", "fields": {"sortOrder": 40, "followsWorldPosition": True}},
+            {"type": "UiText", "fields": {"fontSize": 20, "sizeDelta": [120, 32], "color": "#ffe066"}}]},
+    ]
+
+
+def flier_template(name, sprite, size, body, movement, health, points, coins, extra_children=()):
+    return {"objects": [{"id": 1, "name": name, "tag": "AlienFly", "layer": "Enemy", "components": [
+        {"type": "Engine.Physics.Rigidbody", "fields": body},
+        {"type": "Engine.Physics.BoxCollider", "fields": {"size": size, "friction": 0}},
+        {"type": "SpriteRenderer", "fields": {"sprite": sprite}},
+        {"type": "Animator", "fields": {"controller": "Animations/" + name}},
+        {"type": "TavrelGames.Aerowisp.Character.Enemy.EnemyHealth", "fields": {
+            "baseHealth": health, "hurtAudios": ["Audio/CreatureHurt"], "deathSound": "Audio/CreatureDeath",
+            "animationsToUse": [0, 3]}},
+        {"type": "TavrelGames.Aerowisp.Character.Enemy.BaseEnemy", "fields": {
+            "points": points, "coinReward": coins, "pointIndicator": {"object": 1, "component": "PointIndicator"}}},
+        {"type": "PointIndicator", "fields": {
+            "canvasPlacement": {"object": 1, "path": "Points"},
+            "pointstext": {"object": 1, "path": "Points", "component": "UiText"}}},
+        *movement,
+        {"type": "TavrelGames.Aerowisp.Items.ItemDropper"}],
+        "children": [*health_bar_and_points(size[1] / 2 + 0.3), *extra_children]}]}
+
+
+def bomber():
+    hover = {"id": 6, "name": "HoverSound", "components": [
+        {"type": "AudioSource", "fields": {"clip": "Audio/FlyHover", "loop": True, "volume": 0.5,
+                                           "mixerGroup": "SFX", "playOnActivate": True}}]}
+    movement = [
+        {"type": "Engine.Physics.CharacterController", "fields": {"platformMask": GROUND_MASK}},
+        {"type": "Engine.Nav.DestinationSetter"},
+        {"type": "Engine.Nav.PathAgent", "fields": {"speed": 2.5, "repathSeconds": 0.75, "endReachedDistance": 0.3}},
+        {"type": "TavrelGames.Aerowisp.Character.Enemy.AlienFlyEnemy", "fields": {
+            "yOffset": -0.7, "HoverAudioObject": {"object": 6}}},
+    ]
+    body = {"bodyType": 1, "gravityScale": 0, "freezeRotation": True}
+    drop = {"name": "Drop", "frameRate": 8, "loop": False, "frames": frames("Characters", "bomber_drop", 4),
+            "events": [{"frame": 2, "operation": "DropBomb"}, {"frame": 3, "operation": "BombDropped"}]}
+    controller = flier_controller("bomber", "hover", extra_states=[drop], extra_parameters=["drop"],
+                                  extra_transitions=[{"from": "Fly", "to": "Drop", "conditions": [{"parameter": "drop"}]},
+                                                     {"from": "Drop", "to": "Fly", "exitTime": 1}])
+    return controller, flier_template("AlienFly", "Sprites/Characters#bomber_hover_0", [0.9, 0.6], body, movement,
+                                      health=4, points=30, coins=3, extra_children=[hover])
+
+
+def follower(name, prefix, component, speed_fields):
+    # Kinematic: it keeps the height it was spawned at, whatever bumps into it, and still
+    # meets the level's walls (the ground turns the stupid fly back).
+    body = {"bodyType": 1, "gravityScale": 0, "freezeRotation": True}
+    movement = [{"type": component, "fields": {"body": {"object": 1, "component": "Engine.Physics.Rigidbody"},
+                                               **speed_fields}}]
+    return flier_controller(prefix, "fly"), flier_template(name, f"Sprites/Characters#{prefix}_fly_0", [0.6, 0.45],
+                                                            body, movement, health=2, points=15, coins=1)
+
+
+def write(folder, name, data):
+    path = os.path.join(ASSETS, folder, name + ".json")
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+    print("wrote", path)
+
+
+def main():
+    write("Animations", "Bomb", bomb_controller())
+    write("Prefabs", "Bomb", bomb_template())
+    fliers = {
+        "AlienFly": bomber(),
+        "PlayerFollowFly": follower("PlayerFollowFly", "followfly", "TavrelGames.Aerowisp.Character.Enemy.PlayerFollow",
+                                    {"xSpeed": 2, "randomizeXSpeedForEachClone": True, "minXSpeed": 1.5, "maxXSpeed": 2.5}),
+        "StupidFly": follower("StupidFly", "stupidfly", "TavrelGames.Aerowisp.Character.Enemy.Alien.AlienFly.StupidFly",
+                              {"xSpeed": 3.5}),
+    }
+    for name, (controller, template) in fliers.items():
+        write("Animations", name, controller)
+        write("Prefabs", name, template)
+
+
+if __name__ == "__main__":
+    main()
