@@ -24,8 +24,12 @@ SPAWNS = [
     (80, FLOOR_TOP, ["LaserFlea"]), (128, FLOOR_TOP, ["AlienCharacter4", "AlienCreatureAI"]),
     (20, 16, ["AlienCreatureAI"]), (52, 24, ["AlienCreature2"]), (86, 16, ["AlienCharacter4"]),
     (28, 34, ["LaserFlea"]), (110, 30, ["AlienCreatureAI", "AlienCreature2"]), (120, 46, ["AlienCharacter4"]),
+    # In the open air, for the fliers.
+    (36, 26, ["AlienFly", "PlayerFollowFly"]), (104, 38, ["AlienFly", "StupidFly"]),
+    (60, 50, ["StupidFly", "PlayerFollowFly"]),
 ]
-CREATURE_KINDS = ["AlienCreatureAI", "AlienCreature2", "AlienCharacter4", "LaserFlea"]
+CREATURE_KINDS = ["AlienCreatureAI", "AlienCreature2", "AlienCharacter4", "LaserFlea", "AlienFly", "PlayerFollowFly",
+                  "StupidFly"]
 # Pick-up kinds and how many copies their pools make up front (they grow when short).
 PICKUP_POOLS = [("CoinPickUp", 8), ("HealthPickUp", 3), ("InvinciblePickUp", 3), ("ShootPickUp", 3)]
 PLAYER_START = (70, 12)
@@ -117,6 +121,8 @@ def main():
                 "target": {"object": player_id}, "dampingSeconds": 0.15, "confine": True,
                 "boundsMin": [0, 0], "boundsMax": [WIDTH, HEIGHT], "viewHalfSize": [20, 11.25]}},
             {"type": "Engine.Camera.CameraNoise", "fields": {"amplitudeGain": 0, "frequencyGain": 0}},
+            # The bomb droppers head for the middle of the view, above the player.
+            {"type": "TransformGetter"},
         ],
     })
 
@@ -144,6 +150,7 @@ def main():
     objects.append(pool("Player Bullets", "PlayerBulletPool", "Prefabs/PlayerBullet", 30))
     objects.append(pool("Toxic Shots", "DarkToxicShotPool", "Prefabs/ToxicShot", 30))
     objects.append(pool("Electro Balls", "ElectroBallPool", "Prefabs/ElectroBall", 30))
+    objects.append(pool("Bombs", "BombPool", "Prefabs/Bomb", 20))
     for kind, amount in PICKUP_POOLS:
         objects.append(pool(kind + " Pool", kind + "ItemPool", "Prefabs/" + kind, amount))
 
