@@ -93,6 +93,7 @@ float Animator::normalizedTime() const {
 }
 
 void Animator::Enter(int state) {
+  ++entries_;
   EnsureParameters();
   state_ = state;
   time_ = 0;
@@ -143,11 +144,11 @@ void Animator::FireEvents(int frame) {
   const int n = std::max<int>(static_cast<int>(s.frames.size()), 1);
   if (!s.loop && frame >= n) return;
   const int wrapped = frame % n;
-  const int state = state_;
+  const uint64_t entry = entries_;
   for (const auto& e : s.events) {
     if (e.frame != wrapped) continue;
     gameObject().CallOperation(e.operation);
-    if (state_ != state) return;  // an event changed the state
+    if (entries_ != entry) return;  // an event entered a state (maybe this one again)
   }
 }
 
@@ -172,12 +173,12 @@ void Animator::Advance(float scaledSeconds) {
   const int reached = static_cast<int>(std::floor(time_ * s.frameRate + 1e-4f));
   const int n = std::max<int>(static_cast<int>(s.frames.size()), 1);
   const int last = s.loop ? reached : std::min(reached, n);
-  const int state = state_;
-  while (frame_ < last && state_ == state) {
+  const uint64_t entry = entries_;
+  while (frame_ < last && entries_ == entry) {
     ++frame_;
     FireEvents(frame_);
   }
-  if (state_ != state) return;
+  if (entries_ != entry) return;
   ShowFrame();
   // The first transition whose conditions and exit time hold is taken; its triggers are consumed.
   for (const auto& t : controller->transitions) {

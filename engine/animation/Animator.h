@@ -7,6 +7,7 @@
 // A trigger stays set until a transition that uses it is taken (which consumes it)
 // or ResetTrigger clears it. Each activation starts again from the default state.
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -62,6 +63,7 @@ class Animator : public Component {
   int state_ = -1;
   float time_ = 0;  // seconds in the state, after speeds
   int frame_ = 0;   // absolute frame count since entering (not wrapped)
+  uint64_t entries_ = 0;  // states entered so far: an event that enters one ends the step
   std::unordered_map<std::string, float> values_;
   bool listed_ = false;
 };

@@ -23,6 +23,19 @@ class EventProbe : public Component {
   std::vector<uint64_t> frames;
 };
 
+// Switches its object off and on from an animation event, as a thorn that jumps does.
+class Restarter : public Component {
+ public:
+  static constexpr const char* TypeName = "AnimatorTestRestarter";
+  static void Reflect(TypeBuilder& t) { t.Operation("Restart", &Restarter::Restart); }
+  void Restart() {
+    if (++calls > 100) return;  // keeps a broken animator from looping for ever
+    gameObject().SetActive(false);
+    gameObject().SetActive(true);
+  }
+  int calls = 0;
+};
+
 const char* kController = R"({
   "parameters": [{"name": "Fire", "type": "trigger"}, {"name": "Dead", "type": "bool"}],
   "defaultState": "Idle",
@@ -153,6 +166,22 @@ TEST_F(AnimatorFixture, AStateTurnsAChildFrameByFrameAndTheAngleStays) {
   engine.StepFrames(4);
   EXPECT_EQ(animator->currentStateName(), "Idle");
   EXPECT_FLOAT_EQ(arm->transform().localRotation(), 40);
+}
+
+TEST_F(AnimatorFixture, AnEventThatRestartsItsOwnStateEndsTheStep) {
+  TypeRegistry::Global().Add<Restarter>();
+  auto* o = engine.world().CreateObject("Jumper");
+  auto* restarter = o->AddComponent<Restarter>();
+  auto* jumper = o->AddComponent<Animator>();
+  jumper->SetController(AnimatorController::Parse(
+      R"({"states": [{"name": "Rest", "frames": ["demo/atlas#hero_0", "demo/atlas#hero_1"], "frameRate": 10,
+                      "loop": false, "events": [{"frame": 1, "operation": "Restart"}]}]})",
+      "jumper"));
+  engine.StepFrames(2);  // 0.1 s: frame 1
+  EXPECT_EQ(restarter->calls, 1);
+  EXPECT_EQ(jumper->currentFrame(), 0) << "back at the start of its state";
+  engine.StepFrames(2);
+  EXPECT_EQ(restarter->calls, 2);
 }
 
 TEST(AnimatorController, BadFilesNameTheProblem) {
