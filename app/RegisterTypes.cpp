@@ -25,6 +25,7 @@
 #include "game/api/BaseApiCaller.h"
 #include "game/character/CharacterTypes.h"
 #include "game/enemy/EnemyTypes.h"
+#include "game/hazards/HazardTypes.h"
 #include "game/items/ItemTypes.h"
 #include "game/persistence/PersistenceTypes.h"
 #include "game/session/GameHandler.h"
@@ -56,6 +57,7 @@ void RegisterTypes() {
   TavrelGames::UI::RegisterGameUiTypes(registry);
   TavrelGames::Aerowisp::VFX::RegisterWorldTypes(registry);
   Assets::TavrelGames::Aerowisp::Tiles::RegisterTilesTypes(registry);
+  TavrelGames::Aerowisp::Hazards::RegisterHazardTypes(registry);
   TavrelGames::Aerowisp::Items::RegisterItemTypes(registry);
   TavrelGames::Monetization::Ads::RegisterAdsTypes(registry);
 }

@@ -83,9 +83,9 @@ TEST(LevelOne, TheBotScoresKillsAndTheDeathShowsTheGameOverOverlay) {
   // A watched video (the local stand-in) continues where the player fell, alive again.
   GameOverMenuButton(engine.world(), &GameOverMenu::watchAdAndContinueButton)->Click();
   ASSERT_TRUE(aw_test::StepUntil(engine, [] { return GameHandler::PlayerObject->activeSelf(); }));
+  EXPECT_EQ(health->currentHealth, health->maximumHealth);
   engine.StepFrames(60);
   EXPECT_TRUE(GameHandler::PlayerObject->activeSelf()) << "not back inside its death animation";
-  EXPECT_EQ(health->currentHealth, health->maximumHealth);
   EXPECT_FALSE(GameOverShown(engine.world()));
   EXPECT_EQ(engine::Time::TimeScale(), 1);
   die();

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the tiles (32 px per unit; the crate also broken), clouds and the sky into assets/Sprites/World.{png,json}.
+"""Draws the tiles (32 px per unit; the crate also broken), the hazards, clouds and the sky into assets/Sprites/World.{png,json}.
 Run: python3 tools/asset-gen/make_world.py
 """
 
@@ -69,6 +69,48 @@ def broken_crate(u, v):
     return (r - 25, g - 20, b - 10)
 
 
+def trap_base(u, v):
+    # a low wooden box with slits the spikes come out of
+    if v < 2:
+        return (70, 45, 25) if u % 8 in (3, 4) else (150, 100, 55)
+    return (120, 80, 45) if (u + v) % 9 else (95, 62, 35)
+
+
+def spikes(u, v):
+    # four steel spikes, bright on their left flank
+    w = 8
+    x = u % w
+    half = (v + 1) * (w / 2) / 20  # points up: widest at the bottom row (v = 19)
+    if abs(x + 0.5 - w / 2) > half:
+        return None
+    return (225, 230, 240) if x < w / 2 else (150, 155, 170)
+
+
+def plant(frame):
+    # a green stalk with a pod that opens to fire (frames 0 closed .. 2 open)
+    def shade(u, v):
+        if 26 <= v and abs(u - 16) <= 2:
+            return (40, 120, 40)
+        if v >= 34 and abs(u - 16) <= 9 and (v - 34) <= 9 - abs(u - 16):
+            return (60, 150, 50)  # leaves
+        open_by = frame * 2
+        if inside_ellipse(16, 16, 10, 11, u, v):
+            if abs(u - 16) < open_by and v < 12:
+                return (200, 60, 120)  # the mouth
+            return (90, 170, 70) if (u + v) % 6 else (60, 130, 50)
+        return None
+    return shade
+
+
+def thorn(u, v):
+    # a low thorny bush with pale spines
+    if v < 4 and (u % 6) in (2, 3):
+        return (230, 225, 190)
+    if v >= 4 and inside_ellipse(16, 12, 15, 8, u, v):
+        return (70, 110, 40) if (u * 3 + v) % 7 else (110, 150, 60)
+    return None
+
+
 def cloud(w, h, bumps):
     def shade(u, v):
         for cx, cy, r in bumps:
@@ -87,13 +129,19 @@ def sky(w, h):
 
 
 def main():
-    s = Sheet("World", 256, 256)
+    s = Sheet("World", 256, 384)
     s.add("tile_ground", T, T, ground, outline=False)
     s.add("tile_dirt", T, T, dirt, outline=False)
     s.add("tile_wall", T, T, wall, outline=False)
     s.add("tile_ledge", T, T, ledge, outline=False)
     s.add("tile_crate", T, T, crate, outline=False)
     s.add("tile_crate_broken", T, T, broken_crate, outline=False)
+    s.add("trap_base", T, 12, trap_base, pivot=(0.5, 0))
+    s.add("trap_spikes", T, 20, spikes, pivot=(0.5, 0))
+    for frame in range(3):
+        s.add("canon_plant_%d" % frame, T, 44, plant(frame), pivot=(0.5, 0))
+    # the thorns' stretches lie 0.36 above the ground they grow on
+    s.add("thorn", T, 16, thorn, pivot=(0.5, 0.72))
     s.add("cloud_0", 96, 48, cloud(96, 48, [(28, 30, 16), (50, 22, 20), (72, 30, 16)]), outline=False)
     s.add("cloud_1", 64, 32, cloud(64, 32, [(20, 20, 11), (38, 15, 13), (50, 21, 9)]), outline=False)
     s.add("cloud_2", 128, 48, cloud(128, 48, [(22, 32, 14), (46, 24, 18), (74, 20, 20), (100, 30, 15)]),

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes assets/Scenes/1.json, level "1": the tile layout and the crates, camera, player, interface,
-pools, spawn points, turn-around markers, sparkle and collect effects and clouds.
+pools, spawn points, hazards, turn-around markers, sparkle and collect effects and clouds.
 
 The layout is drawn below as rectangles so that a designer can move a ledge by
 editing one line; run this script again after a change."""
@@ -12,9 +12,15 @@ WIDTH, HEIGHT = 140, 60
 FLOOR_TOP = 4  # the floor fills rows 0..3
 
 # (x0, x1, y) of each two-cell-thick ledge; creatures walk on top (y + 2).
-LEDGES = [(8, 30, 14), (40, 64, 22), (74, 98, 14), (18, 40, 32), (52, 76, 40), (96, 124, 28), (108, 132, 44), (6, 22, 48)]
+LEDGES = [(8, 30, 14), (40, 64, 22), (74, 98, 14), (18, 40, 32), (52, 76, 40), (96, 124, 28), (108, 132, 44), (6, 22, 48),
+          (3, 37, 8)]  # the last one is the thorns' low stretch
 PILLARS = [(58, 60, FLOOR_TOP, 10), (116, 118, FLOOR_TOP, 8), (34, 35, FLOOR_TOP, 6)]
 HANGING = [(88, 90, 48, 57), (30, 31, 52, 57)]
+# Hazards standing on the floor or a ledge top: (x, y).
+WOOD_TRAPS = [(40, FLOOR_TOP), (92, FLOOR_TOP), (60, 42)]
+CANON_PLANTS = [(86, 16), (104, 30), (30, 34)]
+# Thorns start on two of the stretches they jump between (the thorn knows all four).
+THORNS = [(10, 4.36), (50, 57.376)]
 # (x0, x1, y0, y1) of the crate stacks that bullets shoot away.
 CRATES = [(100, 101, FLOOR_TOP, FLOOR_TOP + 5), (44, 46, 24, 25), (24, 24, FLOOR_TOP, FLOOR_TOP + 2), (112, 114, 30, 31)]
 
@@ -189,6 +195,11 @@ def main():
         {"type": "TavrelGames.Aerowisp.Character.Enemy.EnemySpawnerController",
          "fields": {"enemySpawners": [{"object": s, "component": "TavrelGames.Aerowisp.Character.Enemy.EnemySpawner"}
                                       for s in spawner_ids]}}]})
+
+    for kind, places in (("WoodTrap", WOOD_TRAPS), ("CanonPlant", CANON_PLANTS), ("Thorn", THORNS)):
+        for index, (x, y) in enumerate(places):
+            objects.append({"id": new_id(), "name": "%s %d" % (kind, index + 1), "template": "Prefabs/" + kind,
+                            "position": [x, y]})
 
     # Creatures turn at the ends of every ledge and at the floor's walls and pillars.
     markers = [(2.5, FLOOR_TOP), (WIDTH - 2.5, FLOOR_TOP)]
