@@ -44,6 +44,15 @@ def write_wav(path, samples, rate=44100):
 
 # --- colours and shapes: each shape is shade(u, v) -> rgba or None ---------------
 
+def write_asset(folder, name, data):
+    """Writes a scene-data file (template, animation controller, ...) under assets/FOLDER/."""
+    path = os.path.join(ASSETS, folder, name + ".json")
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+    print("wrote", path)
+
+
 def mix(a, b, t):
     return tuple(int(round(x + (y - x) * t)) for x, y in zip(a, b))
 

@@ -19,7 +19,7 @@ Run: python3 tools/asset-gen/make_fliers.py
 import json
 import os
 
-from artlib import ASSETS
+from artlib import ASSETS, write_asset
 
 with open(os.path.join(ASSETS, "ProjectSettings.json")) as f:
     LAYERS = json.load(f)["layers"]
@@ -138,17 +138,9 @@ def follower(name, prefix, component, speed_fields):
                                                             body, movement, health=2, points=15, coins=1)
 
 
-def write(folder, name, data):
-    path = os.path.join(ASSETS, folder, name + ".json")
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-    print("wrote", path)
-
-
 def main():
-    write("Animations", "Bomb", bomb_controller())
-    write("Prefabs", "Bomb", bomb_template())
+    write_asset("Animations", "Bomb", bomb_controller())
+    write_asset("Prefabs", "Bomb", bomb_template())
     fliers = {
         "AlienFly": bomber(),
         "PlayerFollowFly": follower("PlayerFollowFly", "followfly", "TavrelGames.Aerowisp.Character.Enemy.PlayerFollow",
@@ -157,8 +149,8 @@ def main():
                               {"xSpeed": 3.5}),
     }
     for name, (controller, template) in fliers.items():
-        write("Animations", name, controller)
-        write("Prefabs", name, template)
+        write_asset("Animations", name, controller)
+        write_asset("Prefabs", name, template)
 
 
 if __name__ == "__main__":

@@ -11,10 +11,8 @@ plays the shared burst and ends by calling AnimationEnd. Pictures come from
 make_effects.py, the sound from make_sounds.py.
 Run: python3 tools/asset-gen/make_pickups.py
 """
-import json
-import os
 
-from artlib import ASSETS
+from artlib import write_asset
 
 COLLECT_FRAMES = [f"Sprites/Effects#pickup_collect_{i}" for i in range(4)] + ["Sprites/Effects#sparkle_none"]
 
@@ -73,18 +71,10 @@ def template(kind, idle_frames, start_color, gradient):
          "components": components}]}]}
 
 
-def write(folder, name, data):
-    path = os.path.join(ASSETS, folder, name + ".json")
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-    print("wrote", path)
-
-
 def main():
     for kind, (idle_frames, idle_rate, start_color, gradient) in KINDS.items():
-        write("Animations", kind, controller(idle_frames, idle_rate))
-        write("Prefabs", kind, template(kind, idle_frames, start_color, gradient))
+        write_asset("Animations", kind, controller(idle_frames, idle_rate))
+        write_asset("Prefabs", kind, template(kind, idle_frames, start_color, gradient))
 
 
 if __name__ == "__main__":
