@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "StepUntil.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpModule.h"
@@ -23,12 +24,7 @@ class ApiTestHost {
   // Steps frames until the condition holds; false after 10 s.
   template <class Condition>
   bool StepUntil(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      Step();
-    }
-    return true;
+    return aw_test::StepUntil(engine, condition, std::chrono::seconds(10));
   }
   void StepFor(std::chrono::milliseconds duration) {
     const auto end = std::chrono::steady_clock::now() + duration;
