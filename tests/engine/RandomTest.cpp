@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
+#include <vector>
 
 #include "engine/core/Random.h"
 
@@ -31,4 +33,26 @@ TEST(Random, TheSameSeedGivesTheSameDraws) {
   const auto first = draw();
   engine::Random::Seed(42);
   EXPECT_EQ(draw(), first);
+}
+
+// Reference draws from an independent implementation of the 64-bit Mersenne Twister and
+// the unbiased multiply-and-reject bound: any standard library must give these, so a run
+// replays the same everywhere.
+TEST(Random, DrawsMatchTheReferenceSequenceOnEveryLibrary) {
+  engine::Random::Seed(1);
+  std::vector<int> ints, small;
+  for (int i = 0; i < 8; ++i) ints.push_back(engine::Random::Range(0, 1000));
+  for (int i = 0; i < 8; ++i) small.push_back(engine::Random::Range(-5, 6));
+  EXPECT_EQ(ints, (std::vector<int>{133, 136, 451, 21, 350, 911, 470, 74}));
+  EXPECT_EQ(small, (std::vector<int>{1, 1, -5, 1, 3, -3, -1, -3}));
+  const float floats[] = {0.29186463356018066f, 0.8032363653182983f, 0.4745938181877136f, 0.26993948221206665f};
+  for (float expected : floats) EXPECT_FLOAT_EQ(engine::Random::Range(0.0f, 1.0f), expected);
+}
+
+TEST(Random, TheWidestIntegerRangeStaysInside) {
+  engine::Random::Seed(7);
+  for (int i = 0; i < 1000; ++i) {
+    const int v = engine::Random::Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    EXPECT_LT(v, std::numeric_limits<int>::max());
+  }
 }
