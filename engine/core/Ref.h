@@ -75,6 +75,8 @@ class Ref {
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
+  // It had a target, and that target is gone.
+  bool expired() const { return token_ && !token_->alive(); }
   void Reset() { *this = Ref(); }
 
  private:

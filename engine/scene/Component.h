@@ -51,7 +51,9 @@ class Component {
   void SetEnabled(bool enabled);
   // Enabled, on an object active in the hierarchy, and not destroyed.
   bool isActiveAndEnabled() const;
-  bool destroyed() const { return destroyed_; }
+  // From the destroy call on (of the component or its object), though OnDestroy comes
+  // at the end of the frame: lookups skip it from then.
+  bool destroyed() const { return destroyed_ || !life_.alive(); }
 
   // The registered type (nullptr for unregistered types such as test probes).
   const TypeInfo* typeInfo() const { return typeInfo_; }

@@ -115,7 +115,7 @@ T* GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_)
-    if (!c->destroyed_)
+    if (!c->destroyed())
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
   return nullptr;
 }
@@ -124,7 +124,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> found;
   for (const auto& c : components_)
-    if (!c->destroyed_)
+    if (!c->destroyed())
       if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
   return found;
 }

@@ -34,6 +34,9 @@ class Singleton : public engine::Component {
  public:
   static T* Instance() {
     State& s = GetState();
+    // The instance's destruction was asked for, though its OnDestroy has not run yet
+    // (objects go at the end of the frame): it counts as destroyed already.
+    if (s.instance.expired()) s.applicationIsQuitting = true;
     if (s.applicationIsQuitting) {
       detail::LogQuitting(T::TypeName);
       return nullptr;

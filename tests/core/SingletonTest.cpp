@@ -78,3 +78,16 @@ TEST_F(SingletonTest, AfterAnInstanceIsDestroyedItIsNeverCreatedAgain) {
                                         "quit. Won't create again - returning null."}}));
   EXPECT_EQ(engine_.world().FindComponentOfType<Service>(true), nullptr);
 }
+
+// Objects go at the end of the frame; a lookup in between (the teardown at exit, where
+// one component's OnDestroy asks for another service) must not hand out the doomed one.
+TEST_F(SingletonTest, AnInstanceBeingDestroyedIsNotHandedOutWithinTheSameFrame) {
+  Service* service = Service::Instance();
+  engine::Destroy(&service->gameObject());
+  lines_.clear();
+  EXPECT_EQ(Service::Instance(), nullptr);
+  EXPECT_TRUE(Service::applicationIsQuitting());
+  EXPECT_EQ(lines_, (std::vector<Line>{{engine::LogLevel::Warning,
+                                        "[Singleton] Instance 'Tests.Sample.Service' already destroyed on application "
+                                        "quit. Won't create again - returning null."}}));
+}

@@ -65,6 +65,9 @@ TEST(Lifecycle, DestructionIsDeferredToTheEndOfTheFrameAndHandlesReadMissing) {
   engine::Destroy(object);
   EXPECT_FALSE(objectRef) << "missing from the call on";
   EXPECT_FALSE(probeRef);
+  EXPECT_EQ(child->GetComponent<Probe>(), nullptr) << "lookups skip it from the call on";
+  EXPECT_EQ(object->GetComponentInChildren<Probe>(true), nullptr);
+  EXPECT_EQ(engine.world().FindComponentOfType<Probe>(true), nullptr);
   EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "child:Destroy"), 0) << "not yet destroyed";
 
   engine.StepFrames(1);
