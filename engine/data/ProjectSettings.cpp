@@ -64,7 +64,9 @@ ProjectSettings ProjectSettings::Parse(const std::string& text, const std::strin
 }
 
 ProjectSettings ProjectSettings::LoadResource(const std::string& path) {
-  auto text = Platform::ReadResourceText(path);
+  std::error_code error;
+  auto text = Platform::ReadResourceText(path, error);
+  if (error) throw DataError("cannot read the packaged resource \"" + path + "\": " + error.message());
   if (!text) throw DataError("no packaged resource \"" + path + "\"");
   return Parse(*text, path);
 }

@@ -273,8 +273,10 @@ std::shared_ptr<const SceneData> SceneData::Parse(const std::string& text, std::
 }
 
 std::shared_ptr<const SceneData> SceneData::LoadResource(const std::string& path) {
-  auto file = Platform::FindResource(path);
-  auto text = Platform::ReadResourceText(path);
+  std::error_code error;
+  auto file = Platform::FindResource(path, error);
+  auto text = file ? Platform::ReadResourceText(path, error) : std::nullopt;
+  if (error) throw DataError("cannot read the packaged resource \"" + path + "\": " + error.message());
   if (!file || !text) throw DataError("no packaged resource \"" + path + "\"");
   return Parse(*text, file->string());
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -70,35 +71,59 @@ std::filesystem::path ResourceFolder() {
 
 void SetResourceFolder(std::filesystem::path folder) { ResourceFolderOverride() = std::move(folder); }
 
-std::optional<std::filesystem::path> FindResource(const std::string& pathWithoutExtension) {
+std::optional<std::filesystem::path> FindResource(const std::string& pathWithoutExtension, std::error_code& error) {
+  error.clear();
   // Resource paths come from our own data, but never let one climb out of the folder.
   std::filesystem::path relative(pathWithoutExtension);
   if (relative.is_absolute()) return std::nullopt;
   for (const auto& part : relative)
     if (part == "..") return std::nullopt;
   const std::filesystem::path full = ResourceFolder() / relative;
-  std::error_code error;
   const std::filesystem::path folder = full.parent_path();
-  if (!std::filesystem::is_directory(folder, error)) return std::nullopt;
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(folder, ignored)) return std::nullopt;
   const std::string stem = full.filename().string();
   std::optional<std::filesystem::path> best;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (!entry.is_regular_file(error)) continue;
-    if (entry.path().stem().string() != stem) continue;
+  // A folder that exists but cannot be listed (out of file handles) is a failure, not an absence.
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (!it->is_regular_file(ignored)) continue;
+    if (it->path().stem().string() != stem) continue;
     // Deterministic choice when several extensions share a stem.
-    if (!best || entry.path() < *best) best = entry.path();
+    if (!best || it->path() < *best) best = it->path();
   }
+  if (error) return std::nullopt;
   return best;
 }
 
-std::optional<std::string> ReadResourceText(const std::string& pathWithoutExtension) {
-  auto file = FindResource(pathWithoutExtension);
+std::optional<std::filesystem::path> FindResource(const std::string& pathWithoutExtension) {
+  std::error_code error;
+  auto found = FindResource(pathWithoutExtension, error);
+  if (error) Log::Warning("Cannot look up the packaged resource \"" + pathWithoutExtension + "\": " + error.message());
+  return found;
+}
+
+std::optional<std::string> ReadResourceText(const std::string& pathWithoutExtension, std::error_code& error) {
+  auto file = FindResource(pathWithoutExtension, error);
   if (!file) return std::nullopt;
   std::ifstream in(*file, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) {
+    error = std::error_code(errno ? errno : EIO, std::generic_category());
+    return std::nullopt;
+  }
   std::ostringstream text;
   text << in.rdbuf();
+  if (in.bad()) {
+    error = std::make_error_code(std::errc::io_error);
+    return std::nullopt;
+  }
   return text.str();
+}
+
+std::optional<std::string> ReadResourceText(const std::string& pathWithoutExtension) {
+  std::error_code error;
+  auto text = ReadResourceText(pathWithoutExtension, error);
+  if (error) Log::Warning("Cannot read the packaged resource \"" + pathWithoutExtension + "\": " + error.message());
+  return text;
 }
 
 std::string SystemLanguage() {

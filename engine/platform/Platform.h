@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace engine::Platform {
 
@@ -20,10 +21,14 @@ std::filesystem::path ResourceFolder();
 void SetResourceFolder(std::filesystem::path folder);
 
 // Finds a packaged resource by its path without extension ("languages/english").
-// Returns the file, or nothing when no file of that stem exists.
+// Returns the file, or nothing when no file of that stem exists. The forms with `error`
+// tell a failure (the folder could not be listed, the file not read) from an absence;
+// the others log such a failure as a warning.
 std::optional<std::filesystem::path> FindResource(const std::string& pathWithoutExtension);
-// The whole text of a packaged resource, or nothing when it does not exist.
+std::optional<std::filesystem::path> FindResource(const std::string& pathWithoutExtension, std::error_code& error);
+// The whole text of a packaged resource, or nothing when it does not exist or cannot be read.
 std::optional<std::string> ReadResourceText(const std::string& pathWithoutExtension);
+std::optional<std::string> ReadResourceText(const std::string& pathWithoutExtension, std::error_code& error);
 
 // Two-letter language code of the device ("de", "en"); "en" when unknown.
 // AEROWISP_LANGUAGE overrides it.
