@@ -371,7 +371,7 @@ TEST_F(CreatureTemplates, EachFlierIsShotDeadAndItsDeathAnimationReturnsItToTheP
 
 namespace {
 
-// What a ground creature remembers of its contacts (kept from the tests otherwise).
+// Reads whether a ground creature believes the player is in its range (a protected flag).
 struct ContactMemory : AlienCreatureAI {
   static bool PlayerInRange(const AlienCreatureAI& c) { return c.*(&ContactMemory::playerIsInRange); }
 };

@@ -272,8 +272,8 @@ TEST_F(BulletTest, AnImpactWithAnAnimationPlaysTheImpactSound) {
   auto* wall = engine_.world().CreateObject("Wall");
   wall->transform().SetPosition(engine::Vec2{3, 0});
   wall->AddComponent<engine::BoxCollider>()->SetSize({1, 10});
-  engine::GameObject* shot =
-      engine::TemplateRef(engine::SceneData::Parse(kImpactShotTemplate, "Shot"), "Shot").Instantiate(engine_.world(), {});
+  const engine::TemplateRef shotTemplate(engine::SceneData::Parse(kImpactShotTemplate, "Shot"), "Shot");
+  engine::GameObject* shot = shotTemplate.Instantiate(engine_.world(), {});
   ASSERT_NE(shot, nullptr);
   shot->GetComponent<engine::Animator>()->SetController(engine::AnimatorController::Parse(kImpactController, "test"));
   auto clip = std::make_shared<engine::AudioClip>();
