@@ -47,7 +47,13 @@ std::string BotSummary::ToLine() const {
                 static_cast<unsigned long long>(frames), simulatedSeconds, static_cast<long long>(score),
                 static_cast<long long>(kills), deaths, static_cast<long long>(coins), peakEnemiesAlive,
                 peakBulletsActive);
-  return line;
+  std::string out = line;
+  const char* separator = ", pick-ups ";
+  for (const auto& [kind, counts] : pickUps) {
+    out += separator + kind + " " + std::to_string(counts.dropped) + "/" + std::to_string(counts.collected);
+    separator = ", ";
+  }
+  return out;
 }
 
 BotRun::BotRun() {
@@ -66,6 +72,7 @@ void BotRun::EndFrame() {
   totals_.peakEnemiesAlive = std::max(totals_.peakEnemiesAlive, CreaturesAlive(player));
   totals_.peakBulletsActive =
       std::max(totals_.peakBulletsActive, engine::World::Current().FindComponentsOfType<Weapon::BaseBullet>().size());
+  pickUps_.Observe();
 
   const auto* health = player ? player->GetComponent<Character::PlayerHealth>() : nullptr;
   if (retrying_) {
@@ -90,6 +97,7 @@ void BotRun::EndFrame() {
 BotSummary BotRun::Summary() const {
   BotSummary summary = totals_;
   summary.simulatedSeconds = engine::Time::TimeSinceStart();
+  summary.pickUps = pickUps_.counts();
   if (!retrying_) CountSession(summary);
   return summary;
 }

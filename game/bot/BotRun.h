@@ -4,9 +4,11 @@
 // moment, as a player would. Plugs into the frame as an engine module.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "engine/app/Engine.h"
+#include "game/bot/PickUpTally.h"
 
 namespace TavrelGames::Aerowisp::Bot {
 
@@ -19,8 +21,10 @@ struct BotSummary {
   int64_t coins = 0;
   size_t peakEnemiesAlive = 0;
   size_t peakBulletsActive = 0;
+  std::map<std::string, PickUpCounts> pickUps;  // by kind, over all sessions
 
-  // "frames 9000, simulated seconds 300.0, score ..., kills ..., ..."
+  // "frames 9000, simulated seconds 300.0, score ..., kills ..., ..., pick-ups CoinPickUp 9/4, ..."
+  // (dropped/collected)
   std::string ToLine() const;
 };
 
@@ -39,6 +43,7 @@ class BotRun : public engine::EngineModule {
   void CountSession(BotSummary& into) const;
 
   BotSummary totals_;   // sessions already over
+  PickUpTally pickUps_;
   float deadSeconds_ = 0;
   bool retrying_ = false;
 };

@@ -11,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "game/character/PickUpTouch.h"
 
 namespace TavrelGames::Aerowisp::Character {
 
@@ -68,8 +69,11 @@ bool Health::FirstContactThisFrame(const engine::Collider* other) {
 }
 
 void Health::ReactToContact(const engine::Collision& contact) {
-  if (!FirstContactThisFrame(contact.collider)) return;
   const std::string_view tag = contact.gameObject->tag();
+  // Checked before the once-a-frame filter, so that the ground check meeting a
+  // pick-up in the same step as the box does not use up the box's contact.
+  if ((tag == ADDHEALTHOBJECTTAG || tag == INVINCIBLEPICKUPTAG) && !CollectsPickUps(contact)) return;
+  if (!FirstContactThisFrame(contact.collider)) return;
   if (tag == BULLETTAG) InfilictDamage(damagePerBullet, false);
   else if (tag == LASERTAG) InfilictDamage(damagePerLaserShot, false);
   else if (tag == BOMBTAG) InfilictDamage(damagePerBomb, true);

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collision.h"
 #include "engine/time/Time.h"
+#include "game/character/PickUpTouch.h"
 #include "game/persistence/InternalGameSettings.h"
 #include "game/persistence/SavegameHandler.h"
 
@@ -89,7 +90,7 @@ void WeaponFire::ShootUnlimited() {
 }
 
 void WeaponFire::OnTriggerBegin(const engine::Collision& collision) {
-  if (collision.CompareTag(SHOOTINGUPPICKUPTAG)) ShootUnlimited();
+  if (collision.CompareTag(SHOOTINGUPPICKUPTAG) && CollectsPickUps(collision)) ShootUnlimited();
 }
 
 engine::Routine WeaponFire::UnlimitedShooting(float time) {

@@ -19,7 +19,15 @@ void AlienCreature2::EnterRange(const engine::Collision& other) {
 
 void AlienCreature2::LeaveRange(const engine::Collision& other) {
   AlienCreatureAI::LeaveRange(other);
-  if (playerIsInRange) return;
+  if (!playerIsInRange) StopShooting();
+}
+
+void AlienCreature2::ForgetContacts() {
+  AlienCreatureAI::ForgetContacts();
+  StopShooting();
+}
+
+void AlienCreature2::StopShooting() {
   CancelCalls("Shoot");
   ResetTrigger(animatorShootIdTag);
   canMove = true;

@@ -23,9 +23,14 @@ class AlienCreature2 : public Character::Enemy::AlienCreatureAI {
   void OnStart() override;
   void EnterRange(const engine::Collision& other) override;
   void LeaveRange(const engine::Collision& other) override;
+  // The player in range when the copy left goes with the shooting it had started.
+  void ForgetContacts() override;
   void WalkAnimation() override {}
   void IdleAnimation() override {}
   void RunAnimation() override {}
+
+ private:
+  void StopShooting();
 };
 
 }  // namespace TavrelGames::Aerowisp::Enemy

@@ -39,6 +39,11 @@ void AlienCreatureAI::OnActivate() {
   isDead = false;
 }
 
+void AlienCreatureAI::ForgetContacts() {
+  playerIsInRange = false;
+  stayedInTrigger = false;
+}
+
 void AlienCreatureAI::SetIdleState() {
   if (playerIsInRange) return;
   isWalking = false;

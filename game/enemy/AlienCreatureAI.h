@@ -42,7 +42,10 @@ class AlienCreatureAI : public Character::BaseCharacterMovement {
   void OnCreate() override;
   void OnStart() override;
   void OnActivate() override;
+  // A deactivated object hears no contact ends: the copy leaves its pool touching nothing.
+  void OnDeactivate() override { ForgetContacts(); }
 
+  virtual void ForgetContacts();
   virtual void MoveAlgorithm();
   virtual void EnterRange(const engine::Collision& other);
   virtual void LeaveRange(const engine::Collision& other);

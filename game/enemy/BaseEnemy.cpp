@@ -24,10 +24,8 @@ void BaseEnemy::Reflect(engine::TypeBuilder& t) {
 }
 
 void BaseEnemy::OnCreate() {
-  if (!enemyHealth) {
-    enemyHealth = GetComponent<EnemyHealth>();
-    if (enemyHealth) enemyHealth->DoOnDeath.Add(this, [this] { CreditKill(); });
-  }
+  if (!enemyHealth) enemyHealth = GetComponent<EnemyHealth>();
+  if (enemyHealth) enemyHealth->DoOnDeath.Add(this, [this] { CreditKill(); });
   if (!itemDropper) itemDropper = GetComponent<Items::ItemDropper>();
   _basepoints = points;
   levelDifficultyDamageMultiplier = Data::GameHandler::selectedLevelDifficulty;

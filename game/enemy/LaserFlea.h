@@ -33,7 +33,10 @@ class LaserFlea : public AlienCreatureAI {
   void OnCreate() override;
   void OnStart() override {}
   void OnActivate() override;
-  void OnDeactivate() override { CancelCalls(); }
+  void OnDeactivate() override {
+    AlienCreatureAI::OnDeactivate();
+    CancelCalls();
+  }
   void EnterRange(const engine::Collision& other) override;
   void WalkAnimation() override {}
   void RunAnimation() override {}

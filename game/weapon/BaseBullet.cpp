@@ -9,6 +9,7 @@ namespace TavrelGames::Aerowisp::Weapon {
 void BaseBullet::Reflect(engine::TypeBuilder& t) {
   t.Field("body", &BaseBullet::body)
       .Field("animator", &BaseBullet::animator)
+      .Field("audioSource", &BaseBullet::audioSource)
       .Field("useImpactAnimation", &BaseBullet::useImpactAnimation)
       .Field("maxTTL", &BaseBullet::maxTTL)
       .Field("xSpeed", &BaseBullet::xSpeed)
@@ -23,6 +24,7 @@ void BaseBullet::OnCreate() {
   _ySpeed = ySpeed;
   if (!body) body = GetComponent<engine::Rigidbody>();
   if (!animator) animator = GetComponent<engine::Animator>();
+  if (useImpactAnimation && !audioSource) audioSource = GetComponent<engine::AudioSource>();
 }
 
 void BaseBullet::OnActivate() {
@@ -58,6 +60,7 @@ void BaseBullet::Impact() {
     Disable();
     return;
   }
+  if (audioSource) audioSource->Play();
   animator->SetTrigger(impactAnimationTriggerString);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -20,6 +21,7 @@ class BaseBullet : public engine::Component {
 
   engine::Ref<engine::Rigidbody> body;      // moved each physics step
   engine::Ref<engine::Animator> animator;   // plays the impact animation
+  engine::Ref<engine::AudioSource> audioSource;  // plays the impact sound; with an impact animation only
   bool useImpactAnimation = false;          // impact waits for the animation to call Disable
   float maxTTL = 2;                         // seconds; negative: unlimited
   float tmpTime = 0;                        // seconds alive since the last activation

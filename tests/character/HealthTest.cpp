@@ -140,6 +140,7 @@ TEST_F(HealthTest, ContactTagsChooseTheReaction) {
 
 TEST_F(HealthTest, PickUpsHealAndShieldThroughContacts) {
   ProbeHealth* health = MakeHealth(100);
+  object_->SetTag("Player");  // pick-ups act only on the collider that collects them
   health->InfilictDamage(20, false);
   scene_.TaggedArea("HealthPickUp", {0, 0});
   scene_.TaggedArea("InvinciblePickUp", {0, 0});
@@ -148,6 +149,16 @@ TEST_F(HealthTest, PickUpsHealAndShieldThroughContacts) {
   EXPECT_TRUE(health->invincible);
   health->InfilictDamage(50, false);
   EXPECT_EQ(health->currentHealth, 85) << "ignored while invincible";
+}
+
+TEST_F(HealthTest, PickUpsMetByAColliderNotTaggedPlayerDoNothing) {
+  ProbeHealth* health = MakeHealth(100);
+  health->InfilictDamage(20, false);
+  scene_.TaggedArea("HealthPickUp", {0, 0});
+  scene_.TaggedArea("InvinciblePickUp", {0, 0});
+  scene_.Step(2);
+  EXPECT_EQ(health->currentHealth, 80);
+  EXPECT_FALSE(health->invincible);
 }
 
 TEST_F(HealthTest, ShieldDoesNotStartWhileInvincible) {

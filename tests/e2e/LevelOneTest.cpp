@@ -113,3 +113,20 @@ TEST(LevelOne, TheBotScoresKillsAndTheDeathShowsTheGameOverOverlay) {
   EXPECT_FALSE(GameOverShown(engine.world()));
   EXPECT_EQ(engine::Time::TimeScale(), 1);
 }
+
+// Five minutes of the bot in level 1: the creatures' drop tables bring out every kind
+// of pick-up, not coins alone.
+TEST(LevelOne, FiveMinutesOfPlayDropEveryKindOfPickUp) {
+  engine::Engine engine(
+      {.seed = 1, .dataFolder = FreshDataFolder(), .resourceFolder = AW_ASSET_DIR, .logToFile = false});
+  aw_test::InstallHeadlessGame(engine);
+  auto& bot = engine.AddModule<BotRun>();
+  aerowisp::StartScene(engine, "1");
+  engine.StepFrames(9000);
+
+  const auto summary = bot.Summary();
+  for (const char* kind : {"CoinPickUp", "HealthPickUp", "InvinciblePickUp", "ShootPickUp"}) {
+    const auto counts = summary.pickUps.find(kind);
+    EXPECT_TRUE(counts != summary.pickUps.end() && counts->second.dropped > 0) << kind << ": " << summary.ToLine();
+  }
+}

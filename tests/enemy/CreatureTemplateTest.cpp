@@ -25,6 +25,7 @@
 #include "engine/time/Time.h"
 #include "game/character/TransformBar.h"
 #include "game/character/PlayerHealth.h"
+#include "game/enemy/AlienCreatureAI.h"
 #include "game/enemy/AlienFlyEnemy.h"
 #include "game/enemy/BaseEnemy.h"
 #include "game/enemy/EnemyHealth.h"
@@ -40,6 +41,7 @@
 #include "game/weapon/PoolSystem.h"
 
 using TavrelGames::Aerowisp::Character::PlayerHealth;
+using TavrelGames::Aerowisp::Character::Enemy::AlienCreatureAI;
 using TavrelGames::Aerowisp::Character::Enemy::AlienFlyEnemy;
 using TavrelGames::Aerowisp::Character::Enemy::BaseEnemy;
 using TavrelGames::Aerowisp::Character::Enemy::EnemyHealth;
@@ -366,3 +368,61 @@ TEST_F(CreatureTemplates, EachFlierIsShotDeadAndItsDeathAnimationReturnsItToTheP
     engine.StepFrames(1);
   }
 }
+
+namespace {
+
+// Reads whether a ground creature believes the player is in its range (a protected flag).
+struct ContactMemory : AlienCreatureAI {
+  static bool PlayerInRange(const AlienCreatureAI& c) { return c.*(&ContactMemory::playerIsInRange); }
+};
+
+class CreatureReuse : public CreatureTemplates, public ::testing::WithParamInterface<const char*> {};
+
+}  // namespace
+
+// A copy killed with the player in its range and inside a turn-around marker is reused
+// far from both: its old contacts ended while it was in its pool, unheard, so it must
+// start its new life walking, not standing, running or attacking at nothing.
+TEST_P(CreatureReuse, ARespawnedCopyHasNoContactsOfItsLastLife) {
+  PoolSystem* shots = Pool("Prefabs/ToxicShot", "DarkToxicShotPool", 10);
+  PoolSystem* rings = Pool("Prefabs/ElectroBall", "ElectroBallPool", 80);
+  PoolSystem* copies = Pool(GetParam(), "EnemyPool", 1);
+  engine::GameObject* player = Spawn("Prefabs/Player", {-3, 0.8f});
+  engine::GameObject* marker = engine.world().CreateObject("Marker");
+  marker->SetTag("TurnAround");
+  marker->SetLayer(Layer("TurnAround"));
+  marker->transform().SetPosition(engine::Vec2{0, 0.5f});
+  auto* markerBox = marker->AddComponent<engine::BoxCollider>();
+  markerBox->SetSize({6, 2});
+  markerBox->SetTrigger(true);
+
+  engine::GameObject* copy = copies->GetObjectFromPool();
+  ASSERT_TRUE(player && copy);
+  copy->transform().SetPosition(engine::Vec2{0, 0});
+  copy->SetActive(true);
+  engine.StepFrames(3);
+  auto* creature = copy->GetComponent<AlienCreatureAI>();
+  ASSERT_TRUE(ContactMemory::PlayerInRange(*creature)) << "the first life sees the player";
+  ASSERT_TRUE(creature->stayedInTrigger) << "and stays in the marker";
+  copy->GetComponent<EnemyHealth>()->InfilictDamage(100000, false);
+  ASSERT_TRUE(StepUntil(3, [&] { return !copy->activeSelf(); })) << "its death animation returns it";
+
+  player->transform().SetPosition(engine::Vec2{-25, 0.8f});
+  engine.StepFrames(3);
+  ASSERT_EQ(copies->GetObjectFromPool(), copy);
+  copy->transform().SetPosition(engine::Vec2{20, 0});
+  for (PoolSystem* pool : {shots, rings})
+    for (engine::GameObject* shot : Active(pool)) shot->SetActive(false);
+  copy->SetActive(true);
+  EXPECT_FALSE(ContactMemory::PlayerInRange(*creature)) << "the player is 45 units away";
+  EXPECT_FALSE(creature->stayedInTrigger) << "no marker here";
+  const float startX = copy->transform().position().x;
+  engine.StepFrames(75);
+  EXPECT_FALSE(ContactMemory::PlayerInRange(*creature));
+  EXPECT_TRUE(Active(shots).empty() && Active(rings).empty()) << "nothing fired at nothing";
+  EXPECT_GT(std::abs(copy->transform().position().x - startX), 0.5f) << "walks on";
+}
+
+INSTANTIATE_TEST_SUITE_P(GroundKinds, CreatureReuse,
+                         ::testing::Values("Prefabs/AlienCreatureAI", "Prefabs/AlienCreature2",
+                                           "Prefabs/AlienCharacter4", "Prefabs/LaserFlea"));

@@ -121,6 +121,30 @@ TEST_F(EnemyTest, AKillIsCreditedWithTheMultiplierAndDamageIsScaledOncePerCopy) 
   EXPECT_EQ(GameHandler::GetCollectedCoins(), 1);
 }
 
+// The health may be named in the template or found on the object: the kill is
+// credited once either way.
+TEST_F(EnemyTest, AKillIsCreditedWhetherTheTemplateNamesTheHealthOrNot) {
+  const char* const templates[] = {
+      kEnemyTemplate,
+      R"({"objects": [{"id": 1, "name": "Enemy", "components": [
+        {"type": "TavrelGames.Aerowisp.Character.Enemy.EnemyHealth"},
+        {"type": "TavrelGames.Aerowisp.Character.Enemy.BaseEnemy", "fields": {"points": 10,
+          "enemyHealth": {"object": 1, "component": "TavrelGames.Aerowisp.Character.Enemy.EnemyHealth"}}}]}]})"};
+  for (const char* json : templates) {
+    SCOPED_TRACE(json);
+    GameHandler::Instance()->ResetScore();
+    GameHandler::ResetCoins();
+    PlayerHealth::pointMultiplier = 1;
+    engine::GameObject* copy = MakePool(json, "EnemyPool", 1)->GetObjectFromPool();
+    ASSERT_NE(copy, nullptr);
+    copy->SetActive(true);
+    Kill(*copy->GetComponent<EnemyHealth>());
+    EXPECT_EQ(GameHandler::GetScore(), 10 * 2) << "the points times the risen multiplier";
+    EXPECT_EQ(GameHandler::GetCollectedCoins(), 1) << "the coin reward";
+    copy->SetActive(false);
+  }
+}
+
 TEST_F(EnemyTest, PointsIntervalsSpawnOncePerMultiple) {
   auto* pool = MakePool(kEnemyTemplate, "EnemyPool", 10);
   EnemySpawner* spawner = Spawner(pool, [](EnemySpawner& s) {

@@ -156,4 +156,67 @@ TEST_F(LevelWithPickUps, AHealthPickUpTouchedByTwoOfThePlayersCollidersHealsOnce
   EXPECT_EQ(health->currentHealth, hurt + health->HealAmount());
 }
 
+
+// The player's ground check is an untagged child collider below its box: a pick-up it
+// meets is not collected, so it must not be applied either, however often the check
+// passes over it. The box touching it collects and applies it, once.
+struct SensorCase {
+  const char* kind;
+  // How many times the pick-up's effect shows on the player (health: heals counted).
+  std::function<int(engine::GameObject& player, int hurtHealth)> applied;
+};
+
+void PrintTo(const SensorCase& c, std::ostream* os) { *os << c.kind; }
+
+class GroundCheckOverPickUp : public LevelWithPickUps, public ::testing::WithParamInterface<SensorCase> {};
+
+TEST_P(GroundCheckOverPickUp, AppliesNothingUntilThePlayersBoxCollectsIt) {
+  const SensorCase& c = GetParam();
+  engine::GameObject* player = engine::TemplateRef::Load("Prefabs/Player").Instantiate(engine.world(), {-20, 1, 0});
+  auto* health = player->GetComponent<PlayerHealth>();
+  health->InfilictDamage(20, false);
+  engine.StepFrames(60);  // the blink takes the body out of contacts
+  const int hurt = health->currentHealth;
+
+  engine::GameObject* root = pools[c.kind]->GetObjectFromPool();
+  root->transform().SetPosition(engine::Vec2{0, 0.5f});
+  root->SetActive(true);
+  engine::GameObject* collectable = root->children().front();
+  collectable->SetActive(true);
+  auto* item = collectable->GetComponent<DropableItem>();
+  item->shouldDisapperAfterTime = false;
+  const engine::Vec2 at = collectable->transform().position().xy();
+
+  // Only the ground check (0.7 below the centre, 0.15 high) reaches the pick-up's
+  // circle of 0.4; the box (0.65 below) stays clear of it.
+  for (int pass = 0; pass < 6; ++pass) {
+    player->transform().SetPosition(at + engine::Vec2{0, 1.1f});
+    engine.StepFrames(2);
+    player->transform().SetPosition(at + engine::Vec2{0, 3});
+    engine.StepFrames(2);
+  }
+  EXPECT_FALSE(item->collected);
+  EXPECT_EQ(c.applied(*player, hurt), 0) << "nothing applied through the ground check";
+
+  player->transform().SetPosition(at);
+  engine.StepFrames(3);
+  EXPECT_TRUE(item->collected);
+  EXPECT_EQ(c.applied(*player, hurt), 1) << "applied once when collected";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, GroundCheckOverPickUp,
+    ::testing::Values(SensorCase{"HealthPickUp",
+                                 [](engine::GameObject& player, int hurt) {
+                                   auto* health = player.GetComponent<PlayerHealth>();
+                                   return (health->currentHealth - hurt) / health->HealAmount();
+                                 }},
+                      SensorCase{"InvinciblePickUp",
+                                 [](engine::GameObject& player, int) {
+                                   return player.GetComponent<PlayerHealth>()->invincible ? 1 : 0;
+                                 }},
+                      SensorCase{"ShootPickUp", [](engine::GameObject& player, int) {
+                                   return player.GetComponent<WeaponFire>()->unlimitedShootingPossible ? 1 : 0;
+                                 }}));
+
 }  // namespace

@@ -5,7 +5,13 @@
 #include <vector>
 
 #include "TestFolder.h"
+#include "engine/animation/AnimationModule.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/app/Engine.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/audio/AudioRegistry.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneData.h"
 #include "engine/physics/BoxCollider.h"
@@ -238,4 +244,51 @@ TEST_F(BulletTest, ABulletFliesStraightAndEndsAtAWall) {
   EXPECT_FALSE(shot->activeSelf()) << "ended at the wall";
   EXPECT_LT(shot->transform().position().x, 5.0f);
   EXPECT_EQ(pool->GetObjectFromPool(), shot);
+}
+
+namespace {
+
+// A shot whose impact plays an animation (which would end in Disable) and a sound.
+constexpr const char* kImpactShotTemplate = R"({"objects": [{"id": 1, "name": "Shot", "tag": "Bullet", "layer": "Shots",
+  "components": [
+  {"type": "Engine.Physics.Rigidbody", "fields": {"bodyType": 1, "gravityScale": 0}},
+  {"type": "Engine.Physics.BoxCollider", "fields": {"size": [0.2, 0.2], "isTrigger": true}},
+  {"type": "Animator"},
+  {"type": "AudioSource"},
+  {"type": "TavrelGames.Aerowisp.Weapon.BaseBullet", "fields": {"useImpactAnimation": true, "maxTTL": -1}}]}]})";
+
+constexpr const char* kImpactController = R"({"parameters": [{"name": "impact", "type": "trigger"}],
+  "defaultState": "Fly", "states": [{"name": "Fly", "frames": [], "loop": true},
+                                    {"name": "Impact", "frames": [], "loop": false}],
+  "transitions": [{"from": "Fly", "to": "Impact", "conditions": [{"parameter": "impact"}]}]})";
+
+}  // namespace
+
+TEST_F(BulletTest, AnImpactWithAnAnimationPlaysTheImpactSound) {
+  engine::RegisterAudioTypes(engine::TypeRegistry::Global());
+  engine::RegisterAnimationTypes(engine::TypeRegistry::Global());
+  engine_.AddModule<engine::AudioModule>();
+  engine_.AddModule<engine::AnimationModule>();
+  auto* wall = engine_.world().CreateObject("Wall");
+  wall->transform().SetPosition(engine::Vec2{3, 0});
+  wall->AddComponent<engine::BoxCollider>()->SetSize({1, 10});
+  const engine::TemplateRef shotTemplate(engine::SceneData::Parse(kImpactShotTemplate, "Shot"), "Shot");
+  engine::GameObject* shot = shotTemplate.Instantiate(engine_.world(), {});
+  ASSERT_NE(shot, nullptr);
+  shot->GetComponent<engine::Animator>()->SetController(engine::AnimatorController::Parse(kImpactController, "test"));
+  auto clip = std::make_shared<engine::AudioClip>();
+  clip->samples.assign(2 * engine::kAudioRate, 0.5f);  // one second
+  auto* sound = shot->GetComponent<engine::AudioSource>();
+  sound->SetClip(clip);
+  auto* bullet = shot->GetComponent<BaseBullet>();
+  EXPECT_EQ(bullet->audioSource.get(), sound) << "found on the object";
+  bullet->SetSpeed(10, 0);
+
+  engine_.StepFrames(3);
+  ASSERT_FALSE(bullet->bulletHadImpact);
+  EXPECT_FALSE(sound->isPlaying());
+  for (int frame = 0; frame < 30 && !bullet->bulletHadImpact; ++frame) engine_.StepFrames(1);
+  ASSERT_TRUE(bullet->bulletHadImpact) << "reached the wall";
+  EXPECT_TRUE(sound->isPlaying()) << "the impact sound";
+  EXPECT_TRUE(shot->activeSelf()) << "until its animation calls Disable";
 }

@@ -88,6 +88,14 @@ def health_bar_and_points(top):
     ]
 
 
+# The drop table of every creature (the ground creatures' templates carry the same): six
+# kills in ten leave something; the table is walked from coins down, each kind taken
+# with (percentage + 1) / 101 once reached, so a drop is a coin about 41 % of the time,
+# a heart 23 %, a shield 13 %, the unlimited-shooting sign 8 % and nothing 15 %.
+DROP_TABLE = {"chanceToDrop": 60, "coinPercentage": 40, "healthPercentage": 38, "invinciblePercentage": 36,
+              "shootPercentage": 34}
+
+
 def flier_template(name, sprite, size, body, movement, health, points, coins, extra_children=()):
     return {"objects": [{"id": 1, "name": name, "tag": "AlienFly", "layer": "Enemy", "components": [
         {"type": "Engine.Physics.Rigidbody", "fields": body},
@@ -103,7 +111,7 @@ def flier_template(name, sprite, size, body, movement, health, points, coins, ex
             "canvasPlacement": {"object": 1, "path": "Points"},
             "pointstext": {"object": 1, "path": "Points", "component": "UiText"}}},
         *movement,
-        {"type": "TavrelGames.Aerowisp.Items.ItemDropper"}],
+        {"type": "TavrelGames.Aerowisp.Items.ItemDropper", "fields": DROP_TABLE}],
         "children": [*health_bar_and_points(size[1] / 2 + 0.3), *extra_children]}]}
 
 
