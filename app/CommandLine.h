@@ -13,6 +13,7 @@ struct CommandLine {
   bool help = false;
   bool bot = false;                     // the bot plays; a summary line is printed at the end
   bool render = true;                   // false: headless without drawing (measurements)
+  bool deviceSound = false;             // headless, yet sound goes to the audio device (SDL's disk driver captures it)
   std::optional<std::string> scene;     // start here instead of the first scene of the list
   uint64_t frames = 0;                  // stop after this many frames (0: run until closed)
   uint64_t seed = 0;

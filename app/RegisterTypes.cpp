@@ -76,7 +76,7 @@ void InstallModules(engine::Engine& engine, const CommandLine& options) {
   engine.AddModule<engine::UiModule>();
   engine.AddModule<engine::AnimationModule>();
   engine.AddModule<engine::AudioModule>(engine::AudioSettings{
-      .backend = options.headless ? engine::AudioBackend::Null : engine::AudioBackend::Device});
+      .backend = options.headless && !options.deviceSound ? engine::AudioBackend::Null : engine::AudioBackend::Device});
   engine.AddModule<engine::ads::AdsModule>();  // the local stand-in, after the UI (see AdsModule.h)
 }
 

@@ -15,6 +15,12 @@
 namespace engine {
 namespace {
 AudioModule* current = nullptr;
+
+constexpr float kLimiterCeiling = 0.97f;  // of full scale, a little under it for the device's resampler
+// The limiter's gain comes back within about a fifth of a second after a loud moment.
+const float kLimiterRelease = std::exp(-1.0f / (0.2f * kAudioRate));
+// A copy that becomes heard or silent fades over 20 ms rather than clicking.
+constexpr float kAudibleStep = 1.0f / (0.02f * kAudioRate);
 }  // namespace
 
 AudioModule* AudioModule::Current() { return current; }
@@ -120,28 +126,63 @@ void AudioModule::EndFrame() {
 
 void AudioModule::Mix(float* out, int frames) {
   std::fill(out, out + frames * 2, 0.0f);
-  for (auto& v : voices_) {
-    const auto& s = v.clip->samples;
-    const size_t n = v.clip->frames();
-    if (n == 0) {
-      v.position = -1;
-      continue;
-    }
-    const float gain = v.volume * EffectiveVolume(v.group);
-    for (int i = 0; i < frames; ++i) {
-      if (v.position >= n) {
-        if (!v.loop) break;
-        v.position = std::fmod(v.position, static_cast<double>(n));
-      }
-      // Linear interpolation between neighbouring frames: pitch changes speed and tone.
-      const size_t a = static_cast<size_t>(v.position), b = std::min(a + 1, n - 1);
-      const float f = static_cast<float>(v.position - a);
-      out[2 * i] += gain * (s[2 * a] + (s[2 * b] - s[2 * a]) * f);
-      out[2 * i + 1] += gain * (s[2 * a + 1] + (s[2 * b + 1] - s[2 * a + 1]) * f);
-      v.position += v.pitch;
-    }
-  }
+  for (size_t i = 0; i < voices_.size(); ++i) MixVoice(voices_[i], out, frames, Heard(i) ? 1.0f : 0.0f);
   std::erase_if(voices_, [](const Voice& v) { return v.position < 0 || (!v.loop && v.position >= v.clip->frames()); });
+  Limit(out, frames);
+}
+
+bool AudioModule::Heard(size_t index) const {
+  const Voice& v = voices_[index];
+  // Voices are in starting order: a loop counts the copies before it, a one-shot those after it.
+  const size_t from = v.loop ? 0 : index + 1, to = v.loop ? index : voices_.size();
+  int others = 0;
+  for (size_t i = from; i < to; ++i) others += voices_[i].loop == v.loop && voices_[i].clip == v.clip;
+  return others < std::max(settings_.audibleCopies, 1);
+}
+
+void AudioModule::MixVoice(Voice& v, float* out, int frames, float target) {
+  const auto& s = v.clip->samples;
+  const size_t n = v.clip->frames();
+  if (n == 0) {
+    v.position = -1;
+    return;
+  }
+  if (!v.mixed) v.audible = target;
+  v.mixed = true;
+  if (target == 0 && v.audible == 0) {  // silent: only its place in the clip moves on
+    v.position += v.pitch * frames;
+    if (v.loop) v.position = std::fmod(v.position, static_cast<double>(n));
+    return;
+  }
+  const float gain = v.volume * EffectiveVolume(v.group);
+  for (int i = 0; i < frames; ++i) {
+    if (v.position >= n) {
+      if (!v.loop) break;
+      v.position = std::fmod(v.position, static_cast<double>(n));
+    }
+    v.audible = v.audible < target ? std::min(target, v.audible + kAudibleStep) : std::max(target, v.audible - kAudibleStep);
+    // Linear interpolation between neighbouring frames: pitch changes speed and tone.
+    const size_t a = static_cast<size_t>(v.position), b = std::min(a + 1, n - 1);
+    const float f = static_cast<float>(v.position - a);
+    const float g = gain * v.audible;
+    out[2 * i] += g * (s[2 * a] + (s[2 * b] - s[2 * a]) * f);
+    out[2 * i + 1] += g * (s[2 * a + 1] + (s[2 * b + 1] - s[2 * a + 1]) * f);
+    v.position += v.pitch;
+  }
+}
+
+// A peak limiter with instant attack: the envelope is never below the sample, so no
+// sample leaves the ceiling; both channels share the gain, so the stereo image holds.
+void AudioModule::Limit(float* out, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    float& left = out[2 * i];
+    float& right = out[2 * i + 1];
+    limiterEnvelope_ = std::max({std::fabs(left), std::fabs(right), limiterEnvelope_ * kLimiterRelease});
+    if (limiterEnvelope_ <= kLimiterCeiling) continue;
+    const float gain = kLimiterCeiling / limiterEnvelope_;
+    left *= gain;
+    right *= gain;
+  }
 }
 
 int AudioModule::StartVoice(std::shared_ptr<AudioClip> clip, const std::string& group, float volume, float pitch, bool loop) {

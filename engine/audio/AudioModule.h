@@ -6,6 +6,12 @@
 // Mixer groups "Master", "Music", "SFX" (SFX and Music under Master) have volumes;
 // snapshots set group volumes with a transition time. Pause and resume of all
 // audio follow the app lifecycle (EventPump) and AudioModule::SetPaused.
+//
+// Loudness: forty creatures step with one footstep clip at once and every flier
+// loops the same hover, so only a few copies of one clip are heard: of a loop the
+// first started (the others play on silently and fade in when a heard one stops),
+// of a one-shot the latest (older copies fade out). A peak limiter on the summed
+// output keeps every sample within full scale, so loud moments duck, not clip.
 
 #include <map>
 #include <memory>
@@ -21,6 +27,7 @@ enum class AudioBackend { Device, Null };
 
 struct AudioSettings {
   AudioBackend backend = AudioBackend::Null;
+  int audibleCopies = 3;  // copies of one clip heard at once, loops and one-shots each (>= 1)
 };
 
 struct AudioSnapshot {
@@ -63,8 +70,14 @@ class AudioModule : public EngineModule {
     float volume, pitch;
     bool loop;
     double position = 0;  // frames into the clip
+    float audible = 1;    // 0..1, ramps to 0 while over the copy limit
+    bool mixed = false;   // before its first mix a voice starts heard or silent at once
   };
   float EffectiveVolume(const std::string& group) const;
+  // Whether voices_[index] is among the audibleCopies heard copies of its clip.
+  bool Heard(size_t index) const;
+  void MixVoice(Voice& v, float* out, int frames, float target);
+  void Limit(float* out, int frames);
   void Lock() const;
   void Unlock() const;
   void ApplyPause();
@@ -77,6 +90,7 @@ class AudioModule : public EngineModule {
   std::map<std::string, AudioSnapshot> snapshots_;
   std::map<std::string, float> fadeFrom_, fadeTo_;
   float fadeLeft_ = 0, fadeTotal_ = 0;
+  float limiterEnvelope_ = 0;  // the output's recent peak, decaying
   bool lifecyclePaused_ = false;
   bool soundPaused_ = false;
   int pauseListener_ = 0;

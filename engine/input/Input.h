@@ -1,7 +1,8 @@
 #pragma once
 // The input-mapping service: input players by index, each reading one or more
 // sources. Actions: the axis pair "MoveHorizontal"/"MoveVertical" (one 2D value,
-// each component in -1..1) and the buttons "Fire" and "Pause" (held this frame).
+// each component in -1..1) and the buttons "Fire" and "Pause" (held this frame;
+// a press let go again before the frame read it holds its button for that frame).
 //
 //   engine::Vec2 move = engine::Input::Player(0).GetAxisPair("MoveHorizontal", "MoveVertical");
 //   bool firing = engine::Input::Player(0).GetButton("Fire");

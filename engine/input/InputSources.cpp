@@ -8,11 +8,21 @@
 #include "engine/input/EventPump.h"
 
 namespace engine {
+namespace {
+bool IsFireKey(int code) { return code == SDL_SCANCODE_SPACE; }
+// The phone's back key pauses too.
+bool IsPauseKey(int code) { return code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_P || code == SDL_SCANCODE_AC_BACK; }
+constexpr int kTriggerPressed = 16000;  // of 32767
+}  // namespace
 
 // ---- keyboard ----
 
 KeyboardSource::KeyboardSource() {
   listener_ = EventPump::AddListener([this](const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+      if (IsFireKey(e.key.keysym.scancode)) taps_.Press(&InputValues::fire);
+      if (IsPauseKey(e.key.keysym.scancode)) taps_.Press(&InputValues::pause);
+    }
     if (e.type == SDL_KEYDOWN) held_.insert(e.key.keysym.scancode);
     if (e.type == SDL_KEYUP) held_.erase(e.key.keysym.scancode);
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) held_.clear();
@@ -26,10 +36,9 @@ InputValues KeyboardSource::Read() const {
   InputValues v;
   v.move.x = (down(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) ? 1.0f : 0.0f) - (down(SDL_SCANCODE_LEFT, SDL_SCANCODE_A) ? 1.0f : 0.0f);
   v.move.y = (down(SDL_SCANCODE_UP, SDL_SCANCODE_W) ? 1.0f : 0.0f) - (down(SDL_SCANCODE_DOWN, SDL_SCANCODE_S) ? 1.0f : 0.0f);
-  v.fire = held_.count(SDL_SCANCODE_SPACE) > 0;
-  // The phone's back key pauses too.
-  v.pause = down(SDL_SCANCODE_ESCAPE, SDL_SCANCODE_P) || held_.count(SDL_SCANCODE_AC_BACK) > 0;
-  return v;
+  v.fire = std::any_of(held_.begin(), held_.end(), IsFireKey);
+  v.pause = std::any_of(held_.begin(), held_.end(), IsPauseKey);
+  return taps_.Over(v);
 }
 
 // ---- gamepad ----
@@ -42,6 +51,17 @@ GamepadSource::GamepadSource(float deadZone) : deadZone_(deadZone) {
       SDL_GameControllerClose(controller_);
       controller_ = nullptr;
     }
+    if (!controller_) return;
+    const SDL_JoystickID ours = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_));
+    if (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.which == ours) {
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) taps_.Press(&InputValues::fire);
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) taps_.Press(&InputValues::pause);
+    }
+    if (e.type == SDL_CONTROLLERAXISMOTION && e.caxis.which == ours && e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+      const bool pulled = e.caxis.value > kTriggerPressed;
+      if (pulled && !triggerPulled_) taps_.Press(&InputValues::fire);
+      triggerPulled_ = pulled;
+    }
   });
 }
 
@@ -51,16 +71,17 @@ GamepadSource::~GamepadSource() {
 }
 
 void GamepadSource::Update(float) {
-  values_ = {};
+  taps_.NextFrame();
+  values_ = taps_.Over({});
   if (!controller_) return;
   auto axis = [this](SDL_GameControllerAxis a) {
     const float v = SDL_GameControllerGetAxis(controller_, a) / 32767.0f;
     return std::fabs(v) < deadZone_ ? 0.0f : Clamp(v, -1.0f, 1.0f);
   };
   values_.move = {axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY)};  // SDL's y points down
-  values_.fire = SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_A) ||
-                 SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16000;
-  values_.pause = SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_START);
+  values_.fire = values_.fire || SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_A) ||
+                 SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kTriggerPressed;
+  values_.pause = values_.pause || SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_START);
 }
 
 // ---- touch ----
@@ -68,6 +89,7 @@ void GamepadSource::Update(float) {
 TouchSource::TouchSource(float stickRadius) : stickRadius_(stickRadius) {
   listener_ = EventPump::AddListener([this](const SDL_Event& e) {
     if (e.type == SDL_FINGERDOWN) {
+      if (e.tfinger.x >= 0.5f) taps_.Press(&InputValues::fire);
       fingers_.push_back({static_cast<long long>(e.tfinger.fingerId), e.tfinger.x < 0.5f, e.tfinger.x, e.tfinger.y,
                           e.tfinger.x, e.tfinger.y});
     } else if (e.type == SDL_FINGERMOTION) {
@@ -93,7 +115,7 @@ InputValues TouchSource::Read() const {
     if (d.Length() > 1) d = d.Normalized();
     v.move = d;
   }
-  return v;
+  return taps_.Over(v);
 }
 
 // ---- scripted ----

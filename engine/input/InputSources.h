@@ -11,16 +11,39 @@ struct _SDL_GameController;
 
 namespace engine {
 
+// Button presses between two frames. A tap let go before the next frame reads its
+// source would be lost; the latch holds its button for that one frame.
+class TapLatch {
+ public:
+  void Press(bool InputValues::*button) { pending_.*button = true; }
+  // At the frame's start, after the frame's events.
+  void NextFrame() {
+    latched_ = pending_;
+    pending_ = {};
+  }
+  // `held` with this frame's taps added.
+  InputValues Over(InputValues held) const {
+    held.fire = held.fire || latched_.fire;
+    held.pause = held.pause || latched_.pause;
+    return held;
+  }
+
+ private:
+  InputValues pending_, latched_;
+};
+
 // Arrows and WASD move, Space fires.
 class KeyboardSource : public InputSource {
  public:
   KeyboardSource();
   ~KeyboardSource() override;
+  void Update(float) override { taps_.NextFrame(); }
   InputValues Read() const override;
 
  private:
   int listener_ = 0;
   std::set<int> held_;  // SDL scancodes
+  TapLatch taps_;
 };
 
 // The first SDL game controller: left stick moves (dead zone), A or the right trigger fires.
@@ -36,6 +59,8 @@ class GamepadSource : public InputSource {
   int listener_ = 0;
   _SDL_GameController* controller_ = nullptr;
   InputValues values_;
+  TapLatch taps_;
+  bool triggerPulled_ = false;  // as the last trigger event left it
 };
 
 // A virtual stick on the left half of the screen (where the finger first touched
@@ -45,6 +70,7 @@ class TouchSource : public InputSource {
   // stickRadius: fraction of the screen height that gives full deflection.
   explicit TouchSource(float stickRadius = 0.12f);
   ~TouchSource() override;
+  void Update(float) override { taps_.NextFrame(); }
   InputValues Read() const override;
 
  private:
@@ -56,6 +82,7 @@ class TouchSource : public InputSource {
   float stickRadius_;
   int listener_ = 0;
   std::vector<Finger> fingers_;
+  TapLatch taps_;
 };
 
 // Values set by code, or a timeline of steps each held for a number of seconds.

@@ -1,11 +1,17 @@
 #include "game/character/RectTransformBar.h"
 
+#include <algorithm>
+
 #include "engine/scene/GameObject.h"
 
 namespace TavrelGames::UI {
 
 void RectTransformBar::Reflect(engine::TypeBuilder& t) {
-  t.Field("bar", &RectTransformBar::bar).Field("initialHeight", &RectTransformBar::initialHeight);
+  t.Field("bar", &RectTransformBar::bar)
+      .Field("initialHeight", &RectTransformBar::initialHeight)
+      .Field("pixelsPerUnit", &RectTransformBar::pixelsPerUnit)
+      .Field("maxWidth", &RectTransformBar::maxWidth)
+      .Field("frame", &RectTransformBar::frame);
 }
 
 engine::UiRect* RectTransformBar::Bar() {
@@ -25,7 +31,22 @@ void RectTransformBar::SetWidth(float value) {
   engine::UiRect* rect = Bar();
   if (!rect) return;
   if (initialHeight == 0) initialHeight = rect->sizeDelta.y;
-  rect->sizeDelta = {value, initialHeight};
+  value_ = value;
+  rect->sizeDelta = {WidthFor(value), initialHeight};
+}
+
+float RectTransformBar::WidthFor(float value) {
+  float width = value * pixelsPerUnit;
+  if (maxWidth > 0) width = std::min(width, maxWidth);
+  RectTransformBar* outer = frame.get();
+  engine::UiRect* outerRect = outer && outer != this ? outer->Bar() : nullptr;
+  if (!outerRect) return width;
+  // Laid out now, so the inset is the one drawn, wherever the two sit in the hierarchy.
+  const engine::CanvasRect around = outerRect->Rect(), own = Bar()->Rect();
+  const float inset = std::max(0.0f, own.x - around.x);
+  const float inside = std::max(0.0f, around.w - 2 * inset);
+  if (outer->value_ > 0) width = value / outer->value_ * inside;
+  return std::clamp(width, 0.0f, inside);
 }
 
 }  // namespace TavrelGames::UI

@@ -1,6 +1,10 @@
 #pragma once
 // A bar in the screen overlay (player health, gun heat): its length is either a
-// horizontal scale or a width in canvas pixels at a fixed height.
+// horizontal scale or a width at a fixed height.
+//
+// A fill that names its frame is measured against it: at the frame's value it
+// spans the frame's inside (the frame's width less the fill's inset on both
+// sides), and it never leaves it, whatever value it is given.
 
 #include "engine/core/Ref.h"
 #include "engine/data/TypeRegistry.h"
@@ -15,10 +19,13 @@ class RectTransformBar : public engine::Component {
 
   engine::Ref<engine::UiRect> bar;  // this object's rectangle when unset
   float initialHeight = 0;          // canvas pixels, read from the bar when created
+  float pixelsPerUnit = 1;          // canvas pixels per unit of SetWidth's value
+  float maxWidth = 0;               // canvas pixels; 0: no limit
+  engine::Ref<RectTransformBar> frame;  // the frame this bar fills, if any
 
   // 0..1 of the full length.
   void SetSize(float sizeNormalized);
-  // Canvas pixels.
+  // In the game's bar units: pixelsPerUnit canvas pixels each, or a share of the frame.
   void SetWidth(float value);
 
  protected:
@@ -26,6 +33,8 @@ class RectTransformBar : public engine::Component {
 
  private:
   engine::UiRect* Bar();
+  float WidthFor(float value);
+  float value_ = -1;  // the last SetWidth value; negative before the first
 };
 
 }  // namespace TavrelGames::UI

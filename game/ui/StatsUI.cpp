@@ -1,19 +1,34 @@
 #include "game/ui/StatsUI.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
+#include <string_view>
 
+#include "engine/platform/Platform.h"
 #include "game/persistence/InternalGameSettings.h"
 #include "game/persistence/SavegameHandler.h"
 
 namespace TavrelGames::Aerowisp::UI {
 namespace {
 
+// The device's decimal separator, by its language: most of continental Europe writes "5,25".
+char DecimalSeparator() {
+  static constexpr std::string_view commaLanguages[] = {"de", "fr", "es", "it", "nl", "pt", "ru", "pl",
+                                                       "cs", "da", "fi", "nb", "sv", "tr", "uk"};
+  const std::string language = engine::Platform::SystemLanguage();
+  const bool comma = std::find(std::begin(commaLanguages), std::end(commaLanguages), language) != std::end(commaLanguages);
+  return comma ? ',' : '.';
+}
+
 // General form, at most 7 significant digits, no trailing zeros: 5.25, 100.
-std::string FormatFloat(float value) {
+std::string FormatFloat(float value, char separator) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
-  return buffer;
+  std::string text = buffer;
+  std::replace(text.begin(), text.end(), '.', separator);
+  return text;
 }
 
 void Write(const engine::Ref<engine::UiText>& label, std::string text) {
@@ -37,18 +52,19 @@ void StatsUI::Reflect(engine::TypeBuilder& t) {
 void StatsUI::UpdateStats() {
   using Data::InternalGameSettings;
   using Data::SavegameHandler;
+  const char separator = DecimalSeparator();
   Write(characterLevelText, std::to_string(SavegameHandler::GetCurrentPlayerLevel()));
   Write(totalScoreText, std::to_string(SavegameHandler::GetTotalScore()));
   Write(totalKilledEnemiesText, std::to_string(SavegameHandler::GetKilledEnemiesAmount()));
   Write(healthAmnountText,
         std::to_string(InternalGameSettings::GetHealthValueForLevel(SavegameHandler::GetCurrentHealthLevel())));
   Write(shieldAmountText,
-        FormatFloat(InternalGameSettings::GetInvincibilityTimeForLevel(SavegameHandler::GetCurrentInvincibilityLevel())));
+        FormatFloat(InternalGameSettings::GetInvincibilityTimeForLevel(SavegameHandler::GetCurrentInvincibilityLevel()), separator));
   Write(weapondamageLevelText, std::to_string(SavegameHandler::GetCurrentDamageLevel()));
   Write(overheatAmountText,
-        FormatFloat(InternalGameSettings::GetShootValueForLevel(SavegameHandler::GetCurrentOverheatLevel())));
+        FormatFloat(InternalGameSettings::GetShootValueForLevel(SavegameHandler::GetCurrentOverheatLevel()), separator));
   Write(unlimitedShootingTimeText,
-        FormatFloat(InternalGameSettings::GetUnlimitedShootingTmeForLevel(SavegameHandler::GetCurrentOverheatLevel())));
+        FormatFloat(InternalGameSettings::GetUnlimitedShootingTmeForLevel(SavegameHandler::GetCurrentOverheatLevel()), separator));
 }
 
 }  // namespace TavrelGames::Aerowisp::UI

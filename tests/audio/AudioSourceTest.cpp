@@ -135,7 +135,8 @@ TEST_F(AudioSourceTest, PlayOnActivatePlaysAgainAtEveryActivation) {
 TEST_F(AudioSourceTest, OneShotsOverlapTheSourcesOwnSound) {
   Engine engine(Config());
   auto& audio = engine.AddModule<AudioModule>();
-  AudioSource* source = Build(engine, R"({"clip": "demo/click"})");
+  // At half volume, so that two copies stay under the output limiter's ceiling.
+  AudioSource* source = Build(engine, R"({"clip": "demo/click", "volume": 0.5})");
   source->Play();
   const float alone = Peak(audio, 2000);
   source->Play();

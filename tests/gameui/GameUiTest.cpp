@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <filesystem>
 #include <vector>
 
@@ -200,23 +202,40 @@ TEST_F(GameUiTest, ScoreLabelStopsListeningWhenDeactivated) {
   EXPECT_TRUE(GameHandler::Instance()->doOnScoreUpdate.empty());
 }
 
-TEST_F(GameUiTest, NewSavegameStatistics) {
+// Fractions follow the device's number format: a German phone shows "5,25".
+TEST_F(GameUiTest, NewSavegameStatisticsInTheDevicesNumberFormat) {
   using TavrelGames::Aerowisp::UI::StatsUI;
-  engine::GameObject* panel = engine.world().CreateObject("Stats");
-  panel->SetActive(false);
-  auto* stats = panel->AddComponent<StatsUI>();
-  engine::Ref<engine::UiText> StatsUI::*fields[] = {
-      &StatsUI::characterLevelText, &StatsUI::totalScoreText,     &StatsUI::totalKilledEnemiesText,
-      &StatsUI::healthAmnountText,  &StatsUI::shieldAmountText,   &StatsUI::weapondamageLevelText,
-      &StatsUI::overheatAmountText, &StatsUI::unlimitedShootingTimeText};
-  for (auto field : fields)
-    stats->*field = engine::Ref<engine::UiText>(engine.world().CreateObject("Text")->AddComponent<engine::UiText>());
-  panel->SetActive(true);  // becoming active writes the texts
+  struct Case {
+    const char* language;
+    const char* invincibility;
+    char separator, otherSeparator;
+  } cases[] = {{"en", "5.25", '.', ','}, {"de", "5,25", ',', '.'}};
+  const char* saved = std::getenv("AEROWISP_LANGUAGE");
+  const std::string before = saved ? saved : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    setenv("AEROWISP_LANGUAGE", c.language, 1);
+    engine::GameObject* panel = engine.world().CreateObject("Stats");
+    panel->SetActive(false);
+    auto* stats = panel->AddComponent<StatsUI>();
+    engine::Ref<engine::UiText> StatsUI::*fields[] = {
+        &StatsUI::characterLevelText, &StatsUI::totalScoreText,     &StatsUI::totalKilledEnemiesText,
+        &StatsUI::healthAmnountText,  &StatsUI::shieldAmountText,   &StatsUI::weapondamageLevelText,
+        &StatsUI::overheatAmountText, &StatsUI::unlimitedShootingTimeText};
+    for (auto field : fields)
+      stats->*field = engine::Ref<engine::UiText>(engine.world().CreateObject("Text")->AddComponent<engine::UiText>());
+    panel->SetActive(true);  // becoming active writes the texts
 
-  const char* expected[] = {"0", "0", "0", "100", "5.25", "1"};
-  for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ((stats->*fields[i])->text, expected[i]) << i;
-  EXPECT_FALSE((stats->*fields[6])->text.empty());
-  EXPECT_EQ((stats->*fields[6])->text.find_first_of("e,"), std::string::npos);
+    const char* expected[] = {"0", "0", "0", "100", c.invincibility, "1"};
+    for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ((stats->*fields[i])->text, expected[i]) << i;
+    for (size_t i : {6, 7}) {  // overheat capacity and unlimited time: fractions too
+      const std::string& text = (stats->*fields[i])->text;
+      EXPECT_NE(text.find(c.separator), std::string::npos) << text;
+      EXPECT_EQ(text.find_first_of(std::string("e") + c.otherSeparator), std::string::npos) << text;
+    }
+  }
+  if (saved) setenv("AEROWISP_LANGUAGE", before.c_str(), 1);
+  else unsetenv("AEROWISP_LANGUAGE");
 }
 
 TEST_F(GameUiTest, LevelInterfaceTemplateWiresItsDisplays) {
