@@ -51,15 +51,26 @@ std::string IOHandler::PathOfFile(const std::string& path, const std::string& na
 
 void IOHandler::SetFlushToDisk(bool flush) { FlushToDisk() = flush; }
 
-void IOHandler::SaveBytes(const std::string& path, const std::string& name, const std::string& fileExtension,
+bool IOHandler::SaveBytes(const std::string& path, const std::string& name, const std::string& fileExtension,
                           const std::function<std::vector<uint8_t>()>& stream) {
   if (!fs::is_directory(FolderOf(path))) {
     engine::Log::Info("Directory to save data NOT exists.");
-    return;
+    return false;
   }
   engine::Log::Info("Directory to save data exists.");
   const fs::path file = PathOfFile(path, name, fileExtension);
   AtomicFile::Write(file, stream(), BackupOf(file), FlushToDisk());
+  return true;
+}
+
+void IOHandler::StoreFirstRecord(const std::string& path, const std::string& name, const std::string& fileExtension,
+                                 const std::function<std::vector<uint8_t>()>& stream) {
+  try {
+    SaveBytes(path, name, fileExtension, stream);
+  } catch (const std::exception& error) {
+    engine::Log::Error("New record " + PathOfFile(path, name, fileExtension) + " could not be stored (" + error.what() +
+                       "); the next save tries again.");
+  }
 }
 
 bool IOHandler::LoadBytes(const std::string& path, const std::string& name, const std::string& fileExtension,

@@ -57,15 +57,30 @@ void SavegameHandler::SetSavegame(Savegame s) {
   }
 }
 
-void SavegameHandler::SaveSavegame() {
+bool SavegameHandler::SaveSavegame() {
   SavegameHandler* handler = Instance();
-  if (!handler) return;
+  if (!handler) return false;
   handler->CheckSavegame();
   if (handler->storageUnavailable) {
     engine::Log::Error("Savegame not saved: the savegame file could not be loaded.");
-    return;
+  } else {
+    try {
+      if (Utilities::IOHandler::SaveData(folder, fileName, *handler->savegame, extension)) return true;
+      engine::Log::Error("Savegame not saved: its folder is missing; progress is kept until the next save.");
+    } catch (const std::exception& error) {
+      engine::Log::Error(std::string("Savegame not saved, progress is kept until the next save: ") + error.what());
+    }
   }
-  Utilities::IOHandler::SaveData(folder, fileName, *handler->savegame, extension);
+  handler->doOnSaveFailed.Invoke();
+  return false;
+}
+
+void SavegameHandler::AddDoOnSaveFailedDelegate(const void* owner, DoOnSaveFailed::Callback callback) {
+  if (SavegameHandler* handler = Instance()) handler->doOnSaveFailed.Add(owner, std::move(callback));
+}
+
+void SavegameHandler::RemoveDoOnSaveFailedDelegate(const void* owner) {
+  if (SavegameHandler* handler = Instance()) handler->doOnSaveFailed.Remove(owner);
 }
 
 int32_t SavegameHandler::GetUserId() { return Read([](const Savegame& s) { return s.Id(); }); }
