@@ -28,9 +28,11 @@ class IOHandler {
     return SaveBytes(path, name, fileExtension, [&] { return Aerowisp::Data::ObjectToByteArray(dataclass); });
   }
 
-  // Reads the record from the file. An unreadable file is set aside and the backup
-  // is used; when no file exists (or none can be read) the given record is returned
-  // and, if that can be written, stored.
+  // Reads the record from the file. A file whose bytes are not a record of this
+  // kind is set aside and the backup is used; when no file exists (or none is a
+  // record) the given record is returned and, if that can be written, stored.
+  // A file that cannot be read at the moment (an error of the system, or not a
+  // regular file) is left in place and the error is thrown.
   template <class T>
   static T LoadData(const std::string& path, const std::string& name, const T& dataclass,
                     const std::string& fileExtension) {
@@ -83,7 +85,7 @@ class IOHandler {
   // Like SaveBytes, but a failure is only logged: nothing is lost, and the next save tries again.
   static void StoreFirstRecord(const std::string& path, const std::string& name, const std::string& fileExtension,
                                const std::function<std::vector<uint8_t>()>& stream);
-  // Tries the file, then its backup; false when neither holds a readable record.
+  // Tries the file, then its backup; false when neither holds a record.
   static bool LoadBytes(const std::string& path, const std::string& name, const std::string& fileExtension,
                         const std::function<void(std::span<const uint8_t>)>& decode);
   static void SaveJsonText(const std::string& path, const std::string& name, const std::string& text);

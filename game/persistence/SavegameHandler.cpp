@@ -34,7 +34,8 @@ void SavegameHandler::CheckSavegame() {
   try {
     savegame = LoadSavegame();
   } catch (const std::exception& error) {
-    // Damaged files are handled by the loader; this is a folder or file that cannot be opened at all.
+    // Damaged files are handled by the loader; this is a folder or file that cannot be
+    // read now. It is left for the next start, and this session must not replace it.
     engine::Log::Error(std::string("Savegame could not be loaded, progress will not be saved: ") + error.what());
     storageUnavailable = true;
     savegame = Savegame{};
