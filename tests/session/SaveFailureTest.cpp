@@ -38,6 +38,7 @@ constexpr float kFrame = 1.0f / 30;
 struct Player {
   const char* name;
   bool registered;
+  friend void PrintTo(const Player& p, std::ostream* os) { *os << p.name; }
 };
 
 std::vector<uint8_t> FileBytes(const fs::path& file) {
