@@ -27,12 +27,14 @@ struct ReadFault {
   // Puts something at the savegame path (over a good file) and returns a guard that ends the fault.
   std::function<std::shared_ptr<void>(const fs::path& file)> arm;
   const char* reason;  // part of the error the load reports
+  bool usesUpDescriptors = false;
   friend void PrintTo(const ReadFault& f, std::ostream* os) { *os << f.name; }
 };
 
 class ReadFaultTest : public StorageFaultTest, public testing::WithParamInterface<ReadFault> {};
 
 TEST_P(ReadFaultTest, TheFileIsLeftWhereItIsAndTheLoadFailsWithoutHanging) {
+  if (GetParam().usesUpDescriptors && !aw_test::canUseUpDescriptors) GTEST_SKIP() << aw_test::descriptorFaultSkipped;
   Load();
   Save(WithCoins(139));
   Save(WithCoins(140));
@@ -69,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ReadFault{"TooManyOpenFiles",
                   [](const fs::path&) -> std::shared_ptr<void> { return std::make_shared<aw_test::NoFreeFileDescriptors>(); },
-                  "Too many open files"},
+                  "Too many open files", true},
         ReadFault{"NamedPipe",
                   [](const fs::path& file) -> std::shared_ptr<void> {
                     fs::remove(file);
@@ -120,6 +122,7 @@ TEST_F(StorageFaultTest, OnlyTheNewestSetAsideFilesAreKept) {
 }
 
 TEST_F(HandlerFaultTest, AFileThatCannotBeReadNowIsNeitherReplacedNorSetAsideAndIsReadNextStart) {
+  if (!aw_test::canUseUpDescriptors) GTEST_SKIP() << aw_test::descriptorFaultSkipped;
   Load();
   Save(WithCoins(139));
   const auto good = Bytes(File());

@@ -18,6 +18,8 @@ using aw_test::WriteFault;
 class WriteFaultTest : public HandlerFaultTest, public testing::WithParamInterface<WriteFault> {};
 
 TEST_P(WriteFaultTest, AFailedSaveKeepsTheFilesAndTheProgressAndTheNextSaveTriesAgain) {
+  if (GetParam() == WriteFault::TooManyOpenFiles && !aw_test::canUseUpDescriptors)
+    GTEST_SKIP() << aw_test::descriptorFaultSkipped;
   Start();
   SavegameHandler::AddCoins(1);
   SavegameHandler::SaveSavegame();

@@ -8,10 +8,28 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+// The sanitizer runtime opens a pipe for some of its checks and, with no descriptor
+// left, reports an error that is not there; such builds skip the descriptor fault.
+#if defined(__SANITIZE_ADDRESS__)
+#define AW_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define AW_TEST_SANITIZED 1
+#endif
+#endif
+
 namespace aw_test {
+
+#ifdef AW_TEST_SANITIZED
+inline constexpr bool canUseUpDescriptors = false;
+#else
+inline constexpr bool canUseUpDescriptors = true;
+#endif
+inline constexpr const char* descriptorFaultSkipped = "the sanitizer runtime needs free descriptors for its checks";
 
 enum class WriteFault {
   DiskFull,                  // the temporary file is /dev/full
@@ -27,6 +45,8 @@ inline std::string FaultName(WriteFault fault) {
   }
   return "?";
 }
+
+inline void PrintTo(WriteFault fault, std::ostream* os) { *os << FaultName(fault); }
 
 // The reason the system gives for the fault, as it appears in an error text.
 inline std::string FaultReason(WriteFault fault) {
