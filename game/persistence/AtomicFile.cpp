@@ -74,11 +74,14 @@ void Write(const std::filesystem::path& target, std::span<const uint8_t> bytes, 
 }
 
 std::vector<uint8_t> Read(const std::filesystem::path& file, std::size_t maxBytes) {
-  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking, so that a named pipe under the name cannot stall the open; it
+  // changes nothing for a regular file.
+  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.Get() < 0) ThrowErrno("cannot open", file);
   struct stat info {};
   if (::fstat(fd.Get(), &info) != 0) ThrowErrno("cannot inspect", file);
-  if (!S_ISREG(info.st_mode)) throw std::system_error(std::make_error_code(std::errc::invalid_argument), "not a file " + file.string());
+  if (!S_ISREG(info.st_mode))
+    throw std::system_error(std::make_error_code(std::errc::invalid_argument), "not a regular file " + file.string());
   if (std::size_t(info.st_size) > maxBytes)
     throw std::system_error(std::make_error_code(std::errc::file_too_large), "file too large " + file.string());
   std::vector<uint8_t> bytes(std::size_t(info.st_size));

@@ -16,7 +16,8 @@ namespace TavrelGames::Utilities::AtomicFile {
 void Write(const std::filesystem::path& target, std::span<const uint8_t> bytes, const std::filesystem::path& backup,
            bool durable);
 
-// The whole content of a file, refusing files larger than maxBytes. Throws std::system_error.
+// The whole content of a regular file, refusing anything else (without blocking on
+// a pipe) and files larger than maxBytes (errc::file_too_large). Throws std::system_error.
 std::vector<uint8_t> Read(const std::filesystem::path& file, std::size_t maxBytes);
 
 }  // namespace TavrelGames::Utilities::AtomicFile

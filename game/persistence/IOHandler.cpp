@@ -1,10 +1,14 @@
 #include "game/persistence/IOHandler.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -32,15 +36,57 @@ fs::path WithSuffix(fs::path file, const std::string& suffix) {
 
 fs::path BackupOf(const fs::path& file) { return WithSuffix(file, ".bak"); }
 
-// Moves an unreadable file out of the way under a name of its own; returns that name.
+// Set-aside files are kept for inspection, but a file that is bad at every start
+// must not fill the folder.
+constexpr std::size_t keptSetAsideFiles = 3;
+
+std::string SetAsidePrefix(const fs::path& file) { return file.filename().string() + ".unreadable-"; }
+
+// The (stamp, counter) of a set-aside name, for ordering oldest first.
+std::pair<long long, int> SetAsideOrder(const std::string& suffix) {
+  long long stamp = 0;
+  int counter = 0;
+  std::istringstream in(suffix);
+  in >> stamp;
+  if (in.get() == '-') in >> counter;
+  return {stamp, counter};
+}
+
+// Removes all but the newest set-aside copies of the file; a copy that cannot be
+// removed only stays.
+void PruneSetAside(const fs::path& file) {
+  const std::string prefix = SetAsidePrefix(file);
+  std::vector<std::pair<std::pair<long long, int>, fs::path>> copies;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(file.parent_path(), error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0) copies.emplace_back(SetAsideOrder(name.substr(prefix.size())), entry.path());
+  }
+  if (copies.size() <= keptSetAsideFiles) return;
+  std::sort(copies.begin(), copies.end());
+  for (std::size_t i = 0; i + keptSetAsideFiles < copies.size(); ++i) fs::remove(copies[i].second, error);
+}
+
+// Moves a file whose bytes are not a record out of the way under a name of its own; returns that name.
 fs::path SetAside(const fs::path& file) {
   const auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
-  fs::path aside = WithSuffix(file, ".unreadable-" + std::to_string(stamp));
-  for (int n = 2; fs::exists(aside); ++n) aside = WithSuffix(file, ".unreadable-" + std::to_string(stamp) + "-" + std::to_string(n));
+  const std::string base = SetAsidePrefix(file) + std::to_string(stamp);
+  fs::path aside = file.parent_path() / base;
+  for (int n = 2; fs::exists(aside); ++n) aside = file.parent_path() / (base + "-" + std::to_string(n));
   fs::rename(file, aside);
+  PruneSetAside(file);
   return aside;
+}
+
+// Bytes of a record file that do not decode, or a file far too large to be one.
+// Anything else (a read refused by the system, memory, not a regular file) says
+// nothing about the file, which is then left where it is.
+bool ProvenMalformed(const std::exception& error) {
+  if (dynamic_cast<const Aerowisp::Data::SerializationError*>(&error)) return true;
+  const auto* system = dynamic_cast<const std::system_error*>(&error);
+  return system && system->code() == std::errc::file_too_large;
 }
 
 }  // namespace
@@ -51,15 +97,26 @@ std::string IOHandler::PathOfFile(const std::string& path, const std::string& na
 
 void IOHandler::SetFlushToDisk(bool flush) { FlushToDisk() = flush; }
 
-void IOHandler::SaveBytes(const std::string& path, const std::string& name, const std::string& fileExtension,
+bool IOHandler::SaveBytes(const std::string& path, const std::string& name, const std::string& fileExtension,
                           const std::function<std::vector<uint8_t>()>& stream) {
   if (!fs::is_directory(FolderOf(path))) {
     engine::Log::Info("Directory to save data NOT exists.");
-    return;
+    return false;
   }
   engine::Log::Info("Directory to save data exists.");
   const fs::path file = PathOfFile(path, name, fileExtension);
   AtomicFile::Write(file, stream(), BackupOf(file), FlushToDisk());
+  return true;
+}
+
+void IOHandler::StoreFirstRecord(const std::string& path, const std::string& name, const std::string& fileExtension,
+                                 const std::function<std::vector<uint8_t>()>& stream) {
+  try {
+    SaveBytes(path, name, fileExtension, stream);
+  } catch (const std::exception& error) {
+    engine::Log::Error("New record " + PathOfFile(path, name, fileExtension) + " could not be stored (" + error.what() +
+                       "); the next save tries again.");
+  }
 }
 
 bool IOHandler::LoadBytes(const std::string& path, const std::string& name, const std::string& fileExtension,
@@ -72,25 +129,37 @@ bool IOHandler::LoadBytes(const std::string& path, const std::string& name, cons
     engine::Log::Info("SaveData create Folder: " + folder.string());
   }
   const fs::path file = PathOfFile(path, name, fileExtension);
-  bool anyUnreadable = false;
+  bool anyMalformed = false;
   for (const fs::path& candidate : {file, BackupOf(file)}) {
     if (!fs::exists(candidate)) continue;
+    std::vector<uint8_t> bytes;
     try {
-      const std::vector<uint8_t> bytes = AtomicFile::Read(candidate, maxRecordFileBytes);
+      bytes = AtomicFile::Read(candidate, maxRecordFileBytes);
       decode(bytes);
-      if (candidate != file) {
-        engine::Log::Warning("Savegame restored from the backup " + candidate.string());
-        AtomicFile::Write(file, bytes, BackupOf(file), FlushToDisk());
-      }
-      return true;
     } catch (const std::exception& error) {
-      anyUnreadable = true;
+      if (!ProvenMalformed(error)) {
+        throw std::runtime_error("Savegame file " + candidate.string() + " cannot be read now (" + error.what() +
+                                 "); it is left in place");
+      }
+      anyMalformed = true;
       const fs::path aside = SetAside(candidate);
       engine::Log::Error("Savegame file " + candidate.string() + " cannot be read (" + error.what() + "); kept as " +
                          aside.string());
+      continue;
     }
+    if (candidate != file) {
+      engine::Log::Warning("Savegame restored from the backup " + candidate.string());
+      // The backup decoded, so it stays whatever happens here; the next save writes the file.
+      try {
+        AtomicFile::Write(file, bytes, BackupOf(file), FlushToDisk());
+      } catch (const std::exception& error) {
+        engine::Log::Error("Restored savegame " + file.string() + " could not be written (" + error.what() +
+                           "); the backup is kept");
+      }
+    }
+    return true;
   }
-  if (anyUnreadable) engine::Log::Error("No readable savegame is left; starting from a new record.");
+  if (anyMalformed) engine::Log::Error("No readable savegame is left; starting from a new record.");
   return false;
 }
 

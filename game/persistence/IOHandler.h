@@ -19,17 +19,20 @@ namespace TavrelGames::Utilities {
 
 class IOHandler {
  public:
-  // Writes the record's stream to the file; into a missing folder it writes nothing
-  // and only logs. File system errors are thrown.
+  // Writes the record's stream to the file; false (and only a log line) when the
+  // folder is missing. File system errors are thrown, leaving the file and its
+  // backup as they were.
   template <class T>
-  static void SaveData(const std::string& path, const std::string& name, const T& dataclass,
+  static bool SaveData(const std::string& path, const std::string& name, const T& dataclass,
                        const std::string& fileExtension) {
-    SaveBytes(path, name, fileExtension, [&] { return Aerowisp::Data::ObjectToByteArray(dataclass); });
+    return SaveBytes(path, name, fileExtension, [&] { return Aerowisp::Data::ObjectToByteArray(dataclass); });
   }
 
-  // Reads the record from the file. An unreadable file is set aside and the backup
-  // is used; when no file exists (or none can be read) the given record is stored
-  // and returned.
+  // Reads the record from the file. A file whose bytes are not a record of this
+  // kind is set aside and the backup is used; when no file exists (or none is a
+  // record) the given record is returned and, if that can be written, stored.
+  // A file that cannot be read at the moment (an error of the system, or not a
+  // regular file) is left in place and the error is thrown.
   template <class T>
   static T LoadData(const std::string& path, const std::string& name, const T& dataclass,
                     const std::string& fileExtension) {
@@ -41,7 +44,7 @@ class IOHandler {
       loaded = std::move(*record);
     });
     if (found) return std::move(*loaded);
-    SaveData(path, name, dataclass, fileExtension);
+    StoreFirstRecord(path, name, fileExtension, [&] { return Aerowisp::Data::ObjectToByteArray(dataclass); });
     return dataclass;
   }
 
@@ -77,9 +80,12 @@ class IOHandler {
   static constexpr const char* FILEEXTENSION = ".xxx";
 
   static std::string PathOfFile(const std::string& path, const std::string& name, const std::string& fileExtension);
-  static void SaveBytes(const std::string& path, const std::string& name, const std::string& fileExtension,
+  static bool SaveBytes(const std::string& path, const std::string& name, const std::string& fileExtension,
                         const std::function<std::vector<uint8_t>()>& stream);
-  // Tries the file, then its backup; false when neither holds a readable record.
+  // Like SaveBytes, but a failure is only logged: nothing is lost, and the next save tries again.
+  static void StoreFirstRecord(const std::string& path, const std::string& name, const std::string& fileExtension,
+                               const std::function<std::vector<uint8_t>()>& stream);
+  // Tries the file, then its backup; false when neither holds a record.
   static bool LoadBytes(const std::string& path, const std::string& name, const std::string& fileExtension,
                         const std::function<void(std::span<const uint8_t>)>& decode);
   static void SaveJsonText(const std::string& path, const std::string& name, const std::string& text);

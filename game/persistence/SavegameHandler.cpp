@@ -34,7 +34,8 @@ void SavegameHandler::CheckSavegame() {
   try {
     savegame = LoadSavegame();
   } catch (const std::exception& error) {
-    // Damaged files are handled by the loader; this is a folder or file that cannot be opened at all.
+    // Damaged files are handled by the loader; this is a folder or file that cannot be
+    // read now. It is left for the next start, and this session must not replace it.
     engine::Log::Error(std::string("Savegame could not be loaded, progress will not be saved: ") + error.what());
     storageUnavailable = true;
     savegame = Savegame{};
@@ -57,15 +58,30 @@ void SavegameHandler::SetSavegame(Savegame s) {
   }
 }
 
-void SavegameHandler::SaveSavegame() {
+bool SavegameHandler::SaveSavegame() {
   SavegameHandler* handler = Instance();
-  if (!handler) return;
+  if (!handler) return false;
   handler->CheckSavegame();
   if (handler->storageUnavailable) {
     engine::Log::Error("Savegame not saved: the savegame file could not be loaded.");
-    return;
+  } else {
+    try {
+      if (Utilities::IOHandler::SaveData(folder, fileName, *handler->savegame, extension)) return true;
+      engine::Log::Error("Savegame not saved: its folder is missing; progress is kept until the next save.");
+    } catch (const std::exception& error) {
+      engine::Log::Error(std::string("Savegame not saved, progress is kept until the next save: ") + error.what());
+    }
   }
-  Utilities::IOHandler::SaveData(folder, fileName, *handler->savegame, extension);
+  handler->doOnSaveFailed.Invoke();
+  return false;
+}
+
+void SavegameHandler::AddDoOnSaveFailedDelegate(const void* owner, DoOnSaveFailed::Callback callback) {
+  if (SavegameHandler* handler = Instance()) handler->doOnSaveFailed.Add(owner, std::move(callback));
+}
+
+void SavegameHandler::RemoveDoOnSaveFailedDelegate(const void* owner) {
+  if (SavegameHandler* handler = Instance()) handler->doOnSaveFailed.Remove(owner);
 }
 
 int32_t SavegameHandler::GetUserId() { return Read([](const Savegame& s) { return s.Id(); }); }

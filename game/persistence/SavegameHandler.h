@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/api/HighScore.h"
+#include "game/core/ListenerList.h"
 #include "game/core/Singleton.h"
 #include "game/persistence/Savegame.h"
 
@@ -23,8 +24,13 @@ class SavegameHandler : public Utilities::Singleton<SavegameHandler> {
   static Savegame* GetSavegame();
   // Makes the record live and writes it.
   static void SetSavegame(Savegame s);
-  // Writes the live record to the savegame file; file system errors are thrown.
-  static void SaveSavegame();
+  // Writes the live record to the savegame file. A write that fails is logged with
+  // its reason and tells the save-failed listeners; the live record, the file and
+  // its backup stay as they were, and the next save tries again. False then.
+  static bool SaveSavegame();
+  using DoOnSaveFailed = Utilities::ListenerList<>;
+  static void AddDoOnSaveFailedDelegate(const void* owner, DoOnSaveFailed::Callback callback);
+  static void RemoveDoOnSaveFailedDelegate(const void* owner);
 
   // Identity
   static int32_t GetUserId();
@@ -95,6 +101,7 @@ class SavegameHandler : public Utilities::Singleton<SavegameHandler> {
   // Set when the file could not be read at all (not merely damaged): nothing is
   // written then, so that a player's file is never replaced by a new record.
   bool storageUnavailable = false;
+  DoOnSaveFailed doOnSaveFailed;
 };
 
 }  // namespace TavrelGames::Aerowisp::Data

@@ -1,5 +1,6 @@
 // Leaving a level: a registered player's new personal best goes to the online
-// highscore list first; the result is saved in every case before the next scene.
+// highscore list first; the result is saved in every case before the next scene,
+// which loads whether or not the file could be written.
 
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "game/api/HighscoreApiCaller.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
+#include "game/session/SaveFailureNotice.h"
 #include "game/ui/UiHandler.h"
 
 namespace TavrelGames::Aerowisp::Data {
@@ -38,6 +40,7 @@ void GameHandler::UploadResultAndLeave(LeaveTarget target) {
   GameHandler* handler = Instance();
   if (!handler || handler->leaving_) return;
   handler->leaving_ = target;
+  SaveFailureNotice::Watch();  // a failed save below is shown over the next scene
 
   const int64_t score = handler->Score;
   const int64_t storedHighscore = SavegameHandler::GetHighscore(selectedLevel);

@@ -1,0 +1,45 @@
+#pragma once
+// A short line over the level or menu saying that progress could not be saved;
+// it fades on its own and catches no touch. Lives across scene loads, since a
+// failed save is usually followed by one.
+
+#include "engine/core/Ref.h"
+#include "engine/ui/UiText.h"
+#include "game/core/Singleton.h"
+
+namespace TavrelGames::Aerowisp::Data {
+
+// The notice's words in one place; the key is what the language tables will hold.
+struct NoticeText {
+  const char* key;
+  const char* english;
+  const char* german;
+};
+inline constexpr NoticeText progressNotSavedText{"ProgressNotSaved", "Progress could not be saved.",
+                                                 "Der Fortschritt konnte nicht gespeichert werden."};
+
+class SaveFailureNotice : public Utilities::Singleton<SaveFailureNotice> {
+ public:
+  static constexpr const char* TypeName = "TavrelGames.Aerowisp.Data.SaveFailureNotice";
+  static constexpr float shownSeconds = 3.0f;  // fully visible, then
+  static constexpr float fadeSeconds = 1.0f;   // fading out
+  static constexpr int sortOrder = 300;        // above every overlay
+
+  // Creates the notice, which shows itself at every failed save from then on.
+  static void Watch();
+  // Shows (or restarts) the notice.
+  static void Show();
+
+  engine::Ref<engine::UiText> label;  // made when the notice is created
+
+ protected:
+  void OnCreate() override;
+  void OnFrame() override;
+  void OnDestroy() override;
+
+ private:
+  void ShowNow();
+  float remainingSeconds = 0;
+};
+
+}  // namespace TavrelGames::Aerowisp::Data
