@@ -79,6 +79,28 @@ class SaveFailureTest : public testing::TestWithParam<Player> {
     return aw_test::StepUntil(engine_, [this] { return !loaded_.empty(); });
   }
 
+  // The reload's wait takes real time and frames pass meanwhile, so the notice is
+  // followed frame by frame from when it appears: its alpha per frame, -1 once gone.
+  bool LeaveAndFollowTheNotice(std::vector<float>& alphas) {
+    auto follow = [&] {
+      if (const engine::UiText* notice = ShownNotice()) {
+        if (alphas.empty()) noticeText_ = notice->text;
+        alphas.push_back(notice->color.a);
+      } else if (!alphas.empty()) {
+        alphas.push_back(-1);
+      }
+    };
+    loaded_.clear();
+    GameHandler::UploadResultAndReloadLevel();
+    if (!aw_test::StepUntil(engine_, [&] { follow(); return !loaded_.empty(); })) return false;
+    const size_t lifeFrames = size_t((SaveFailureNotice::shownSeconds + SaveFailureNotice::fadeSeconds) / kFrame) + 4;
+    for (size_t guard = 0; alphas.size() < lifeFrames && guard < 4 * lifeFrames; ++guard) {
+      engine_.StepFrames(1);
+      follow();
+    }
+    return true;
+  }
+
   // The notice's text, while it shows.
   const engine::UiText* ShownNotice() {
     for (const engine::UiText* text : engine_.world().FindComponentsOfType<engine::UiText>())
@@ -96,6 +118,7 @@ class SaveFailureTest : public testing::TestWithParam<Player> {
   engine::Engine engine_;
   std::vector<std::string> log_;
   std::vector<std::string> loaded_;
+  std::string noticeText_;
 };
 
 }  // namespace
@@ -108,9 +131,10 @@ TEST_P(SaveFailureTest, TheLevelReloadsAndPlaysAndTheNextLeaveSavesEverything) {
   GameHandler::AddScore(250);
   GameHandler::AddCoin(4);
 
+  std::vector<float> alphas;
   {
     aw_test::ArmedWriteFault fault(aw_test::WriteFault::DirectoryAtTemporaryPath, File());
-    ASSERT_TRUE(LeaveAndAwaitTheReload());
+    ASSERT_TRUE(LeaveAndFollowTheNotice(alphas));
   }
   EXPECT_EQ(loaded_, std::vector<std::string>{"Level"});
   EXPECT_TRUE(LoggedStart("Savegame not saved, progress is kept until the next save: ", "Is a directory"));
@@ -124,18 +148,19 @@ TEST_P(SaveFailureTest, TheLevelReloadsAndPlaysAndTheNextLeaveSavesEverything) {
     EXPECT_EQ(best->score, 250);
   }
 
-  const engine::UiText* notice = ShownNotice();
-  ASSERT_NE(notice, nullptr) << "the player is told";
-  EXPECT_EQ(notice->text, engine::Platform::SystemLanguage() == "de" ? progressNotSavedText.german
-                                                                      : progressNotSavedText.english);
-  EXPECT_EQ(notice->color.a, 1);
-
-  // The reloaded level runs, and the notice fades away on its own.
-  engine_.StepFrames(int((SaveFailureNotice::shownSeconds + SaveFailureNotice::fadeSeconds * 0.5f) / kFrame));
-  ASSERT_NE(ShownNotice(), nullptr);
-  EXPECT_GT(ShownNotice()->color.a, 0);
-  EXPECT_LT(ShownNotice()->color.a, 1);
-  engine_.StepFrames(int(SaveFailureNotice::fadeSeconds / kFrame));
+  // The player is told, and the notice fades away on its own while the reloaded level runs.
+  ASSERT_FALSE(alphas.empty()) << "the player is told";
+  const size_t shownFrames = size_t(SaveFailureNotice::shownSeconds / kFrame);
+  const size_t midFade = size_t((SaveFailureNotice::shownSeconds + SaveFailureNotice::fadeSeconds * 0.5f) / kFrame);
+  ASSERT_GT(alphas.size(), midFade);
+  EXPECT_EQ(noticeText_, engine::Platform::SystemLanguage() == "de" ? progressNotSavedText.german
+                                                                    : progressNotSavedText.english);
+  EXPECT_EQ(alphas.front(), 1);
+  EXPECT_EQ(alphas[shownFrames - 1], 1);
+  EXPECT_GT(alphas[midFade], 0);
+  EXPECT_LT(alphas[midFade], 1);
+  EXPECT_EQ(alphas.back(), -1) << "gone after its time";
+  engine_.StepFrames(1);
   EXPECT_EQ(ShownNotice(), nullptr);
   EXPECT_GT(GameHandler::Instance()->timeCounter, SaveFailureNotice::shownSeconds);
 
