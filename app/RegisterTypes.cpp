@@ -33,6 +33,7 @@
 #include "game/session/SessionTypes.h"
 #include "game/tiles/TilesTypes.h"
 #include "game/ui/GameUiTypes.h"
+#include "game/ui/info/InfoPanelTypes.h"
 #include "game/ui/localization/LocalizationTypes.h"
 #include "game/weapon/WeaponTypes.h"
 #include "game/world/WorldTypes.h"
@@ -63,6 +64,7 @@ void RegisterTypes() {
   TavrelGames::Aerowisp::Items::RegisterItemTypes(registry);
   TavrelGames::Monetization::Ads::RegisterAdsTypes(registry);
   TavrelGames::Localization::RegisterLocalizationTypes(registry);
+  TavrelGames::UI::RegisterInfoPanelTypes(registry);
 }
 
 void InstallModules(engine::Engine& engine, const CommandLine& options) {
