@@ -71,7 +71,7 @@ RenderModule::~RenderModule() {
   if (offscreen_) SDL_FreeSurface(offscreen_);
   if (window_) SDL_DestroyWindow(window_);
   if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  if (paused_) Time::SetTimeScale(timeScaleBeforePause_);
+  if (paused_) Time::Release(kFocusHold);
   if (current == this) current = nullptr;
 }
 
@@ -113,12 +113,10 @@ void RenderModule::HandleEvent(const void* raw) {
 void RenderModule::SetPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
-  if (paused) {
-    timeScaleBeforePause_ = Time::TimeScale();
-    Time::SetTimeScale(0);
-  } else {
-    Time::SetTimeScale(timeScaleBeforePause_);
-  }
+  if (paused)
+    Time::Hold(kFocusHold);
+  else
+    Time::Release(kFocusHold);
   EventPump::SetAppPaused(paused);
 }
 

@@ -11,8 +11,8 @@
 // ScaleMode::Extend the canvas widens with the screen from 16:9 to 21:9 (wider
 // or narrower screens get bars); ScaleMode::Letterbox keeps the design size. Phones
 // are held in landscape (SDL orientation hint); a portrait window gets bars.
-// Losing focus or going to the background pauses (time scale 0, EventPump's
-// pause listeners, e.g. audio) until focus returns.
+// Losing focus or going to the background pauses (holds the time scale as
+// kFocusHold, tells EventPump's pause listeners, e.g. audio) until focus returns.
 
 #include <cstdint>
 #include <functional>
@@ -76,6 +76,9 @@ class RenderModule : public EngineModule {
   // The camera view of the last frame (or the default view).
   const CameraView& view() const { return lastView_; }
 
+  // The name under which a lost focus holds the game's time.
+  static constexpr const char* kFocusHold = "focus lost";
+
   void ToggleFullscreen();
   bool paused() const { return paused_; }
   int drawCallsLastFrame() const { return drawCalls_; }
@@ -119,7 +122,6 @@ class RenderModule : public EngineModule {
   uint64_t framesRendered_ = 0;
   bool closeRequested_ = false;
   bool paused_ = false;
-  float timeScaleBeforePause_ = 1;
   bool screenshotWritten_ = false;
   bool layoutDirty_ = true;
   bool ownsVideo_ = false;
