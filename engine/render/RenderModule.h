@@ -1,7 +1,8 @@
 #pragma once
-// The render module: a window (resizable, fullscreen toggle with F11 or Alt+Enter),
-// an offscreen canvas (SDL's software renderer on a memory surface; needs no
-// video driver at all) or nothing (null backend: sprites still load, nothing draws).
+// The render module: a window (resizable, fullscreen toggle with F11 or Alt+Enter;
+// a toggle nothing grants is taken back after half a second, so the picture keeps
+// the window's real size), an offscreen canvas (SDL's software renderer on a
+// memory surface; needs no video driver at all) or nothing (null backend: sprites still load, nothing draws).
 //
 //   engine.AddModule<engine::RenderModule>(engine::RenderSettings{
 //       .backend = engine::RenderBackend::Offscreen, .screenshotPath = "shot.png", .screenshotFrame = 30});
@@ -93,6 +94,7 @@ class RenderModule : public EngineModule {
 
  private:
   void UpdateLayout();
+  void CheckFullscreenGranted();
   void SetPaused(bool paused);
   void HandleEvent(const void* event);
 
@@ -123,7 +125,10 @@ class RenderModule : public EngineModule {
   bool closeRequested_ = false;
   bool paused_ = false;
   bool screenshotWritten_ = false;
-  bool layoutDirty_ = true;
+  bool layoutDirty_ = true;  // a size-change event came
+  // When to compare SDL's window size with the display server's after a full-screen toggle (0: no check due).
+  static constexpr uint64_t kGrantMilliseconds = 500;
+  uint64_t checkGrantAtTicks_ = 0;
   bool ownsVideo_ = false;
 };
 
