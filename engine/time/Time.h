@@ -55,7 +55,6 @@ class Time {
   static void Release(std::string_view reason) {
     if (auto it = state_.holds.find(reason); it != state_.holds.end()) state_.holds.erase(it);
   }
-  static bool IsHeld() { return !state_.holds.empty(); }
   static bool IsHeldFor(std::string_view reason) { return state_.holds.contains(reason); }
   static uint64_t FrameCount() { return state_.frameCount; }
   static int TargetFrameRate() { return state_.targetFrameRate; }
