@@ -36,7 +36,7 @@ PlacementContent LocalAdService::GetPlacementContent(const std::string& placemen
   return {.placementId = placementId, .showableVideo = IsReady(placementId)};
 }
 
-void LocalAdService::Show(const PlacementContent& content, DoOnShowCompleted completed) {
+void LocalAdService::Play(const PlacementContent& content, DoOnShowCompleted completed) {
   if (settings_.mode == LocalAdMode::Fail || !content.showableVideo || !IsReady(content.placementId) ||
       !World::HasCurrent()) {
     Log::Warning("[Ads] Could not show \"" + content.placementId + "\".");

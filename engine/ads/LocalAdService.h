@@ -7,7 +7,7 @@
 //  - Show covers the screen with a LocalAdOverlay counting down videoSeconds:
 //    running out gives Finished, the close button gives Skipped. In Fail mode,
 //    or when there is nothing ready to show, it gives Failed.
-// All its time is unscaled: the game freezes its own time while a video shows.
+// All its time is unscaled: the game's time is held while a video shows.
 // Results are handed out by Update at the start of a frame, never from inside
 // Show, so a completion callback may ask for the next video at once.
 
@@ -35,12 +35,14 @@ class LocalAdService : public AdService {
   bool IsInitialized() const override { return initialized_; }
   bool IsReady(const std::string& placementId) const override;
   PlacementContent GetPlacementContent(const std::string& placementId) const override;
-  void Show(const PlacementContent& content, DoOnShowCompleted completed) override;
   void Update() override;
 
   const LocalAdSettings& settings() const { return settings_; }
   // The advertisement's root object while a video shows, else nullptr.
   GameObject* overlay() const;
+
+ protected:
+  void Play(const PlacementContent& content, DoOnShowCompleted completed) override;
 
  private:
   void End(ShowResult result);

@@ -18,7 +18,7 @@ PlacementContent ScriptedAdService::GetPlacementContent(const std::string& place
   return {.placementId = placementId, .showableVideo = ready && videoContent};
 }
 
-void ScriptedAdService::Show(const PlacementContent& content, DoOnShowCompleted completed) {
+void ScriptedAdService::Play(const PlacementContent& content, DoOnShowCompleted completed) {
   shownPlacements.push_back(content.placementId);
   completed_ = std::move(completed);
 }

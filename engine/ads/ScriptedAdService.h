@@ -36,11 +36,13 @@ class ScriptedAdService : public AdService {
   bool IsInitialized() const override { return initialized; }
   bool IsReady(const std::string& placementId) const override;
   PlacementContent GetPlacementContent(const std::string& placementId) const override;
-  void Show(const PlacementContent& content, DoOnShowCompleted completed) override;
 
   bool showing() const { return static_cast<bool>(completed_); }
   // Ends the video being shown: its completion callback runs now. False when none shows.
   bool Complete(ShowResult result);
+
+ protected:
+  void Play(const PlacementContent& content, DoOnShowCompleted completed) override;
 
  private:
   DoOnShowCompleted completed_;

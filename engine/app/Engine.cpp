@@ -54,7 +54,7 @@ void Engine::StepFrame(float realSeconds) {
   Time::State& time = Time::MutableState();
   const float step = std::clamp(realSeconds, 0.0f, Time::kMaximumDeltaTime);
   time.unscaledDeltaTime = step;
-  time.deltaTime = step * time.timeScale;
+  time.deltaTime = step * Time::TimeScale();
   time.time += time.deltaTime;
   time.unscaledTime += step;
   ++time.frameCount;

@@ -13,6 +13,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/WindowSize.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -71,7 +72,7 @@ RenderModule::~RenderModule() {
   if (offscreen_) SDL_FreeSurface(offscreen_);
   if (window_) SDL_DestroyWindow(window_);
   if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  if (paused_) Time::SetTimeScale(timeScaleBeforePause_);
+  if (paused_) Time::Release(kFocusHold);
   if (current == this) current = nullptr;
 }
 
@@ -113,12 +114,10 @@ void RenderModule::HandleEvent(const void* raw) {
 void RenderModule::SetPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
-  if (paused) {
-    timeScaleBeforePause_ = Time::TimeScale();
-    Time::SetTimeScale(0);
-  } else {
-    Time::SetTimeScale(timeScaleBeforePause_);
-  }
+  if (paused)
+    Time::Hold(kFocusHold);
+  else
+    Time::Release(kFocusHold);
   EventPump::SetAppPaused(paused);
 }
 
@@ -126,6 +125,23 @@ void RenderModule::ToggleFullscreen() {
   if (!window_) return;
   const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // The layout follows the size-change event; whether the size really changed is seen a little later.
+  checkGrantAtTicks_ = SDL_GetTicks64() + kGrantMilliseconds;
+}
+
+void RenderModule::CheckFullscreenGranted() {
+  if (checkGrantAtTicks_ == 0 || SDL_GetTicks64() < checkGrantAtTicks_) return;
+  checkGrantAtTicks_ = 0;
+  int actualWidth = 0, actualHeight = 0, width = 0, height = 0;
+  if (!DisplayServerWindowSize(window_, actualWidth, actualHeight)) return;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (width == actualWidth && height == actualHeight) return;
+  Log::Warning("The window stayed " + std::to_string(actualWidth) + " x " + std::to_string(actualHeight) + " instead of " +
+               std::to_string(width) + " x " + std::to_string(height) +
+               " (no window manager granted the change); laid out for the window as it is.");
+  // SDL believes its own request: give up the request and tell SDL the size there really is.
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowSize(window_, actualWidth, actualHeight);
   layoutDirty_ = true;
 }
 
@@ -180,7 +196,10 @@ void RenderModule::RemoveOverlay(int id) {
   std::erase_if(overlays_, [id](const Overlay& o) { return o.id == id; });
 }
 
-void RenderModule::BeginFrame() { EventPump::PollOnce(); }
+void RenderModule::BeginFrame() {
+  EventPump::PollOnce();
+  if (window_) CheckFullscreenGranted();
+}
 
 void RenderModule::Render() {
   ++framesRendered_;

@@ -1,7 +1,8 @@
 #pragma once
-// The render module: a window (resizable, fullscreen toggle with F11 or Alt+Enter),
-// an offscreen canvas (SDL's software renderer on a memory surface; needs no
-// video driver at all) or nothing (null backend: sprites still load, nothing draws).
+// The render module: a window (resizable, fullscreen toggle with F11 or Alt+Enter;
+// a toggle nothing grants is taken back after half a second, so the picture keeps
+// the window's real size), an offscreen canvas (SDL's software renderer on a
+// memory surface; needs no video driver at all) or nothing (null backend: sprites still load, nothing draws).
 //
 //   engine.AddModule<engine::RenderModule>(engine::RenderSettings{
 //       .backend = engine::RenderBackend::Offscreen, .screenshotPath = "shot.png", .screenshotFrame = 30});
@@ -11,8 +12,8 @@
 // ScaleMode::Extend the canvas widens with the screen from 16:9 to 21:9 (wider
 // or narrower screens get bars); ScaleMode::Letterbox keeps the design size. Phones
 // are held in landscape (SDL orientation hint); a portrait window gets bars.
-// Losing focus or going to the background pauses (time scale 0, EventPump's
-// pause listeners, e.g. audio) until focus returns.
+// Losing focus or going to the background pauses (holds the time scale as
+// kFocusHold, tells EventPump's pause listeners, e.g. audio) until focus returns.
 
 #include <cstdint>
 #include <functional>
@@ -76,6 +77,9 @@ class RenderModule : public EngineModule {
   // The camera view of the last frame (or the default view).
   const CameraView& view() const { return lastView_; }
 
+  // The name under which a lost focus holds the game's time.
+  static constexpr const char* kFocusHold = "focus lost";
+
   void ToggleFullscreen();
   bool paused() const { return paused_; }
   int drawCallsLastFrame() const { return drawCalls_; }
@@ -90,6 +94,7 @@ class RenderModule : public EngineModule {
 
  private:
   void UpdateLayout();
+  void CheckFullscreenGranted();
   void SetPaused(bool paused);
   void HandleEvent(const void* event);
 
@@ -119,9 +124,11 @@ class RenderModule : public EngineModule {
   uint64_t framesRendered_ = 0;
   bool closeRequested_ = false;
   bool paused_ = false;
-  float timeScaleBeforePause_ = 1;
   bool screenshotWritten_ = false;
-  bool layoutDirty_ = true;
+  bool layoutDirty_ = true;  // a size-change event came
+  // When to compare SDL's window size with the display server's after a full-screen toggle (0: no check due).
+  static constexpr uint64_t kGrantMilliseconds = 500;
+  uint64_t checkGrantAtTicks_ = 0;
   bool ownsVideo_ = false;
 };
 

@@ -32,8 +32,7 @@ void GameOverMenu::Initialize() {
 }
 
 void GameOverMenu::OnActivate() {
-  timeScaleBeforeGameOver = engine::Time::TimeScale();
-  engine::Time::SetTimeScale(0);
+  engine::Time::Hold(kTimeHold);
   if (auto* text = pointsText.get()) text->text = std::to_string(GameHandler::GetScore());
   if (auto* text = timesText.get()) text->text = Utilities::Util::CutFloatAfterPeriod(GameHandler::GetEndTime(), 2);
   if (auto* text = collectedCoinsText.get()) text->text = std::to_string(GameHandler::GetCollectedCoins());
@@ -41,8 +40,9 @@ void GameOverMenu::OnActivate() {
 }
 
 void GameOverMenu::OnDeactivate() {
-  // Opened over an already frozen level, it still must not leave the level frozen.
-  engine::Time::SetTimeScale(timeScaleBeforeGameOver > 0 ? timeScaleBeforeGameOver : 1);
+  engine::Time::Release(kTimeHold);
+  // Opened over a level the game itself had stopped, it still must not leave the level frozen.
+  if (engine::Time::ChosenTimeScale() <= 0) engine::Time::SetTimeScale(1);
 }
 
 void GameOverMenu::FindPlayer() {

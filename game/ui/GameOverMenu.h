@@ -14,6 +14,8 @@ class GameOverMenu : public TavrelGames::UI::BaseMenu {
  public:
   static constexpr const char* TypeName = "TavrelGames.Aerowisp.UI.GameOverMenu";
   static void Reflect(engine::TypeBuilder& t);
+  // The name under which the open menu holds the level's time.
+  static constexpr const char* kTimeHold = "game over";
 
   engine::Ref<engine::UiButton> mainMenuButton;
   engine::Ref<engine::UiButton> retryButton;
@@ -23,7 +25,6 @@ class GameOverMenu : public TavrelGames::UI::BaseMenu {
   engine::Ref<engine::UiText> timesText;
   engine::Ref<engine::UiText> collectedCoinsText;
   engine::Ref<engine::GameObject> player;  // taken from the game handler when unset
-  float timeScaleBeforeGameOver = 1;
 
   void DoOnMainMenuButtonClicked();
   void DoOnRetryButtonClicked();

@@ -40,12 +40,11 @@ void PauseMenu::QuitToMainMenu() {
 
 void PauseMenu::OnActivate() {
   PauseAllSound(true);
-  timeScaleBeforePause = engine::Time::TimeScale();
-  engine::Time::SetTimeScale(0);
+  engine::Time::Hold(kTimeHold);
 }
 
 void PauseMenu::OnDeactivate() {
-  engine::Time::SetTimeScale(timeScaleBeforePause);
+  engine::Time::Release(kTimeHold);
   PauseAllSound(false);
 }
 

@@ -12,10 +12,11 @@ class PauseMenu : public TavrelGames::UI::BaseMenu {
  public:
   static constexpr const char* TypeName = "TavrelGames.Aerowisp.UI.PauseMenu";
   static void Reflect(engine::TypeBuilder& t);
+  // The name under which the open menu holds the level's time.
+  static constexpr const char* kTimeHold = "pause menu";
 
   engine::Ref<engine::UiButton> closeButton;     // resumes
   engine::Ref<engine::UiButton> mainMenuButton;  // quits the level
-  float timeScaleBeforePause = 1;
 
   void QuitToMainMenu();
 

@@ -154,6 +154,21 @@ TEST_F(AdLocalServiceTest, ClosingEarlyIsASkipAndNoClickReachesTheGameBelow) {
   EXPECT_EQ(results.size(), 1u);
 }
 
+TEST_F(AdLocalServiceTest, AVideoHoldsTheGamesTimeUntilItsResultIsHandedOut) {
+  LocalAdService& ads = ReadyService();
+  engine::Time::SetTimeScale(1);  // the main menu's free-coins offer: nothing else holds the game
+  Show(ads);
+  EXPECT_EQ(engine::Time::TimeScale(), 0);
+  EXPECT_TRUE(engine::Time::IsHeldFor(AdService::kVideoHold));
+  Show(ads);  // refused while the first plays
+  engine.StepFrames(1);
+  EXPECT_EQ(results, std::vector<ShowResult>{ShowResult::Failed});
+  EXPECT_EQ(engine::Time::TimeScale(), 0) << "the refused show does not end the playing video's hold";
+  StepSeconds(3);
+  EXPECT_EQ(results, (std::vector<ShowResult>{ShowResult::Failed, ShowResult::Finished}));
+  EXPECT_EQ(engine::Time::TimeScale(), 1);
+}
+
 TEST_F(AdLocalServiceTest, OfflineNothingIsEverReady) {
   LocalAdService& ads = Install({.mode = LocalAdMode::Offline});
   for (int attempt = 0; attempt < 3; ++attempt) {

@@ -155,7 +155,7 @@ TEST_F(LevelMenusTest, ClosingTheGameOverMenuNeverLeavesTheLevelFrozen) {
     Time::SetTimeScale(before);
     menu->Open();
     EXPECT_EQ(Time::TimeScale(), 0);
-    EXPECT_EQ(menu->timeScaleBeforeGameOver, before);
+    EXPECT_EQ(Time::ChosenTimeScale(), before) << "the menu holds the time, it does not overwrite the game's choice";
     menu->Close();
     EXPECT_EQ(Time::TimeScale(), after) << "opened at " << before;
   }
