@@ -71,12 +71,12 @@ class Parser {
     in.Fail("unexpected record type " + std::to_string(int(type)));
   }
 
-  // Moves the values into the pool; the object's span is pointed at them once parsing ends.
-  void Insert(int32_t id, GraphObject&& object, std::span<const Value> values) {
+  // Sets aside the object's values in the pool, all null; the object's span is pointed
+  // at them once parsing ends. Objects nested in its values go after them.
+  void AllocateValues(GraphObject& object, std::size_t count) {
     object.firstValue = graph.valuePool.size();
-    graph.valuePool.insert(graph.valuePool.end(), values.begin(), values.end());
-    object.valueCount = values.size();
-    Insert(id, std::move(object));
+    object.valueCount = count;
+    graph.valuePool.resize(graph.valuePool.size() + count, Value{});
   }
 
   void Insert(int32_t id, GraphObject&& object) {
@@ -140,6 +140,9 @@ class Parser {
     const ClassDefinition* definition = FindClass(name);
     if (!definition) in.Fail("class '" + name + "' is not part of a savegame stream");
     const int32_t count = Count("member count");
+    if (std::size_t(count) > definition->members.size())
+      in.Fail("class '" + name + "' declares " + std::to_string(count) + " members, but has " +
+              std::to_string(definition->members.size()));
     ClassLayout layout{definition, {}};
     for (int32_t i = 0; i < count; ++i) {
       const std::string member = in.Text();
@@ -187,11 +190,13 @@ class Parser {
     }
     GraphObject object;
     object.layout = layout;
-    // Members are distinct members of one allowed class: at most 15.
-    Value values[16];
-    std::size_t count = 0;
-    for (const MemberDefinition* member : layout->members) values[count++] = ReadMember(member->type, depth);
-    Insert(id, std::move(object), std::span<const Value>(values, count));
+    AllocateValues(object, layout->members.size());
+    for (std::size_t i = 0; i < layout->members.size(); ++i) {
+      // Read first: nested objects grow the pool.
+      const Value value = ReadMember(layout->members[i]->type, depth);
+      graph.valuePool[object.firstValue + i] = value;
+    }
+    Insert(id, std::move(object));
     return id;
   }
 
@@ -260,20 +265,19 @@ class Parser {
     } else {
       length = Count("array length");
     }
-    std::vector<Value> elements;
-    elements.reserve(length);
-    while (elements.size() < std::size_t(length)) {
+    AllocateValues(object, std::size_t(length));
+    for (std::size_t filled = 0; filled < std::size_t(length);) {
       int32_t nullRun = -1;
       const Value element = ReadValueRecord(depth, &nullRun);
       if (nullRun == -1) {
-        elements.push_back(element);
+        graph.valuePool[object.firstValue + filled++] = element;
         continue;
       }
-      if (nullRun < 1 || std::size_t(nullRun) > std::size_t(length) - elements.size())
+      if (nullRun < 1 || std::size_t(nullRun) > std::size_t(length) - filled)
         in.Fail("null run goes past the end of the array");
-      elements.resize(elements.size() + nullRun);
+      filled += std::size_t(nullRun);  // the slots are null already
     }
-    Insert(id, std::move(object), elements);
+    Insert(id, std::move(object));
     return id;
   }
 

@@ -12,7 +12,7 @@
 
 namespace TavrelGames::Aerowisp::Data::Nrbf {
 
-// No member initializers: scratch arrays of values stay uninitialized; Value{} is a null.
+// Value{} is a null.
 struct Value {
   enum class Kind : uint8_t { Null, Primitive, Reference };
   Kind kind;
