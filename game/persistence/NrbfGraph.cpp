@@ -26,8 +26,11 @@ std::string Describe(const MemberType& type) {
 
 class Parser {
  public:
-  explicit Parser(std::span<const uint8_t> bytes) : in(bytes) {
-    // Every value takes at least one byte of input; a savegame averages about seven.
+  // Every value takes at least one byte of input, except in a run of nulls; the runs
+  // may not stretch the graph past one value per byte, so memory stays linear in the
+  // input (a few runs of nulls in many arrays would otherwise fill gigabytes).
+  explicit Parser(std::span<const uint8_t> bytes) : in(bytes), valueBudget(bytes.size()) {
+    // A savegame averages about seven bytes per value.
     graph.valuePool.reserve(bytes.size() / 6);
     graph.objects.reserve(bytes.size() / 16);
   }
@@ -74,6 +77,8 @@ class Parser {
   // Sets aside the object's values in the pool, all null; the object's span is pointed
   // at them once parsing ends. Objects nested in its values go after them.
   void AllocateValues(GraphObject& object, std::size_t count) {
+    if (count > valueBudget - graph.valuePool.size())
+      in.Fail("the stream holds more values than its " + std::to_string(valueBudget) + " bytes can carry");
     object.firstValue = graph.valuePool.size();
     object.valueCount = count;
     graph.valuePool.resize(graph.valuePool.size() + count, Value{});
@@ -218,11 +223,11 @@ class Parser {
       const auto type = RecordType(in.Byte());
       switch (type) {
         case RecordType::BinaryLibrary: ReadLibrary(); continue;
-        case RecordType::BinaryObjectString: return {Value::Kind::Reference, 0, ReadString()};
+        case RecordType::BinaryObjectString: return {Value::Kind::Reference, ReadString(), 0};
         case RecordType::MemberReference: {
           const int32_t id = in.Int32();
           references.push_back(id);
-          return {Value::Kind::Reference, 0, id};
+          return {Value::Kind::Reference, id, 0};
         }
         case RecordType::ObjectNull: return {};
         case RecordType::ObjectNullMultiple256:
@@ -234,9 +239,9 @@ class Parser {
         case RecordType::SystemClassWithMembers:
         case RecordType::ClassWithMembers:
         case RecordType::SystemClassWithMembersAndTypes:
-        case RecordType::ClassWithMembersAndTypes: return {Value::Kind::Reference, 0, ReadClass(type, depth + 1)};
+        case RecordType::ClassWithMembersAndTypes: return {Value::Kind::Reference, ReadClass(type, depth + 1), 0};
         case RecordType::BinaryArray:
-        case RecordType::ArraySingleObject: return {Value::Kind::Reference, 0, ReadArray(type, depth + 1)};
+        case RecordType::ArraySingleObject: return {Value::Kind::Reference, ReadArray(type, depth + 1), 0};
         default: Unexpected(type);
       }
     }
@@ -282,6 +287,7 @@ class Parser {
   }
 
   ByteCursor in;
+  const std::size_t valueBudget;
   Graph graph;
   std::unordered_map<int32_t, const ClassLayout*> metadata;
   std::unordered_set<int32_t> libraries;
