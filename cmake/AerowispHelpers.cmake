@@ -47,7 +47,6 @@ function(aw_test name)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests/support")
   target_compile_definitions(${name} PRIVATE
     AW_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
-    AW_SHARED_DIR="${CMAKE_SOURCE_DIR}/../shared"
     AW_ASSET_DIR="${AW_ASSET_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

@@ -26,8 +26,11 @@ std::string Describe(const MemberType& type) {
 
 class Parser {
  public:
-  explicit Parser(std::span<const uint8_t> bytes) : in(bytes) {
-    // Every value takes at least one byte of input; a savegame averages about seven.
+  // Every value takes at least one byte of input, except in a run of nulls; the runs
+  // may not stretch the graph past one value per byte, so memory stays linear in the
+  // input (a few runs of nulls in many arrays would otherwise fill gigabytes).
+  explicit Parser(std::span<const uint8_t> bytes) : in(bytes), valueBudget(bytes.size()) {
+    // A savegame averages about seven bytes per value.
     graph.valuePool.reserve(bytes.size() / 6);
     graph.objects.reserve(bytes.size() / 16);
   }
@@ -71,12 +74,14 @@ class Parser {
     in.Fail("unexpected record type " + std::to_string(int(type)));
   }
 
-  // Moves the values into the pool; the object's span is pointed at them once parsing ends.
-  void Insert(int32_t id, GraphObject&& object, std::span<const Value> values) {
+  // Sets aside the object's values in the pool, all null; the object's span is pointed
+  // at them once parsing ends. Objects nested in its values go after them.
+  void AllocateValues(GraphObject& object, std::size_t count) {
+    if (count > valueBudget - graph.valuePool.size())
+      in.Fail("the stream holds more values than its " + std::to_string(valueBudget) + " bytes can carry");
     object.firstValue = graph.valuePool.size();
-    graph.valuePool.insert(graph.valuePool.end(), values.begin(), values.end());
-    object.valueCount = values.size();
-    Insert(id, std::move(object));
+    object.valueCount = count;
+    graph.valuePool.resize(graph.valuePool.size() + count, Value{});
   }
 
   void Insert(int32_t id, GraphObject&& object) {
@@ -140,6 +145,9 @@ class Parser {
     const ClassDefinition* definition = FindClass(name);
     if (!definition) in.Fail("class '" + name + "' is not part of a savegame stream");
     const int32_t count = Count("member count");
+    if (std::size_t(count) > definition->members.size())
+      in.Fail("class '" + name + "' declares " + std::to_string(count) + " members, but has " +
+              std::to_string(definition->members.size()));
     ClassLayout layout{definition, {}};
     for (int32_t i = 0; i < count; ++i) {
       const std::string member = in.Text();
@@ -187,11 +195,13 @@ class Parser {
     }
     GraphObject object;
     object.layout = layout;
-    // Members are distinct members of one allowed class: at most 15.
-    Value values[16];
-    std::size_t count = 0;
-    for (const MemberDefinition* member : layout->members) values[count++] = ReadMember(member->type, depth);
-    Insert(id, std::move(object), std::span<const Value>(values, count));
+    AllocateValues(object, layout->members.size());
+    for (std::size_t i = 0; i < layout->members.size(); ++i) {
+      // Read first: nested objects grow the pool.
+      const Value value = ReadMember(layout->members[i]->type, depth);
+      graph.valuePool[object.firstValue + i] = value;
+    }
+    Insert(id, std::move(object));
     return id;
   }
 
@@ -213,11 +223,11 @@ class Parser {
       const auto type = RecordType(in.Byte());
       switch (type) {
         case RecordType::BinaryLibrary: ReadLibrary(); continue;
-        case RecordType::BinaryObjectString: return {Value::Kind::Reference, 0, ReadString()};
+        case RecordType::BinaryObjectString: return {Value::Kind::Reference, ReadString(), 0};
         case RecordType::MemberReference: {
           const int32_t id = in.Int32();
           references.push_back(id);
-          return {Value::Kind::Reference, 0, id};
+          return {Value::Kind::Reference, id, 0};
         }
         case RecordType::ObjectNull: return {};
         case RecordType::ObjectNullMultiple256:
@@ -229,9 +239,9 @@ class Parser {
         case RecordType::SystemClassWithMembers:
         case RecordType::ClassWithMembers:
         case RecordType::SystemClassWithMembersAndTypes:
-        case RecordType::ClassWithMembersAndTypes: return {Value::Kind::Reference, 0, ReadClass(type, depth + 1)};
+        case RecordType::ClassWithMembersAndTypes: return {Value::Kind::Reference, ReadClass(type, depth + 1), 0};
         case RecordType::BinaryArray:
-        case RecordType::ArraySingleObject: return {Value::Kind::Reference, 0, ReadArray(type, depth + 1)};
+        case RecordType::ArraySingleObject: return {Value::Kind::Reference, ReadArray(type, depth + 1), 0};
         default: Unexpected(type);
       }
     }
@@ -260,24 +270,24 @@ class Parser {
     } else {
       length = Count("array length");
     }
-    std::vector<Value> elements;
-    elements.reserve(length);
-    while (elements.size() < std::size_t(length)) {
+    AllocateValues(object, std::size_t(length));
+    for (std::size_t filled = 0; filled < std::size_t(length);) {
       int32_t nullRun = -1;
       const Value element = ReadValueRecord(depth, &nullRun);
       if (nullRun == -1) {
-        elements.push_back(element);
+        graph.valuePool[object.firstValue + filled++] = element;
         continue;
       }
-      if (nullRun < 1 || std::size_t(nullRun) > std::size_t(length) - elements.size())
+      if (nullRun < 1 || std::size_t(nullRun) > std::size_t(length) - filled)
         in.Fail("null run goes past the end of the array");
-      elements.resize(elements.size() + nullRun);
+      filled += std::size_t(nullRun);  // the slots are null already
     }
-    Insert(id, std::move(object), elements);
+    Insert(id, std::move(object));
     return id;
   }
 
   ByteCursor in;
+  const std::size_t valueBudget;
   Graph graph;
   std::unordered_map<int32_t, const ClassLayout*> metadata;
   std::unordered_set<int32_t> libraries;

@@ -12,13 +12,14 @@
 
 namespace TavrelGames::Aerowisp::Data::Nrbf {
 
-// No member initializers: scratch arrays of values stay uninitialized; Value{} is a null.
+// Value{} is a null.
 struct Value {
   enum class Kind : uint8_t { Null, Primitive, Reference };
   Kind kind;
-  int64_t number;  // Int32, Int64 or Boolean (0/1) for a primitive
   int32_t id;      // the object a reference names
+  int64_t number;  // Int32, Int64 or Boolean (0/1) for a primitive
 };
+static_assert(sizeof(Value) == 16, "a stream may hold one value per byte: keep them small");
 
 // One class record's member list, matched to the allowed class it names.
 struct ClassLayout {
@@ -53,8 +54,9 @@ struct Graph {
 };
 
 // Parses a whole stream. Only the classes of a savegame stream are accepted; every
-// count and length is bounded by the input, nesting is limited, and every reference
-// must name an object of the stream. Throws SerializationError.
+// count and length is bounded by the input, the graph holds at most one value per
+// input byte (runs of nulls included), nesting is limited, and every reference must
+// name an object of the stream. Throws SerializationError.
 Graph ParseGraph(std::span<const uint8_t> bytes);
 
 }  // namespace TavrelGames::Aerowisp::Data::Nrbf

@@ -18,12 +18,16 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<uint8_t> FixtureBytes(const std::string& name) {
-  return ReadFileBytes(std::string(AW_SHARED_DIR) + "/fixtures/nrbf/" + name + ".bin");
+std::string FixturePath(const std::string& name, const std::string& suffix) {
+  return std::string(AW_TEST_SOURCE_DIR) + "/fixtures/nrbf/" + name + suffix;
 }
 
+std::vector<uint8_t> FixtureBytes(const std::string& name) { return ReadFileBytes(FixturePath(name, ".bin")); }
+
 nlohmann::ordered_json FixtureValues(const std::string& name) {
-  std::ifstream in(std::string(AW_SHARED_DIR) + "/fixtures/nrbf/" + name + ".expected.json");
+  const std::string path = FixturePath(name, ".expected.json");
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot open " + path);
   return nlohmann::ordered_json::parse(in);
 }
 

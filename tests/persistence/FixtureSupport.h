@@ -12,6 +12,8 @@
 namespace aerowisp_test {
 
 std::vector<std::string> FixtureNames();
+// The file of a reference stream kept beside the tests, e.g. ("b-full", ".bin").
+std::string FixturePath(const std::string& name, const std::string& suffix);
 std::vector<uint8_t> FixtureBytes(const std::string& name);
 nlohmann::ordered_json FixtureValues(const std::string& name);
 std::vector<uint8_t> ReadFileBytes(const std::string& path);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "FixtureSupport.h"
+#include "StreamBuilder.h"
 #include "game/persistence/ByteConversions.h"
 #include "game/persistence/NrbfFormat.h"
 #include "game/persistence/SerializationError.h"
@@ -69,28 +70,6 @@ struct Malformed {
   const char* expectedError;
 };
 
-// A tiny stream builder for graphs the serializer would never write.
-struct Stream {
-  Stream() { Byte(0).Int(1).Int(-1).Int(1).Int(0); }  // header: root 1, version 1.0
-  Bytes bytes;
-  Stream& Byte(uint8_t b) { return bytes.push_back(b), *this; }
-  Stream& Int(int32_t v) {
-    for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(uint32_t(v) >> (8 * i)));
-    return *this;
-  }
-  Stream& Text(const std::string& t) {
-    Byte(uint8_t(t.size()));  // short texts only
-    bytes.insert(bytes.end(), t.begin(), t.end());
-    return *this;
-  }
-  Stream& LongText(const std::string& t) {
-    Byte(uint8_t(t.size() | 0x80)).Byte(uint8_t(t.size() >> 7));
-    bytes.insert(bytes.end(), t.begin(), t.end());
-    return *this;
-  }
-  Bytes End() { return Byte(11), bytes; }
-};
-
 std::vector<Malformed> MalformedStreams() {
   const Bytes full = FixtureBytes("b-full");
   const Bytes fresh = FixtureBytes("a-default");
@@ -103,9 +82,14 @@ std::vector<Malformed> MalformedStreams() {
   comparerRoot.Byte(4).Int(1).LongText(Nrbf::ComparerClassName()).Int(0);
   Stream otherClass;
   otherClass.Byte(12).Int(2).Text("Evil").Byte(5).Int(1).Text("System.Diagnostics.Process").Int(0).Int(2);
+  // One member more than the record class has, with room in the stream for its names.
+  Stream extraMember;
+  extraMember.Byte(12).Int(2).Text("x").Byte(3).Int(1).Text(Nrbf::SavegameClassName()).Int(16);
+  for (int i = 0; i < 16; ++i) extraMember.Text("id");
   return {
       {"a class outside the savegame graph", otherClass.End(), "not part of a savegame"},
       {"the root is the comparer", comparerRoot.End(), "not a savegame record"},
+      {"a class with more members than it has", extraMember.End(), "declares 16 members, but has 15"},
       {"arrays nested without end", deep.End(), "nested too deeply"},
       {"a null run past the array's end", nullRun.End(), "past the end"},
       {"an object id defined twice", Replace(full, {6, 4, 0, 0, 0, 4, 'A'}, {6, 3, 0, 0, 0, 4, 'A'}), "defined twice"},

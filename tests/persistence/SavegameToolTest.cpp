@@ -31,7 +31,7 @@ ToolRun Tool(const std::string& arguments) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
-std::string Fixture(const std::string& name) { return std::string(AW_SHARED_DIR) + "/fixtures/nrbf/" + name + ".bin"; }
+std::string Fixture(const std::string& name) { return aerowisp_test::FixturePath(name, ".bin"); }
 
 class SavegameToolTest : public testing::Test {
  protected:
