@@ -21,6 +21,7 @@
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiRegistry.h"
 #include "game/ads/AdsTypes.h"
+#include "game/api/ApiPanelTypes.h"
 #include "game/api/ApiTypes.h"
 #include "game/api/BaseApiCaller.h"
 #include "game/character/CharacterTypes.h"
@@ -30,6 +31,7 @@
 #include "game/persistence/PersistenceTypes.h"
 #include "game/session/GameHandler.h"
 #include "game/session/SessionTypes.h"
+#include "game/session/StartUpTypes.h"
 #include "game/tiles/TilesTypes.h"
 #include "game/ui/GameUiTypes.h"
 #include "game/weapon/WeaponTypes.h"
@@ -60,6 +62,8 @@ void RegisterTypes() {
   TavrelGames::Aerowisp::Hazards::RegisterHazardTypes(registry);
   TavrelGames::Aerowisp::Items::RegisterItemTypes(registry);
   TavrelGames::Monetization::Ads::RegisterAdsTypes(registry);
+  TavrelGames::API::RegisterApiPanelTypes(registry);
+  TavrelGames::Aerowisp::RegisterStartUpTypes(registry);
 }
 
 void InstallModules(engine::Engine& engine, const CommandLine& options) {
