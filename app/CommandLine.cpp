@@ -36,6 +36,10 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& argu
       if (option == "--data-dir") out.dataDir = *text;
       if (option == "--api-base") out.apiBase = *text;
       if (option == "--screenshot") out.screenshot = *text;
+    } else if (option == "--language") {
+      auto text = value();
+      if (!text || (*text != "english" && *text != "german")) return option + " needs english or german";
+      out.language = *text;
     } else if (option == "--frames" || option == "--seed" || option == "--at-frame") {
       auto text = value();
       auto number = text ? ParseNumber(*text) : std::nullopt;
@@ -60,6 +64,7 @@ const char* UsageText() {
          "  --seed N           seed of the random generator (repeatable runs)\n"
          "  --data-dir DIR     folder for the savegame and the log (default: the per-user folder)\n"
          "  --api-base URL     base URL of the web API\n"
+         "  --language LANG    english or german in place of the device's language\n"
          "  --screenshot FILE  write a PNG of the frame given by --at-frame (default 1)\n"
          "  --at-frame N       the frame of --screenshot\n"
          "  --help             this text\n";

@@ -18,6 +18,7 @@ struct CommandLine {
   uint64_t seed = 0;
   std::optional<std::string> dataDir;   // persistent data folder
   std::optional<std::string> apiBase;   // web API base URL
+  std::optional<std::string> language;  // "english" or "german" in place of the device's language
   std::optional<std::string> screenshot;  // PNG written at frame `screenshotFrame`
   uint64_t screenshotFrame = 1;
 };

@@ -13,6 +13,7 @@
 #include "engine/nav/NavTypes.h"
 #include "engine/net/HttpModule.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/platform/Platform.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderRegistry.h"
@@ -34,6 +35,7 @@
 #include "game/session/StartUpTypes.h"
 #include "game/tiles/TilesTypes.h"
 #include "game/ui/GameUiTypes.h"
+#include "game/ui/localization/LocalizationTypes.h"
 #include "game/weapon/WeaponTypes.h"
 #include "game/world/WorldTypes.h"
 
@@ -62,12 +64,14 @@ void RegisterTypes() {
   TavrelGames::Aerowisp::Hazards::RegisterHazardTypes(registry);
   TavrelGames::Aerowisp::Items::RegisterItemTypes(registry);
   TavrelGames::Monetization::Ads::RegisterAdsTypes(registry);
+  TavrelGames::Localization::RegisterLocalizationTypes(registry);
   TavrelGames::API::RegisterApiPanelTypes(registry);
   TavrelGames::Aerowisp::RegisterStartUpTypes(registry);
 }
 
 void InstallModules(engine::Engine& engine, const CommandLine& options) {
   if (options.apiBase) TavrelGames::API::BaseApiCaller::SetBaseUrl(*options.apiBase);
+  if (options.language) engine::Platform::SetSystemLanguage(*options.language == "german" ? "de" : "en");
   engine.AddModule<engine::InputModule>(engine::InputSettings{});
   engine.AddModule<engine::PhysicsModule>();
   engine.AddModule<engine::net::HttpModule>();

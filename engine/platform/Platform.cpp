@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +26,11 @@ std::filesystem::path& DataFolderOverride() {
 std::filesystem::path& ResourceFolderOverride() {
   static std::filesystem::path folder;
   return folder;
+}
+
+std::string& LanguageOverride() {
+  static std::string code;
+  return code;
 }
 
 std::filesystem::path ExecutableFolder() {
@@ -102,14 +108,22 @@ std::optional<std::string> ReadResourceText(const std::string& pathWithoutExtens
 }
 
 std::string SystemLanguage() {
-  if (const char* env = std::getenv("AEROWISP_LANGUAGE"); env && *env) return std::string(env).substr(0, 2);
-  std::string language = "en";
-  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-    if (locales[0].language) language = std::string(locales[0].language).substr(0, 2);
-    SDL_free(locales);
+  std::string language = LanguageOverride();
+  if (language.empty())
+    if (const char* env = std::getenv("AEROWISP_LANGUAGE"); env && *env) language = env;
+  if (language.empty()) {
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+      if (locales[0].language) language = locales[0].language;
+      SDL_free(locales);
+    }
   }
+  if (language.empty()) return "en";
+  language = language.substr(0, 2);
+  for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return language;
 }
+
+void SetSystemLanguage(std::string code) { LanguageOverride() = std::move(code); }
 
 bool OpenUrl(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
 

@@ -25,9 +25,11 @@ std::optional<std::filesystem::path> FindResource(const std::string& pathWithout
 // The whole text of a packaged resource, or nothing when it does not exist.
 std::optional<std::string> ReadResourceText(const std::string& pathWithoutExtension);
 
-// Two-letter language code of the device ("de", "en"); "en" when unknown.
-// AEROWISP_LANGUAGE overrides it.
+// Two-letter lower-case language code of the device ("de", "en"); "en" when
+// unknown. Precedence: SetSystemLanguage (the --language option), the
+// AEROWISP_LANGUAGE environment variable ("de", "de_DE.UTF-8"), then SDL's locale.
 std::string SystemLanguage();
+void SetSystemLanguage(std::string code);  // "" goes back to the device's language
 
 // Opens an address in the system web browser; false when that failed.
 bool OpenUrl(const std::string& url);

@@ -22,9 +22,21 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(c.screenshotFrame, 40u);
 }
 
+TEST(CommandLine, ChoosesEitherLanguage) {
+  for (const char* language : {"english", "german"}) {
+    CommandLine c;
+    EXPECT_FALSE(ParseCommandLine({"--language", language}, c));
+    EXPECT_EQ(c.language, language);
+  }
+  CommandLine c;
+  EXPECT_FALSE(ParseCommandLine({}, c));
+  EXPECT_FALSE(c.language.has_value()) << "the device's language unless asked";
+}
+
 TEST(CommandLine, BadUsageIsAnError) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frames"}, {"--frames", "-3"}, {"--frames", "12x"}, {"--seed", ""}, {"--scene"}, {"--fly"}};
+      {"--frames"}, {"--frames", "-3"}, {"--frames", "12x"}, {"--seed", ""}, {"--scene"}, {"--fly"},
+      {"--language"}, {"--language", "french"}, {"--language", "German"}};
   for (const auto& arguments : bad) {
     CommandLine c;
     EXPECT_TRUE(ParseCommandLine(arguments, c).has_value()) << arguments.front();

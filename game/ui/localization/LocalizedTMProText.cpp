@@ -1,0 +1,19 @@
+#include "game/ui/localization/LocalizedTMProText.h"
+
+#include "game/ui/localization/Manager.h"
+
+namespace TavrelGames::Localization {
+
+void LocalizedTMProText::Reflect(engine::TypeBuilder& t) { t.Field("key", &LocalizedTMProText::key); }
+
+void LocalizedTMProText::OnStart() { text = engine::Ref<engine::UiText>(GetComponent<engine::UiText>()); }
+
+engine::Routine LocalizedTMProText::GetValue() {
+  while (!textfound) {
+    textfound = Manager::HasText(key);
+    co_await engine::NextFrame();
+  }
+  if (engine::UiText* widget = text.get()) widget->text = Manager::GetLocalizedValue(key);
+}
+
+}  // namespace TavrelGames::Localization

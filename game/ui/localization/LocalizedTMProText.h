@@ -1,0 +1,31 @@
+#pragma once
+// Writes the language table's value of `key` into the text widget on its object.
+// While the key is not (yet) in the table it asks again once per frame; once
+// found, every later activation writes the text at once.
+
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/ui/UiText.h"
+
+namespace TavrelGames::Localization {
+
+class LocalizedTMProText : public engine::Component {
+ public:
+  static constexpr const char* TypeName = "TavrelGames.Localization.LocalizedTMProText";
+  static void Reflect(engine::TypeBuilder& t);
+
+  std::string key;
+  engine::Ref<engine::UiText> text;  // the widget on this object, found at start
+  bool textfound = false;
+
+ protected:
+  void OnStart() override;
+  void OnActivate() override { StartRoutine(GetValue()); }
+
+ private:
+  engine::Routine GetValue();
+};
+
+}  // namespace TavrelGames::Localization
