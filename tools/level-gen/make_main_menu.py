@@ -33,9 +33,9 @@ def main():
     stat_rows = []
     stats_fields = {}
     for row, (key, label, field) in enumerate([
-            ("mainMenuTotalScore", "Total score", "totalScoreText"),
-            ("mainMenuKilledEnemies", "Creatures defeated", "totalKilledEnemiesText"),
-            ("mainMenuCharacterLevel", "Character level", "characterLevelText")]):
+            ("statsTotalScore", "Total score", "totalScoreText"),
+            ("statsKilledEnemies", "Creatures defeated", "totalKilledEnemiesText"),
+            ("statsCharacterLevel", "Character level", "characterLevelText")]):
         y = -60 - row * 40
         stat_rows.append(text(ids, label, label, key, font=22, color=SOFT, alignment=0, anchor=(0.5, 1),
                               pivot=(0, 1), position=(-220, y), size=(300, 36)))
@@ -45,7 +45,7 @@ def main():
         stat_rows.append(value)
     stats = image(ids, "Statistics", SPRITE_UI + "panel", anchor=(0.5, 0), pivot=(0.5, 0), position=(0, 40),
                   size=(520, 200), children=[
-                      text(ids, "Title", "Statistics", "mainMenuStatistics", font=28, anchor=(0.5, 1),
+                      text(ids, "Title", "Statistics", "statsHeader", font=28, anchor=(0.5, 1),
                            pivot=(0.5, 1), position=(0, -14), size=(480, 40))] + stat_rows)
     stats["components"].append({"type": "TavrelGames.Aerowisp.UI.StatsUI", "fields": stats_fields})
 
@@ -54,7 +54,7 @@ def main():
         {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}], [
         image(ids, "Background", SPRITE_UI + "white", color=[0.06, 0.09, 0.2, 1], **FULL),
         image(ids, "Logo", "Sprites/Logo#emblem", anchor=(0, 1), pivot=(0, 1), position=(24, -16), size=(96, 96)),
-        text(ids, "Title", "Main menu", "mainMenuTitle", font=56, color="#ffd860", anchor=(0.5, 1),
+        text(ids, "Title", "Choose a level", "levelSelectHeader", font=56, color="#ffd860", anchor=(0.5, 1),
              pivot=(0.5, 1), position=(0, -40), size=(800, 80)),
         coins] + level_buttons + [stats]))
     write_scene("MainMenu", objects)

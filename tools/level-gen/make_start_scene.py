@@ -32,11 +32,11 @@ def main():
     # Transfer code: the panel component and its uploader stay active, the box opens and closes.
     code_input = input_field(ids, "Code Input", "ABC-123", limit=32, position=(0, 20), size=(420, 56))
     code_info = text(ids, "Info Text", "", font=22, color=ERROR_RED, position=(0, -36), size=(600, 36))
-    redeem = button(ids, "Redeem Button", "Restore", "transferCodeRedeemButton", position=(-140, -100),
+    redeem = button(ids, "Redeem Button", "Restore", "redeemCodeSubmit", position=(-140, -100),
                     size=(240, 60))
-    close_code = button(ids, "Close Button", "Close", "panelCloseButton", position=(140, -100), size=(240, 60))
-    code_panel = modal(ids, "Panel", "transferCodeTitle", "Restore a savegame", "transferCodeHint",
-                       "Type the transfer code you were given.", 330, [code_input, code_info, redeem, close_code])
+    close_code = button(ids, "Close Button", "Close", "menuClose", position=(140, -100), size=(240, 60))
+    code_panel = modal(ids, "Panel", "redeemCodeHeader", "Restore savegame", "redeemCodeInfo",
+                       "Enter your transfer code to bring your savegame to this device.", 330, [code_input, code_info, redeem, close_code])
     code_ui = obj(ids, "Transfer Code", [
         {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
         {"type": "TavrelGames.API.RawDataUploader", "fields": {"setting": "API/RedeemCodeUploaderSettings"}},
@@ -48,15 +48,15 @@ def main():
     # Name registration: checks as the player types; the submit button is for the handler to enable.
     name_input = input_field(ids, "Name Input", "Pilot", limit=24, position=(0, 40), size=(420, 56))
     name_info = text(ids, "Info Text", "", font=22, color=ERROR_RED, position=(0, -14), size=(600, 36))
-    submit = button(ids, "Submit Button", "Register", "registrationSubmitButton", position=(-140, -76),
+    submit = button(ids, "Submit Button", "Confirm", "registrationSubmit", position=(-140, -76),
                     size=(240, 60))
-    close_name = button(ids, "Close Button", "Close", "panelCloseButton", position=(140, -76), size=(240, 60))
-    privacy = button(ids, "Data Protection Button", "Privacy policy", "dataProtectionButton", position=(-140, -150),
+    close_name = button(ids, "Close Button", "Close", "menuClose", position=(140, -76), size=(240, 60))
+    privacy = button(ids, "Data Protection Button", "Privacy policy", "registrationDataProtection", position=(-140, -150),
                      size=(240, 48), font=20)
-    terms = button(ids, "Terms Of Use Button", "Terms of use", "termsOfUseButton", position=(140, -150),
+    terms = button(ids, "Terms Of Use Button", "Terms of use", "registrationTermsOfUse", position=(140, -150),
                    size=(240, 48), font=20)
-    name_panel = modal(ids, "Panel", "registrationTitle", "Choose your pilot name", "registrationHint",
-                       "Other players see this name in the highscore lists.", 400,
+    name_panel = modal(ids, "Panel", "registrationHeader", "Choose your name", "registrationInfo",
+                       "Your name appears in the online highscore lists.", 400,
                        [name_input, name_info, submit, close_name, privacy, terms])
     name_ui = obj(ids, "Name Registration", [
         {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
@@ -76,10 +76,11 @@ def main():
         image(ids, "Background", SPRITE_UI + "white", color=[0.06, 0.09, 0.2, 1], raycast=True, **FULL),
         image(ids, "Logo", "Sprites/Logo#emblem", position=(0, 96), size=(256, 256)),
         text(ids, "Title", "AEROWISP", font=72, color="#ffd860", position=(0, -84), size=(800, 90)),
-        button(ids, "Restore Savegame Button", "Restore savegame", "startRestoreSavegameButton",
+        text(ids, "Welcome", "Welcome to Aerowisp!", "startUpWelcome", font=28, position=(0, -150), size=(800, 44)),
+        button(ids, "Restore Savegame Button", "Restore savegame", "startUpRestoreSavegame",
                targets=[code_ui["id"]], operations=["Open"], anchor=(0.5, 0), pivot=(0.5, 0),
                position=(-170, 48), size=(300, 60), font=24),
-        button(ids, "Choose Name Button", "Choose a name", "startChooseNameButton",
+        button(ids, "Choose Name Button", "Choose a name", "startUpChooseName",
                targets=[name_ui["id"]], operations=["Open"], anchor=(0.5, 0), pivot=(0.5, 0),
                position=(170, 48), size=(300, 60), font=24),
         code_ui, name_ui])

@@ -7,27 +7,28 @@ gate (LoadMainMenuOnContact) that leads to the main menu. Run this script again 
 
 from uilib import FULL, SPRITE_UI, Ids, obj, ref, text, write_scene
 
-WIDTH, HEIGHT = 112, 20
+WIDTH, HEIGHT = 142, 20
 FLOOR_TOP = 4  # the floor fills rows 0..3; the ceiling rows 18..19
 PLAYER_START = (6, 7)
-LOW_WALL = (20, 21, FLOOR_TOP, 9)        # x0, x1, y0, y1: flown over
-CRATE_GATE_X = (46, 47)                  # the crate cells close the corridor below a hanging wall
+LOW_WALL = (22, 23, FLOOR_TOP, 10)       # x0, x1, y0, y1: flown over
+CRATE_GATE_X = (66, 67)                  # the crate cells close the corridor below a hanging wall
 CRATE_TOP = 8                            # crates fill FLOOR_TOP..CRATE_TOP - 1
-PICKUP = (58, 6)
-GROUND_CREATURE = (72, [64, 80])         # spawn x; the turn-around markers around its stretch
-FLIER = (90, 10)
-END_X = 104
+PICKUP = (80, 6)
+GROUND_CREATURE = (96, [88, 104])        # spawn x; the turn-around markers around its stretch
+FLIER = (116, 11)
+END_X = 134                              # the gate's left edge
 
-# (key, English text shown until the table answers, x, y)
+# (key, English text shown until the table answers, x, y); about 14 units (a prompt's width) apart.
 PROMPTS = [
-    ("tutorialFly", "Fly with the arrow keys or WASD", 8, 13),
-    ("tutorialFire", "Hold Space to fire", 28, 13),
-    ("tutorialOverheat", "Firing heats the gun: let go to cool it down", 38, 10),
-    ("tutorialCrate", "Crates break under three hits", 44, 15),
-    ("tutorialPickUp", "Fly through pick-ups to collect them", 58, 13),
-    ("tutorialCreatureGround", "Shoot the creatures before they touch you", 72, 13),
-    ("tutorialCreatureFlier", "Some creatures fly", 90, 15),
-    ("tutorialEnd", "Fly into the gate to start your journey", END_X - 2, 13),
+    ("tutorialFlyFree", "Fly in every direction with the arrow keys", 11, 12),
+    ("tutorialFire", "Hold the fire button to shoot.", 34, 12),
+    ("tutorialOverheat", "Careful! Your gun heats up while you shoot.", 48, 15),
+    ("tutorialCoolDown", "Stop firing for a moment and the gun cools down again.", 48, 9),
+    ("tutorialCrate", "Crates can be shot to pieces. Clear the way!", 62, 13),
+    ("tutorialPickUpShoot", "Fly through the pick-up to collect it.", 80, 12),
+    ("tutorialCreatures", "Alien creatures ahead! Shoot them before they touch you.", 96, 13),
+    ("tutorialFlier", "Some creatures fly. Keep moving and keep firing!", 116, 15),
+    ("tutorialEnd", "Well done! Fly on to start your adventure.", END_X - 6, 12),
 ]
 
 
@@ -67,8 +68,8 @@ def prompt(ids, key, english, x, y):
     """A text hanging in the level at (x, y) world units."""
     return obj(ids, "Prompt " + key, [
         {"type": "DisplayLayer", "fields": {"sortOrder": 1, "followsWorldPosition": True}},
-        {"type": "UiRect", "fields": {"sizeDelta": [560, 48]}}],
-        [text(ids, "Text", english, key, font=26, color="#ffffff", **FULL)], position=[x, y])
+        {"type": "UiRect", "fields": {"sizeDelta": [430, 120]}}],
+        [text(ids, "Text", english, key, font=24, color="#ffffff", **FULL)], position=[x, y])
 
 
 def main():
@@ -178,7 +179,7 @@ def main():
         obj(ids, "Background", [{"type": "UiImage", "fields": {
             "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0], "sprite": SPRITE_UI + "white",
             "color": [0.06, 0.08, 0.16, 1]}}]),
-        text(ids, "Text", "Loading", "tutorialLoading", font=48, size=(800, 80))], active=False)
+        text(ids, "Text", "Loading …", "startUpLoading", font=48, size=(800, 80))], active=False)
     objects.append(loading)
     gate_height = HEIGHT - 2 - FLOOR_TOP
     objects.append({"id": ids(), "name": "End Gate", "position": [END_X + 2, FLOOR_TOP + gate_height / 2],
