@@ -1,11 +1,14 @@
 #pragma once
-// A UTF-8 text drawn to a texture once and reused until the text, size, font or
-// colour changes (text widgets whose text did not change are not rendered again).
+// A UTF-8 text drawn to a texture once and reused until the text, size, font,
+// wrap width or alignment changes (a colour change needs no new raster). Lines
+// break at "\n" and, with a wrap width, between words (see LineBreaking.h).
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/text/Font.h"
+#include "engine/text/TextAlignment.h"
 
 struct SDL_Texture;
 struct SDL_Surface;
@@ -21,18 +24,26 @@ class TextTexture {
   TextTexture(const TextTexture&) = delete;
   TextTexture& operator=(const TextTexture&) = delete;
 
-  void Set(const std::string& text, int pointSize, Color color, const std::string& font = kDefaultFont);
+  // wrapWidth <= 0: lines break only at "\n". `alignment` places each line in the block.
+  void Set(const std::string& text, int pointSize, Color color, const std::string& font = kDefaultFont,
+           int wrapWidth = 0, TextAlignment alignment = TextAlignment::Left);
   // Draws with the top-left at canvas (x, y).
   void Draw(RenderContext& context, float x, float y);
   int width() const { return width_; }
   int height() const { return height_; }
+  const std::vector<std::string>& lines() const { return lines_; }
   // How many times the text was rasterised (tests and the benchmark check it).
   int renderCount() const { return renderCount_; }
 
  private:
   void Rebuild(RenderContext& context);
+  SDL_Surface* RenderLines(TTF_Font* font) const;
+  void Layout();
   std::string text_, font_ = kDefaultFont;
+  std::vector<std::string> lines_;
   int pointSize_ = 24;
+  int wrapWidth_ = 0;
+  TextAlignment alignment_ = TextAlignment::Left;
   Color color_ = Color::White();
   SDL_Texture* texture_ = nullptr;
   uint64_t generation_ = 0;

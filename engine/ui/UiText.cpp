@@ -10,7 +10,8 @@ void UiText::Reflect(TypeBuilder& t) {
       .Field("fontSize", &UiText::fontSize)
       .Field("color", &UiText::color)
       .Field("alignment", &UiText::alignment)
-      .Field("font", &UiText::font);
+      .Field("font", &UiText::font)
+      .Field("wordWrap", &UiText::wordWrap);
 }
 
 void DrawAlignedText(RenderContext& context, TextTexture& texture, const CanvasRect& r, TextAlignment alignment,
@@ -22,7 +23,7 @@ void DrawAlignedText(RenderContext& context, TextTexture& texture, const CanvasR
 }
 
 void UiText::Draw(RenderContext& context, const CanvasRect& r) {
-  texture_.Set(text, fontSize, color, font);
+  texture_.Set(text, fontSize, color, font, wordWrap ? static_cast<int>(r.w) : 0, alignment);
   DrawAlignedText(context, texture_, r, alignment);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A UTF-8 text in the widget's rectangle; rasterised only when it changes.
+// A UTF-8 text in the widget's rectangle; rasterised only when it changes. It
+// breaks at "\n" and, with wordWrap, between words to fit the rectangle's width.
 
 #include <string>
 
@@ -7,8 +8,6 @@
 #include "engine/ui/UiRect.h"
 
 namespace engine {
-
-enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 
 class UiText : public UiRect {
  public:
@@ -18,7 +17,8 @@ class UiText : public UiRect {
   std::string text;
   int fontSize = 24;              // points (canvas pixels at the design size)
   Color color = Color::White();
-  TextAlignment alignment = TextAlignment::Center;  // horizontal; vertically centred
+  TextAlignment alignment = TextAlignment::Center;  // horizontal, per line; the block is vertically centred
+  bool wordWrap = false;
   std::string font = kDefaultFont;
 
   void Draw(RenderContext& context, const CanvasRect& rect) override;

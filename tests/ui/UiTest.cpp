@@ -201,6 +201,28 @@ TEST_F(UiFixture, UnchangedTextIsNotRasterisedAgain) {
   EXPECT_EQ(text->texture().renderCount(), 2);
 }
 
+TEST_F(UiFixture, TextBreaksAtNewlinesAndWrapsToItsWidthWhenAsked) {
+  auto* text = AddWidget<UiText>(canvas, {0, 0}, {300, 200});
+  text->text = "Halte so lange durch, wie du kannst: Die Kreaturen werden mit jedem Abschuss zäher.";
+  engine.StepFrames(1);
+  const TextTexture& texture = text->texture();
+  ASSERT_EQ(texture.lines().size(), 1u) << "no wrapping unless asked";
+  const int oneLine = texture.height();
+  EXPECT_GT(texture.width(), 300);
+
+  text->wordWrap = true;
+  engine.StepFrames(1);
+  EXPECT_GE(texture.lines().size(), 3u);
+  EXPECT_LE(texture.width(), 300);
+  EXPECT_GE(texture.height(), oneLine * static_cast<int>(texture.lines().size()) * 9 / 10);
+  EXPECT_EQ(texture.renderCount(), 2);
+
+  text->wordWrap = false;
+  text->text = "Zeile eins\nZeile zwei";
+  engine.StepFrames(1);
+  EXPECT_EQ(texture.lines(), (std::vector<std::string>{"Zeile eins", "Zeile zwei"}));
+}
+
 TEST_F(UiFixture, ALayerThatFollowsAWorldPositionPlacesItsRectWhereTheCameraSeesIt) {
   auto* eye = engine.world().CreateObject("Camera");
   eye->AddComponent<Camera>()->orthographicSize = 11.25f;  // 32 canvas pixels per unit
