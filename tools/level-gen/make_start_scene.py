@@ -15,7 +15,7 @@ def modal(ids, name, title_key, title, hint_key, hint, height, rows):
         text(ids, "Title", title, title_key, font=38, anchor=(0.5, 1), pivot=(0.5, 1), position=(0, -24),
              size=(600, 56)),
         text(ids, "Hint", hint, hint_key, font=22, color=SOFT, anchor=(0.5, 1), pivot=(0.5, 1),
-             position=(0, -84), size=(600, 36)),
+             position=(0, -80), size=(600, 60), wrap=True),
     ] + rows)
     return obj(ids, name, [{"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
                                                           "sizeDelta": [0, 0]}}],
@@ -30,13 +30,13 @@ def main():
                    tag="MainCamera", position=[0, 0, -10])]
 
     # Transfer code: the panel component and its uploader stay active, the box opens and closes.
-    code_input = input_field(ids, "Code Input", "ABC-123", limit=32, position=(0, 20), size=(420, 56))
-    code_info = text(ids, "Info Text", "", font=22, color=ERROR_RED, position=(0, -36), size=(600, 36))
-    redeem = button(ids, "Redeem Button", "Restore", "redeemCodeSubmit", position=(-140, -100),
+    code_input = input_field(ids, "Code Input", "ABC-123", limit=32, position=(0, 14), size=(420, 56))
+    code_info = text(ids, "Info Text", "", font=22, color=ERROR_RED, position=(0, -40), size=(600, 50), wrap=True)
+    redeem = button(ids, "Redeem Button", "Restore", "redeemCodeSubmit", position=(-140, -110),
                     size=(240, 60))
-    close_code = button(ids, "Close Button", "Close", "menuClose", position=(140, -100), size=(240, 60))
+    close_code = button(ids, "Close Button", "Close", "menuClose", position=(140, -110), size=(240, 60))
     code_panel = modal(ids, "Panel", "redeemCodeHeader", "Restore savegame", "redeemCodeInfo",
-                       "Enter your transfer code to bring your savegame to this device.", 330, [code_input, code_info, redeem, close_code])
+                       "Enter your transfer code to bring your savegame to this device.", 360, [code_input, code_info, redeem, close_code])
     code_ui = obj(ids, "Transfer Code", [
         {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
         {"type": "TavrelGames.API.RawDataUploader", "fields": {"setting": "API/RedeemCodeUploaderSettings"}},

@@ -69,7 +69,7 @@ def prompt(ids, key, english, x, y):
     return obj(ids, "Prompt " + key, [
         {"type": "DisplayLayer", "fields": {"sortOrder": 1, "followsWorldPosition": True}},
         {"type": "UiRect", "fields": {"sizeDelta": [430, 120]}}],
-        [text(ids, "Text", english, key, font=24, color="#ffffff", **FULL)], position=[x, y])
+        [text(ids, "Text", english, key, font=24, color="#ffffff", wrap=True, **FULL)], position=[x, y])
 
 
 def main():

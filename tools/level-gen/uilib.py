@@ -47,8 +47,10 @@ def obj(ids, name, components, children=None, active=True, **extra):
     return o
 
 
-def text(ids, name, value, key=None, font=24, color=LIGHT, alignment=1, **place):
+def text(ids, name, value, key=None, font=24, color=LIGHT, alignment=1, wrap=False, **place):
     fields = dict(rect(**place), text=value, fontSize=font, color=color, alignment=alignment)
+    if wrap:
+        fields["wordWrap"] = True
     components = [{"type": "UiText", "fields": fields}]
     if key:
         components.append(localized(key))
