@@ -51,10 +51,10 @@ def main():
     submit = button(ids, "Submit Button", "Confirm", "registrationSubmit", position=(-140, -76),
                     size=(240, 60))
     close_name = button(ids, "Close Button", "Close", "menuClose", position=(140, -76), size=(240, 60))
-    privacy = button(ids, "Data Protection Button", "Privacy policy", "registrationDataProtection", position=(-140, -150),
-                     size=(240, 48), font=20)
-    terms = button(ids, "Terms Of Use Button", "Terms of use", "registrationTermsOfUse", position=(140, -150),
-                   size=(240, 48), font=20)
+    privacy = button(ids, "Data Protection Button", "Privacy policy", "registrationDataProtection", position=(-145, -150),
+                     size=(280, 48), font=18)
+    terms = button(ids, "Terms Of Use Button", "Terms of use", "registrationTermsOfUse", position=(145, -150),
+                   size=(280, 48), font=18)
     name_panel = modal(ids, "Panel", "registrationHeader", "Choose your name", "registrationInfo",
                        "Your name appears in the online highscore lists.", 400,
                        [name_input, name_info, submit, close_name, privacy, terms])
@@ -79,10 +79,10 @@ def main():
         text(ids, "Welcome", "Welcome to Aerowisp!", "startUpWelcome", font=28, position=(0, -150), size=(800, 44)),
         button(ids, "Restore Savegame Button", "Restore savegame", "startUpRestoreSavegame",
                targets=[code_ui["id"]], operations=["Open"], anchor=(0.5, 0), pivot=(0.5, 0),
-               position=(-170, 48), size=(300, 60), font=24),
+               position=(-200, 48), size=(370, 60), font=24),
         button(ids, "Choose Name Button", "Choose a name", "startUpChooseName",
                targets=[name_ui["id"]], operations=["Open"], anchor=(0.5, 0), pivot=(0.5, 0),
-               position=(170, 48), size=(300, 60), font=24),
+               position=(200, 48), size=(370, 60), font=24),
         code_ui, name_ui])
     objects.append(canvas)
 

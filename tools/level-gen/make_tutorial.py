@@ -5,7 +5,7 @@ hanging in the level above it: flying (over a low wall), firing, the gun's overh
 a crate wall that must be shot open, a pick-up, a weak ground creature, a weak flier, and the end
 gate (LoadMainMenuOnContact) that leads to the main menu. Run this script again after a change."""
 
-from uilib import FULL, SPRITE_UI, Ids, obj, ref, text, write_scene
+from uilib import FULL, SPRITE_UI, Ids, image, obj, ref, text, write_scene
 
 WIDTH, HEIGHT = 142, 20
 FLOOR_TOP = 4  # the floor fills rows 0..3; the ceiling rows 18..19
@@ -69,7 +69,8 @@ def prompt(ids, key, english, x, y):
     return obj(ids, "Prompt " + key, [
         {"type": "DisplayLayer", "fields": {"sortOrder": 1, "followsWorldPosition": True}},
         {"type": "UiRect", "fields": {"sizeDelta": [430, 120]}}],
-        [text(ids, "Text", english, key, font=24, color="#ffffff", wrap=True, **FULL)], position=[x, y])
+        [image(ids, "Backing", SPRITE_UI + "white", color=[0.05, 0.08, 0.2, 0.45], **FULL),
+         text(ids, "Text", english, key, font=24, color="#ffffff", wrap=True, **FULL)], position=[x, y])
 
 
 def main():
