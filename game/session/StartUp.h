@@ -63,8 +63,6 @@ class StartUp : public engine::Component,
  protected:
   void OnCreate() override;
   void OnStart() override;
-
- public:
   void OnFrame() override;
 
  private:

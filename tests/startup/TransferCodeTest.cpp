@@ -18,6 +18,7 @@
 #include "game/persistence/ByteConversions.h"
 #include "game/persistence/SavegameAsString.h"
 #include "game/persistence/SavegameHandler.h"
+#include "game/session/StartUp.h"
 #include "tests/api/LocalApiServer.h"
 #include "tests/net/TestPeer.h"
 #include "tools/api-server/TransferAnswer.h"
@@ -105,6 +106,23 @@ TEST_F(TransferCodeTest, AKnownCodeRestoresTheSavegameAndOpensTheMainMenuWithIts
   // Long after the logo time the player is still in the menu.
   game->StepSeconds(10);
   EXPECT_EQ(game->Scene(), "MainMenu");
+}
+
+TEST_F(TransferCodeTest, AnIdAnswerArrivingAfterARestoreChangesNothing) {
+  testing_peer::TestPeer peer;
+  Open(peer.Url("/any/v2"));
+  auto* startUp = game->Only<TavrelGames::Aerowisp::StartUp>();
+  ASSERT_NE(startUp, nullptr);
+  Savegame restored = Transferred();
+  restored.SetId(42);
+  startUp->DoOnVaildCodeEntered(data::ObjectToByteArray(SavegameAsString(restored)));
+  const std::string id = R"({"id":7,"name":"Aerowisp7"})";
+  startUp->GetIdSuccess({id.begin(), id.end()});  // a request of the logo's end still under way
+  ASSERT_TRUE(game->StepUntilScene("MainMenu"));
+  game->engine->StepFrames(30);
+  EXPECT_EQ(loaded, std::vector<std::string>{"MainMenu"});
+  EXPECT_EQ(SavegameHandler::GetUserId(), 42);
+  EXPECT_EQ(SavegameHandler::GetUsername(), "");
 }
 
 TEST_F(TransferCodeTest, AnAnswerWithoutASavegameChangesNothingAndSaysWhy) {

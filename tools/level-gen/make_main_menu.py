@@ -15,7 +15,7 @@ def main():
                    tag="MainCamera", position=[0, 0, -10])]
     coins = obj(ids, "Coin Balance", [
         {"type": "UiText", "fields": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
-                                      "anchoredPosition": [-28, -24], "sizeDelta": [200, 48], "text": "0",
+                                      "anchoredPosition": [-28, -24], "sizeDelta": [120, 48], "text": "0",
                                       "fontSize": 34, "alignment": 2, "color": "#ffe080"}},
         {"type": "TavrelGames.Aerowisp.UI.CoinBalanceText"}],
         [image(ids, "Coin Icon", SPRITE_UI + "coin_icon", anchor=(0, 0.5), pivot=(1, 0.5), position=(-8, 0),
