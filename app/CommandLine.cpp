@@ -71,4 +71,10 @@ const char* UsageText() {
          "  --help             this text\n";
 }
 
+std::string FirstScene(const CommandLine& options, const std::vector<std::string>& sceneList) {
+  if (options.scene) return *options.scene;
+  if (options.bot) return "1";
+  return sceneList.empty() ? "" : sceneList.front();
+}
+
 }  // namespace aerowisp

@@ -16,10 +16,6 @@
 #include "engine/time/Time.h"
 #include "game/bot/BotRun.h"
 
-namespace {
-constexpr const char* kBotLevelScene = "1";
-}  // namespace
-
 int main(int argc, char** argv) {
   aerowisp::CommandLine options;
   if (auto error = aerowisp::ParseCommandLine({argv + 1, argv + argc}, options)) {
@@ -48,10 +44,7 @@ int main(int argc, char** argv) {
     aerowisp::InstallModules(engine, options);
 
     const auto& scenes = engine::ProjectSettings::Current().scenes();
-    // The bot plays levels, not the start scene's menus.
-    const std::string first = options.scene ? *options.scene
-                              : options.bot ? std::string(kBotLevelScene)
-                              : (scenes.empty() ? "" : scenes.front());
+    const std::string first = aerowisp::FirstScene(options, scenes);
     if (first.empty()) throw engine::DataError("the project settings list no scene to start with");
     auto* bot = options.bot ? &engine.AddModule<TavrelGames::Aerowisp::Bot::BotRun>() : nullptr;
     aerowisp::StartScene(engine, first);
