@@ -35,6 +35,7 @@
 #include "game/session/StartUpTypes.h"
 #include "game/tiles/TilesTypes.h"
 #include "game/ui/GameUiTypes.h"
+#include "game/ui/info/InfoPanelTypes.h"
 #include "game/ui/localization/LocalizationTypes.h"
 #include "game/weapon/WeaponTypes.h"
 #include "game/world/WorldTypes.h"
@@ -65,6 +66,7 @@ void RegisterTypes() {
   TavrelGames::Aerowisp::Items::RegisterItemTypes(registry);
   TavrelGames::Monetization::Ads::RegisterAdsTypes(registry);
   TavrelGames::Localization::RegisterLocalizationTypes(registry);
+  TavrelGames::UI::RegisterInfoPanelTypes(registry);
   TavrelGames::API::RegisterApiPanelTypes(registry);
   TavrelGames::Aerowisp::RegisterStartUpTypes(registry);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiImage.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -121,7 +122,10 @@ void Animator::ShowFrame() {
   if (s.frames.empty()) return;
   const int n = static_cast<int>(s.frames.size());
   const int shown = s.loop ? frame_ % n : std::min(frame_, n - 1);
-  if (auto* r = GetComponent<SpriteRenderer>()) r->SetSprite(s.frames[shown]);
+  if (auto* r = GetComponent<SpriteRenderer>())
+    r->SetSprite(s.frames[shown]);
+  else if (auto* image = GetComponent<UiImage>())
+    image->SetSprite(s.frames[shown]);
 }
 
 void Animator::TurnChildren() {

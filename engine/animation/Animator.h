@@ -1,6 +1,6 @@
 #pragma once
 // Plays an animation controller on its object: shows the current state's frame on
-// the object's SpriteRenderer, shows, hides and turns the children the state names,
+// the object's SpriteRenderer (or, without one, its UiImage), shows, hides and turns the children the state names,
 // fires the state's frame events (operations by name on the object's components, via
 // GameObject::CallOperation) and follows the transitions. Advanced by the animation
 // module after the frame's timed work, on scaled time times `speed` times the state's speed.

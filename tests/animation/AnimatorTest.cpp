@@ -9,6 +9,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UiImage.h"
 
 using namespace engine;
 
@@ -88,6 +89,20 @@ TEST_F(AnimatorFixture, EventFiresWhenItsFrameIsReachedAtSpeedOne) {
   engine.StepFrames(8);  // looped: frame 3 again at 0.7 s (frame 14)
   EXPECT_EQ(probe->frames, (std::vector<uint64_t>{6, 14}));
   EXPECT_EQ(sprite->sprite.path, "demo/atlas#hero_" + std::to_string(animator->currentFrame() % 4));
+}
+
+TEST_F(AnimatorFixture, WithoutASpriteRendererTheFramesGoToAUiImage) {
+  auto* badge = engine.world().CreateObject("Badge");
+  auto* image = badge->AddComponent<UiImage>();
+  auto* spinner = badge->AddComponent<Animator>();
+  spinner->SetController(AnimatorController::Parse(kController, "test"));
+  std::vector<std::string> shown;
+  for (int i = 0; i < 7; ++i) {  // 0.35 s: the four frames of one pass
+    engine.StepFrames(1);
+    if (shown.empty() || shown.back() != image->sprite.path) shown.push_back(image->sprite.path);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"demo/atlas#hero_0", "demo/atlas#hero_1", "demo/atlas#hero_2",
+                                             "demo/atlas#hero_3"}));
 }
 
 TEST_F(AnimatorFixture, EventFiresTwiceAsEarlyAtSpeedTwo) {
