@@ -21,10 +21,10 @@ END_X = 134                              # the gate's left edge
 # (key, English text shown until the table answers, x, y); about 14 units (a prompt's width) apart.
 PROMPTS = [
     ("tutorialFlyFree", "Fly in every direction with the arrow keys", 11, 12),
-    ("tutorialFire", "Hold the fire button to shoot.", 34, 12),
-    ("tutorialOverheat", "Careful! Your gun heats up while you shoot.", 48, 15),
-    ("tutorialCoolDown", "Stop firing for a moment and the gun cools down again.", 48, 9),
-    ("tutorialCrate", "Crates can be shot to pieces. Clear the way!", 62, 13),
+    ("tutorialFire", "Hold the fire button to shoot.", 31, 12),
+    ("tutorialOverheat", "Careful! Your gun heats up while you shoot.", 45, 15),
+    ("tutorialCoolDown", "Stop firing for a moment and the gun cools down again.", 45, 9),
+    ("tutorialCrate", "Crates can be shot to pieces. Clear the way!", 58, 12),
     ("tutorialPickUpShoot", "Fly through the pick-up to collect it.", 80, 12),
     ("tutorialCreatures", "Alien creatures ahead! Shoot them before they touch you.", 96, 13),
     ("tutorialFlier", "Some creatures fly. Keep moving and keep firing!", 116, 15),
