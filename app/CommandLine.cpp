@@ -59,7 +59,8 @@ const char* UsageText() {
          "  --headless         run without window or sound (fixed 1/30 s frames)\n"
          "  --scene NAME       start in scene NAME instead of the first scene\n"
          "  --frames N         stop after N frames\n"
-         "  --bot              let the bot play (retries after each death) and print a summary\n"
+         "  --bot              let the bot play a level (retries after each death) and print a summary;\n"
+         "                     without --scene it plays level 1\n"
          "  --no-render        with --headless: draw nothing (for measurements)\n"
          "  --seed N           seed of the random generator (repeatable runs)\n"
          "  --data-dir DIR     folder for the savegame and the log (default: the per-user folder)\n"
@@ -68,6 +69,12 @@ const char* UsageText() {
          "  --screenshot FILE  write a PNG of the frame given by --at-frame (default 1)\n"
          "  --at-frame N       the frame of --screenshot\n"
          "  --help             this text\n";
+}
+
+std::string FirstScene(const CommandLine& options, const std::vector<std::string>& sceneList) {
+  if (options.scene) return *options.scene;
+  if (options.bot) return "1";
+  return sceneList.empty() ? "" : sceneList.front();
 }
 
 }  // namespace aerowisp

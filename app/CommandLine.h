@@ -29,4 +29,8 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& argu
 
 const char* UsageText();
 
+// The scene to start in: --scene, else level "1" for the bot (it plays levels, not
+// the start scene's menus), else the first of the scene list ("" when it is empty).
+std::string FirstScene(const CommandLine& options, const std::vector<std::string>& sceneList);
+
 }  // namespace aerowisp

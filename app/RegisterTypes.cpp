@@ -22,6 +22,7 @@
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiRegistry.h"
 #include "game/ads/AdsTypes.h"
+#include "game/api/ApiPanelTypes.h"
 #include "game/api/ApiTypes.h"
 #include "game/api/BaseApiCaller.h"
 #include "game/character/CharacterTypes.h"
@@ -31,6 +32,7 @@
 #include "game/persistence/PersistenceTypes.h"
 #include "game/session/GameHandler.h"
 #include "game/session/SessionTypes.h"
+#include "game/session/StartUpTypes.h"
 #include "game/tiles/TilesTypes.h"
 #include "game/ui/GameUiTypes.h"
 #include "game/ui/info/InfoPanelTypes.h"
@@ -65,6 +67,8 @@ void RegisterTypes() {
   TavrelGames::Monetization::Ads::RegisterAdsTypes(registry);
   TavrelGames::Localization::RegisterLocalizationTypes(registry);
   TavrelGames::UI::RegisterInfoPanelTypes(registry);
+  TavrelGames::API::RegisterApiPanelTypes(registry);
+  TavrelGames::Aerowisp::RegisterStartUpTypes(registry);
 }
 
 void InstallModules(engine::Engine& engine, const CommandLine& options) {

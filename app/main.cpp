@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     aerowisp::InstallModules(engine, options);
 
     const auto& scenes = engine::ProjectSettings::Current().scenes();
-    const std::string first = options.scene ? *options.scene : (scenes.empty() ? "" : scenes.front());
+    const std::string first = aerowisp::FirstScene(options, scenes);
     if (first.empty()) throw engine::DataError("the project settings list no scene to start with");
     auto* bot = options.bot ? &engine.AddModule<TavrelGames::Aerowisp::Bot::BotRun>() : nullptr;
     aerowisp::StartScene(engine, first);

@@ -24,6 +24,10 @@ void AdStart(bool rewarded) { Send(std::string("AdStart rewarded=") + BoolText(r
 
 void LevelQuit(const std::string& levelName) { Send("LevelQuit levelName=" + levelName); }
 
+void TutorialStart(const std::string& tutorialId) { Send("TutorialStart tutorialId=" + tutorialId); }
+
+void TutorialComplete(const std::string& tutorialId) { Send("TutorialComplete tutorialId=" + tutorialId); }
+
 void CustomEvent(const std::string& name, const std::map<std::string, std::string>& parameters) {
   // Quoted, because event names have blanks ("Free Coins clicked").
   std::string text = "CustomEvent \"" + name + "\"";

@@ -13,6 +13,8 @@ namespace engine::analytics {
 // Standard events.
 void AdStart(bool rewarded);                    // an advertisement was requested
 void LevelQuit(const std::string& levelName);   // the player left a level before finishing it
+void TutorialStart(const std::string& tutorialId);     // a tutorial began
+void TutorialComplete(const std::string& tutorialId);  // a tutorial was played to its end
 // A custom event with a flat set of parameters (written in key order).
 void CustomEvent(const std::string& name, const std::map<std::string, std::string>& parameters);
 

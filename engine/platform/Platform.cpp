@@ -150,7 +150,19 @@ std::string SystemLanguage() {
 
 void SetSystemLanguage(std::string code) { LanguageOverride() = std::move(code); }
 
-bool OpenUrl(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+namespace {
+std::function<bool(const std::string&)>& UrlOpener() {
+  static std::function<bool(const std::string&)> opener;
+  return opener;
+}
+}  // namespace
+
+bool OpenUrl(const std::string& url) {
+  if (const auto& opener = UrlOpener()) return opener(url);
+  return SDL_OpenURL(url.c_str()) == 0;
+}
+
+void SetUrlOpener(std::function<bool(const std::string& url)> opener) { UrlOpener() = std::move(opener); }
 
 double UnixTimeSeconds() {
   using namespace std::chrono;

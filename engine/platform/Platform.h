@@ -2,6 +2,7 @@
 // Services of the device: data folder, packaged resources, language, browser, clock.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -38,6 +39,8 @@ void SetSystemLanguage(std::string code);  // "" goes back to the device's langu
 
 // Opens an address in the system web browser; false when that failed.
 bool OpenUrl(const std::string& url);
+// Replaces the browser for OpenUrl (tests; hosts without one). An empty opener restores it.
+void SetUrlOpener(std::function<bool(const std::string& url)> opener);
 
 // Seconds since the Unix epoch on the local clock.
 double UnixTimeSeconds();

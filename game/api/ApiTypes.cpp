@@ -8,6 +8,7 @@
 namespace TavrelGames::API {
 
 void RegisterApiTypes(engine::TypeRegistry& registry) {
+  RawDataUploaderSettings::RegisterAssetLoader();
   registry.Add<RawDataUploader>();
   registry.Add<UsernameRegistration::UsernameRegistration>();
   registry.Add<Highscore::HighscoreApiCaller>();

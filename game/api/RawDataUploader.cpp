@@ -1,8 +1,11 @@
 #include "game/api/RawDataUploader.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/TypeRegistry.h"
 
 namespace TavrelGames::API {
+
+void RawDataUploader::Reflect(engine::TypeBuilder& t) { t.Field("setting", &RawDataUploader::setting); }
 
 std::string RawDataUploader::GenerateBaseAuth() {
   return CreateBaseAuthenticationCredentials(RawDataUploaderSettings::UserName(), RawDataUploaderSettings::Password());

@@ -5,16 +5,23 @@
 #include <memory>
 #include <string>
 
+#include "engine/data/Assets.h"
 #include "game/api/BaseApiCaller.h"
 #include "game/api/RawDataUploaderSettings.h"
+
+namespace engine {
+class TypeBuilder;
+}
 
 namespace TavrelGames::API {
 
 class RawDataUploader : public BaseApiCaller {
  public:
   static constexpr const char* TypeName = "TavrelGames.API.RawDataUploader";
+  static void Reflect(engine::TypeBuilder& t);
 
-  std::shared_ptr<const RawDataUploaderSettings> setting;
+  // A settings resource by path (see RawDataUploaderSettings.h).
+  engine::AssetRef<RawDataUploaderSettings> setting;
 
   // JSON body, "application/json"; logs "Error Uploading data." on failure.
   template <engine::json::JsonRecord T>

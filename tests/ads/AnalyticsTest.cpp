@@ -29,12 +29,16 @@ TEST_F(AdsAnalyticsTest, EachEventIsOneLogLineAndOneSentText) {
   analytics::AdStart(true);
   analytics::AdStart(false);
   analytics::LevelQuit("12");
+  analytics::TutorialStart("firstStartUp");
+  analytics::TutorialComplete("firstStartUp");
   analytics::CustomEvent("Free Coins clicked", {});
   analytics::CustomEvent("Level unlocked", {{"Level_Id", "3"}, {"Cost", "500"}});
   const std::vector<std::string> expected = {
       "AdStart rewarded=True",
       "AdStart rewarded=False",
       "LevelQuit levelName=12",
+      "TutorialStart tutorialId=firstStartUp",
+      "TutorialComplete tutorialId=firstStartUp",
       "CustomEvent \"Free Coins clicked\"",
       "CustomEvent \"Level unlocked\" Cost=500 Level_Id=3",  // parameters in key order
   };

@@ -194,11 +194,11 @@ TEST_F(OnlineServicesTest, PromotionCodesGoThroughAForm) {
   EXPECT_EQ(redeem(), 0);
 }
 
-std::shared_ptr<RawDataUploaderSettings> UploaderSettings(std::string path, bool authenticate) {
+engine::AssetRef<RawDataUploaderSettings> UploaderSettings(std::string path, bool authenticate) {
   auto settings = std::make_shared<RawDataUploaderSettings>();
   settings->apiPath = std::move(path);
   settings->useAuthentication = authenticate;
-  return settings;
+  return {.path = "", .asset = settings};
 }
 
 TEST_F(OnlineServicesTest, UploaderSendsCredentialsOnlyWhenAsked) {

@@ -33,6 +33,22 @@ TEST(CommandLine, ChoosesEitherLanguage) {
   EXPECT_FALSE(c.language.has_value()) << "the device's language unless asked";
 }
 
+TEST(CommandLine, StartsInTheStartSceneUnlessASceneOrTheBotSaysOtherwise) {
+  const std::vector<std::string> scenes = {"Start", "Tutorial", "MainMenu", "1"};
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{}, "Start"},
+      {{"--scene", "Tutorial"}, "Tutorial"},
+      {{"--bot"}, "1"},
+      {{"--bot", "--scene", "2"}, "2"},
+  };
+  for (const auto& [arguments, expected] : cases) {
+    CommandLine c;
+    ASSERT_FALSE(ParseCommandLine(arguments, c));
+    EXPECT_EQ(aerowisp::FirstScene(c, scenes), expected);
+  }
+  EXPECT_EQ(aerowisp::FirstScene(CommandLine{}, {}), "") << "no scene list, nothing to start";
+}
+
 TEST(CommandLine, BadUsageIsAnError) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frames"}, {"--frames", "-3"}, {"--frames", "12x"}, {"--seed", ""}, {"--scene"}, {"--fly"},

@@ -1,0 +1,23 @@
+#include "game/session/LoadMainMenuOnContact.h"
+
+#include "engine/analytics/Analytics.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/physics/Collision.h"
+#include "engine/scene/SceneManager.h"
+
+void LoadMainMenuOnContact::Reflect(engine::TypeBuilder& t) {
+  t.Field("loadingScene", &LoadMainMenuOnContact::loadingScene)
+      .Field("loadingtriggered", &LoadMainMenuOnContact::loadingtriggered);
+}
+
+void LoadMainMenuOnContact::OnActivate() { engine::analytics::TutorialStart(tutorialId); }
+
+void LoadMainMenuOnContact::OnTriggerBegin(const engine::Collision& collision) {
+  if (!collision.CompareTag("Player") || loadingtriggered) return;
+  engine::analytics::TutorialComplete(tutorialId);
+  if (auto* loading = loadingScene.get()) loading->SetActive(true);
+  loadingtriggered = true;
+  // Not in the background; the switch itself still waits for the frame boundary,
+  // never happening inside a contact notification.
+  engine::SceneManager::Current().LoadScene(mainMenuSceneName);
+}

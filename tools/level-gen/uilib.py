@@ -1,0 +1,98 @@
+"""Builds the scene-data objects of interface widgets for the scene scripts beside it.
+
+Every widget is one object dict; `rect` places it (anchors, pivot, position, size in canvas
+pixels of the 1280 x 720 design canvas, y up). A text that differs by language carries a
+LocalizedTMProText with its language-table key; `text` is only what shows before the table
+answers."""
+
+import json
+import os
+
+SPRITE_UI = "Sprites/UI#"
+LIGHT = "#e6ebfa"
+SOFT = "#c8d2ff"
+
+
+class Ids:
+    def __init__(self):
+        self.next = 1
+
+    def __call__(self):
+        self.next += 1
+        return self.next - 1
+
+
+def rect(anchor=(0.5, 0.5), position=(0, 0), size=(100, 100), pivot=None, stretch=None):
+    """Fields of a UiRect: a fixed-size rect at one anchor, or `stretch` = (min, max) anchors."""
+    a_min, a_max = stretch if stretch else (anchor, anchor)
+    return {"anchorMin": list(a_min), "anchorMax": list(a_max),
+            "pivot": list(pivot if pivot else (0.5, 0.5)),
+            "anchoredPosition": list(position), "sizeDelta": list(size)}
+
+
+FULL = {"stretch": ((0, 0), (1, 1)), "size": (0, 0)}
+
+
+def localized(key):
+    return {"type": "TavrelGames.Localization.LocalizedTMProText", "fields": {"key": key}}
+
+
+def obj(ids, name, components, children=None, active=True, **extra):
+    o = {"id": ids(), "name": name, "components": components}
+    if children:
+        o["children"] = children
+    if not active:
+        o["active"] = False
+    o.update(extra)
+    return o
+
+
+def text(ids, name, value, key=None, font=24, color=LIGHT, alignment=1, wrap=False, **place):
+    fields = dict(rect(**place), text=value, fontSize=font, color=color, alignment=alignment)
+    if wrap:
+        fields["wordWrap"] = True
+    components = [{"type": "UiText", "fields": fields}]
+    if key:
+        components.append(localized(key))
+    return obj(ids, name, components)
+
+
+def image(ids, name, sprite, color=None, raycast=False, children=None, active=True, **place):
+    fields = dict(rect(**place), sprite=sprite)
+    if color is not None:
+        fields["color"] = color
+    if raycast:
+        fields["raycastTarget"] = True
+    return obj(ids, name, [{"type": "UiImage", "fields": fields}], children, active)
+
+
+def button(ids, name, caption, key=None, targets=(), operations=(), size=(260, 64), font=26, **place):
+    """A button whose caption is a child text (so that it can be localised); `targets` are object
+    ids whose `operations` it calls by name when clicked."""
+    fields = dict(rect(size=size, **place), sprite=SPRITE_UI + "button")
+    if operations:
+        fields["clickTargets"] = [{"object": t} for t in targets]
+        fields["clickOperations"] = list(operations)
+    caption_obj = text(ids, "Caption", caption, key, font=font, **FULL)
+    return obj(ids, name, [{"type": "UiButton", "fields": fields}], [caption_obj])
+
+
+def input_field(ids, name, placeholder, limit=24, **place):
+    fields = dict(rect(**place), placeholder=placeholder, characterLimit=limit, fontSize=26)
+    return obj(ids, name, [{"type": "UiInputField", "fields": fields}])
+
+
+def ref(o, component=None):
+    r = {"object": o["id"]}
+    if component:
+        r["component"] = component
+    return r
+
+
+def write_scene(name, objects):
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = os.path.join(here, "..", "..", "assets", "Scenes", name + ".json")
+    with open(out, "w") as f:
+        json.dump({"objects": objects}, f, indent=1)
+        f.write("\n")
+    print("wrote", os.path.normpath(out))
