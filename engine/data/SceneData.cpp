@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/data/DataJson.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/platform/Platform.h"
@@ -12,19 +13,6 @@
 
 namespace engine {
 namespace {
-
-std::string LineAndColumn(const std::string& text, size_t byte) {
-  size_t line = 1, column = 1;
-  for (size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return std::to_string(line) + ":" + std::to_string(column);
-}
 
 const std::unordered_set<std::string> kObjectKeys = {"id",       "name",     "tag",   "layer",      "active",
                                                      "position", "rotation", "scale", "components", "children",
@@ -261,12 +249,7 @@ class Builder final : public LoadContext {
 }  // namespace
 
 std::shared_ptr<const SceneData> SceneData::Parse(const std::string& text, std::string source) {
-  nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw DataError(source + ":" + LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": JSON syntax error: " + e.what());
-  }
+  nlohmann::json root = ParseDataJson(text, source);
   if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array())
     throw DataError(source + ": the file must be an object with a list \"objects\"");
   return std::shared_ptr<const SceneData>(new SceneData(std::move(root), std::move(source)));

@@ -16,6 +16,7 @@ void Probe::Reflect(engine::TypeBuilder& t) {
       .Field("target", &Probe::target)
       .Field("partner", &Probe::partner)
       .Field("count", &Probe::count)
+      .Field("ratio", &Probe::ratio)
       .Operation("Ping", &Probe::Ping);
 }
 

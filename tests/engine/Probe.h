@@ -21,6 +21,7 @@ class Probe : public engine::Component {
   engine::Ref<engine::GameObject> target;
   engine::Ref<Probe> partner;
   int count = 0;
+  float ratio = 1;
 
   void Ping() { Journal().push_back(label + ":Ping"); }
 

@@ -2,6 +2,7 @@
 
 #include "Probe.h"
 #include "engine/data/DataError.h"
+#include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneData.h"
 
 using testing_support::Probe;
@@ -31,6 +32,11 @@ const BadCase kBadCases[] = {
     {"unknown object key", R"({"objects": [{"id": 1, "name": "A", "colour": 3}]})", {"\"A\"", "colour"}},
     {"reference to a missing component", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Tests.Probe", "fields": {"partner": {"object": 2}}}]}, {"id": 2, "name": "B"}]})",
      {"field \"partner\"", "no component"}},
+    {"number past any double", R"({"objects": [{"id": 1, "name": "A", "rotation": 1e400}]})", {"bad.json", "1e400"}},
+    {"position past a float", R"({"objects": [{"id": 1, "name": "A", "position": [1e308, 0]}]})",
+     {"bad.json", "\"A\"", "\"position\"", "out of range"}},
+    {"field past a float", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Tests.Probe", "fields": {"ratio": -1e39}}]}]})",
+     {"\"A\"", "field \"ratio\"", "out of range"}},
 };
 
 }  // namespace
@@ -103,6 +109,7 @@ TEST(SceneData, BadTemplateInstancesAreRejected) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"objects": [{"id": 1, "template": "Prefabs/Loop"}]})", "too deep"},
       {R"({"objects": [{"id": 1, "template": "Prefabs/Missing"}]})", "Prefabs/Missing"},
+      {R"({"objects": [{"id": 1, "template": "Prefabs/HugeNumber"}]})", "HugeNumber.json: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
       {R"({"objects": [{"id": 1, "template": "Prefabs/Pair", "overrides": [{"path": "Nope", "component": "Tests.Probe", "fields": {}}]}]})",
        "\"Nope\""},
       {R"({"objects": [{"id": 1, "template": "Prefabs/Pair", "components": []}]})", "overrides"},
@@ -118,5 +125,21 @@ TEST(SceneData, BadTemplateInstancesAreRejected) {
       EXPECT_NE(std::string(e.what()).find(mention), std::string::npos) << e.what();
     }
     EXPECT_EQ(engine.world().ObjectCount(), 0u);
+  }
+}
+
+TEST(ProjectSettings, BadTextIsADataErrorNamingTheFile) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"tags": [})", "settings.json:1:"},
+      {R"({"tags": [], "gravity": 1e400})", "settings.json: [json.exception.out_of_range.406]"},
+  };
+  for (const auto& [text, mention] : cases) {
+    SCOPED_TRACE(text);
+    try {
+      engine::ProjectSettings::Parse(text, "settings.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const engine::DataError& e) {
+      EXPECT_NE(std::string(e.what()).find(mention), std::string::npos) << e.what();
+    }
   }
 }
