@@ -18,8 +18,29 @@ const std::unordered_set<std::string> kObjectKeys = {"id",       "name",     "ta
                                                      "position", "rotation", "scale", "components", "children",
                                                      "keepAcrossSceneLoads", "template", "overrides"};
 const std::unordered_set<std::string> kOverrideKeys = {"path", "component", "fields"};
-constexpr int kMaxTemplateNesting = 16;
-thread_local int templateNesting = 0;
+
+// Objects built inside one another: children, template copies, and copies made while a
+// copy is being created (a pool filling up). No real level comes near the limit; a
+// template that holds itself would otherwise recurse until the stack runs out.
+constexpr int kMaxNesting = 256;
+thread_local int nesting = 0;
+
+// One level of that nesting, given back however the level ends.
+class NestingLevel {
+ public:
+  NestingLevel() { ++nesting; }
+  ~NestingLevel() { --nesting; }
+  NestingLevel(const NestingLevel&) = delete;
+  NestingLevel& operator=(const NestingLevel&) = delete;
+  bool tooDeep() const { return nesting > kMaxNesting; }
+};
+
+// Raised at the innermost level and passed on unchanged, so that the message does not
+// grow by a file name at each of hundreds of levels.
+class NestingTooDeep : public DataError {
+ public:
+  using DataError::DataError;
+};
 
 // A descendant by child names separated by "/" ("" is the object itself).
 GameObject* FindByPath(GameObject* root, const std::string& path) {
@@ -40,6 +61,8 @@ class Builder final : public LoadContext {
   Builder(World& world, const SceneData& data) : world_(world), data_(data) {}
 
   std::vector<GameObject*> Run(const InstantiateOptions& options) {
+    const NestingLevel level;
+    if (level.tooDeep()) FailTooDeep("objects");
     try {
       const nlohmann::json& objects = data_.objects();
       for (const auto& object : objects) BuildObject(object, options.parent, true);
@@ -49,8 +72,15 @@ class Builder final : public LoadContext {
       throw;
     }
     if (options.position && roots_.size() == 1) roots_[0]->transform().SetPosition(*options.position);
-    if (options.adopt)
-      for (GameObject* root : roots_) world_.Adopt(root);
+    if (options.adopt) {
+      try {
+        for (GameObject* root : roots_) world_.Adopt(root);
+      } catch (...) {
+        // Their creation failed half-way (a copy made while creating them was bad).
+        for (GameObject* root : roots_) world_.Destroy(root);
+        throw;
+      }
+    }
     return roots_;
   }
 
@@ -93,6 +123,12 @@ class Builder final : public LoadContext {
     throw DataError(data_.source() + ": " + where + ": " + what);
   }
 
+  [[noreturn]] void FailTooDeep(const std::string& where) const {
+    throw NestingTooDeep(data_.source() + ": " + where + ": objects nest too deep, more than " +
+                         std::to_string(kMaxNesting) +
+                         " levels (children within children, or a template that holds itself, directly or through a pool)");
+  }
+
   static std::string Describe(const nlohmann::json& object) {
     std::string text = "object";
     if (auto name = object.find("name"); name != object.end() && name->is_string())
@@ -116,6 +152,8 @@ class Builder final : public LoadContext {
   GameObject* BuildObject(const nlohmann::json& object, GameObject* parent, bool isRoot) {
     if (!object.is_object()) Fail("objects", "every object must be a JSON object");
     const std::string where = Describe(object);
+    const NestingLevel level;
+    if (level.tooDeep()) FailTooDeep(where);
     for (const auto& [key, value] : object.items())
       if (!kObjectKeys.count(key)) Fail(where, "unknown key \"" + key + "\"");
 
@@ -164,17 +202,15 @@ class Builder final : public LoadContext {
       Fail(where, "a template instance takes \"overrides\", not components or children");
     const nlohmann::json& path = object["template"];
     if (!path.is_string()) Fail(where, "\"template\" must be a template path");
-    if (templateNesting >= kMaxTemplateNesting) Fail(where, "templates nest too deep (a template that contains itself?)");
     GameObject* root = nullptr;
-    ++templateNesting;
     try {
       const TemplateRef source = TemplateRef::Load(path.get<std::string>());
       root = engine::Instantiate(world_, *source.data(), {.parent = parent, .adopt = false}).front();
+    } catch (const NestingTooDeep&) {
+      throw;
     } catch (const DataError& e) {
-      --templateNesting;
       Fail(where, e.what());
     }
-    --templateNesting;
     try {
       if (auto name = object.find("name"); name != object.end()) {
         if (!name->is_string()) Fail(where, "\"name\" must be a text");

@@ -17,6 +17,7 @@ void Probe::Reflect(engine::TypeBuilder& t) {
       .Field("partner", &Probe::partner)
       .Field("count", &Probe::count)
       .Field("ratio", &Probe::ratio)
+      .Field("spawn", &Probe::spawn)
       .Operation("Ping", &Probe::Ping);
 }
 

@@ -9,9 +9,17 @@ using testing_support::Probe;
 
 namespace {
 
+// An object with children nested `depth` deep.
+std::string NestedChildren(int depth) {
+  std::string text = R"({"objects": [{"name": "Top")";
+  for (int i = 0; i < depth; ++i) text += R"(, "children": [{"name": "Inner")";
+  for (int i = 0; i < depth; ++i) text += "}]";
+  return text + "}]}";
+}
+
 struct BadCase {
   const char* what;
-  const char* text;
+  std::string text;
   std::vector<const char*> mentions;  // every piece must appear in the error
 };
 
@@ -37,6 +45,14 @@ const BadCase kBadCases[] = {
      {"bad.json", "\"A\"", "\"position\"", "out of range"}},
     {"field past a float", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Tests.Probe", "fields": {"ratio": -1e39}}]}]})",
      {"\"A\"", "field \"ratio\"", "out of range"}},
+    {"children nested far too deep", NestedChildren(9000), {"bad.json", "\"Inner\"", "nest too deep"}},
+};
+
+// Made from data, it fails in a way that is not a data error.
+class ThrowsWhenMade : public engine::Component {
+ public:
+  static constexpr const char* TypeName = "Tests.ThrowsWhenMade";
+  ThrowsWhenMade() { throw std::runtime_error("out of something"); }
 };
 
 }  // namespace
@@ -142,4 +158,37 @@ TEST(ProjectSettings, BadTextIsADataErrorNamingTheFile) {
       EXPECT_NE(std::string(e.what()).find(mention), std::string::npos) << e.what();
     }
   }
+}
+
+TEST(SceneData, ChildrenJustWithinTheNestingLimitLoad) {
+  engine::Engine engine(testing_support::TestConfig());
+  auto roots = engine::Instantiate(engine.world(), *engine::SceneData::Parse(NestedChildren(200), "deep.json"));
+  ASSERT_EQ(roots.size(), 1u);
+  EXPECT_EQ(engine.world().ObjectCount(), 201u);
+}
+
+TEST(SceneData, ATemplateThatCopiesItselfWhileCreatedIsADataErrorAndItsCopiesGo) {
+  engine::Engine engine(testing_support::TestConfig());
+  engine.world().CreateObject("Bystander");
+  try {
+    engine::TemplateRef::Load("Prefabs/SelfSpawner").Instantiate(engine.world());
+    ADD_FAILURE() << "accepted";
+  } catch (const engine::DataError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("SelfSpawner.json"), std::string::npos) << message;
+    EXPECT_NE(message.find("nest too deep"), std::string::npos) << message;
+    EXPECT_LT(message.size(), 400u) << "said once, not once per level";
+  }
+  engine.StepFrames(1);
+  EXPECT_EQ(engine.world().ObjectCount(), 1u);
+}
+
+TEST(SceneData, AFailureThatIsNotADataErrorGivesItsNestingLevelBack) {
+  engine::Engine engine(testing_support::TestConfig());
+  engine::TypeRegistry::Global().Add<ThrowsWhenMade>();
+  const auto throwing = engine::SceneData::Parse(R"({"objects": [{"id": 1, "template": "Prefabs/Throwing"}]})", "t.json");
+  for (int i = 0; i < 300; ++i) EXPECT_THROW(engine::Instantiate(engine.world(), *throwing), std::runtime_error);
+  EXPECT_EQ(engine.world().ObjectCount(), 0u);
+  const auto pair = engine::SceneData::Parse(R"({"objects": [{"id": 1, "template": "Prefabs/Pair"}]})", "p.json");
+  EXPECT_EQ(engine::Instantiate(engine.world(), *pair).size(), 1u);
 }
