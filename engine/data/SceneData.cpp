@@ -233,7 +233,11 @@ class Builder final : public LoadContext {
       Fail(where, "an override needs a \"component\" name and \"fields\"");
     for (const auto& [key, value] : entry.items())
       if (!kOverrideKeys.count(key)) Fail(where, "unknown override key \"" + key + "\"");
-    const std::string path = entry.contains("path") && entry["path"].is_string() ? entry["path"].get<std::string>() : "";
+    std::string path;  // the template's root when there is none
+    if (auto given = entry.find("path"); given != entry.end()) {
+      if (!given->is_string()) Fail(where, "an override's \"path\" must be child names separated by \"/\"");
+      path = given->get<std::string>();
+    }
     GameObject* target = FindByPath(&root, path);
     if (!target) Fail(where, "the template has no object \"" + path + "\" to override");
     const std::string typeName = entry["component"].get<std::string>();

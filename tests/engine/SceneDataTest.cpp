@@ -129,6 +129,8 @@ TEST(SceneData, BadTemplateInstancesAreRejected) {
       {R"({"objects": [{"id": 1, "template": "Prefabs/Pair", "overrides": [{"path": "Nope", "component": "Tests.Probe", "fields": {}}]}]})",
        "\"Nope\""},
       {R"({"objects": [{"id": 1, "template": "Prefabs/Pair", "components": []}]})", "overrides"},
+      {R"({"objects": [{"id": 1, "template": "Prefabs/Pair", "overrides": [{"path": 3, "component": "Tests.Probe", "fields": {}}]}]})",
+       "\"path\""},
       {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Tests.Probe", "fields": {"target": {"object": 1, "path": "X"}}}]}]})",
        "no descendant"},
   };
