@@ -45,6 +45,8 @@ const BadCase kBadCases[] = {
      {"bad.json", "\"A\"", "\"position\"", "out of range"}},
     {"field past a float", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Tests.Probe", "fields": {"ratio": -1e39}}]}]})",
      {"\"A\"", "field \"ratio\"", "out of range"}},
+    {"number past its field's limit", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Tests.Probe", "fields": {"count": 2000000000}}]}]})",
+     {"\"A\"", "field \"count\"", "2000000000 is outside 0 to 1000"}},
     {"children nested far too deep", NestedChildren(9000), {"bad.json", "\"Inner\"", "nest too deep"}},
 };
 
