@@ -27,14 +27,14 @@ void PathAgent::FindLayers() {
   grid_ = nullptr;
   for (TileCollider* c : world().FindComponentsOfType<TileCollider>())
     if (auto* layer = c->GetComponent<TileLayer>()) {
-      layers_.push_back(layer);
+      layers_.emplace_back(layer);
       if (!grid_) grid_ = layer->grid();
     }
 }
 
 bool PathAgent::Blocked(CellPos c) const {
-  for (TileLayer* l : layers_)
-    if (l->BlocksAt(c)) return true;
+  for (const Ref<TileLayer>& l : layers_)
+    if (l && l->BlocksAt(c)) return true;
   return false;
 }
 
@@ -53,7 +53,8 @@ void PathAgent::Replan() {
   hasTargetCell_ = true;
   int x0 = std::min(start.x, goal.x), y0 = std::min(start.y, goal.y);
   int x1 = std::max(start.x, goal.x), y1 = std::max(start.y, goal.y);
-  for (TileLayer* l : layers_) {
+  for (const Ref<TileLayer>& l : layers_) {
+    if (!l) continue;
     const CellBounds b = l->cellBounds();
     if (b.empty()) continue;
     x0 = std::min(x0, b.min.x);
@@ -73,11 +74,16 @@ void PathAgent::Replan() {
 
 void PathAgent::OnPhysicsStep() {
   if (!grid_) FindLayers();
+  // A layer gone since the last step changes the map: plan again.
+  if (std::erase_if(layers_, [](const Ref<TileLayer>& l) { return !l; }) > 0) hasTargetCell_ = false;
   const float dt = Time::FixedDeltaTime();
   sincePlan_ += dt;
   auto* setter = GetComponent<DestinationSetter>();
   GameObject* target = setter ? setter->targetObject() : nullptr;
-  if (!target || !grid_) return;
+  if (!target || !grid_) {
+    path_.clear();
+    return;
+  }
   const CellPos targetCell = grid_->WorldToCell(target->transform().position());
   if (!hasTargetCell_ || sincePlan_ >= repathSeconds || !(targetCell == targetCell_)) Replan();
   if (!canMove || path_.empty()) return;

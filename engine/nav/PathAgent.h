@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/scene/Component.h"
 #include "engine/tiles/CellPos.h"
@@ -40,10 +41,12 @@ class PathAgent : public Component {
   void OnPhysicsStep() override;
 
  private:
+  // The layers (and their grid) may be destroyed between frames: held as handles, found
+  // again when the grid goes.
   void FindLayers();
   bool Blocked(CellPos c) const;
-  std::vector<TileLayer*> layers_;
-  Grid* grid_ = nullptr;
+  std::vector<Ref<TileLayer>> layers_;
+  Ref<Grid> grid_;
   std::vector<CellPos> path_;
   size_t next_ = 0;
   CellPos targetCell_{};

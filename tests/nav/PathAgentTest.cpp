@@ -112,4 +112,57 @@ TEST_F(PathAgentTest, FliesAroundAWallToTheTargetAndHoldsWhenItCannotMove) {
   EXPECT_NEAR(flier->transform().position().y, 4.5f, 0.15f);
 }
 
+class PathAgentWorld : public aw_test::PhysicsScene {
+ protected:
+  // A grid with a floor layer and, on a layer of its own, a wall at x = 5 up to y = 3.
+  PathAgentWorld() {
+    grid = Make("Grid", {0, 0});
+    grid->AddComponent<Grid>();
+    auto rock = std::make_shared<SpriteTile>();
+    rock->sprite = "Tiles/rock";
+    TileLayer* floor = AddLayer("Floor");
+    for (int x = 0; x <= 10; ++x) floor->SetTile({x, -1, 0}, rock);
+    TileLayer* wallLayer = AddLayer("Wall");
+    for (int y = 0; y <= 3; ++y) wallLayer->SetTile({5, y, 0}, rock);
+    wall = &wallLayer->gameObject();
+  }
+  TileLayer* AddLayer(const char* name) {
+    auto* object = engine.world().CreateObject(name, grid);
+    object->AddComponent<TileCollider>();
+    return object->AddComponent<TileLayer>();
+  }
+  PathAgent* Agent(Vec2 at, Vec2 targetAt) {
+    target = Make("Target", targetAt);
+    flier = Make("Flier", at);
+    flier->AddComponent<DestinationSetter>()->SetTarget(target);
+    return flier->AddComponent<PathAgent>();
+  }
+  static bool Straight(const std::vector<CellPos>& path) {
+    for (const CellPos& c : path)
+      if (c.y != 0) return false;
+    return true;
+  }
+  GameObject* grid = nullptr;
+  GameObject* wall = nullptr;
+  GameObject* target = nullptr;
+  GameObject* flier = nullptr;
+};
+
+TEST_F(PathAgentWorld, ALayerOrGridDestroyedBetweenFramesIsNoLongerTouched) {
+  PathAgent* agent = Agent({2.5f, 0.5f}, {8.5f, 0.5f});
+  agent->speed = 0.01f;  // the test watches the plans, not the flight
+  Step(2);
+  ASSERT_TRUE(agent->hasPath());
+  EXPECT_FALSE(Straight(agent->path())) << "around the wall";
+
+  engine::Destroy(wall);
+  Step(20);  // past the next plan
+  ASSERT_TRUE(agent->hasPath());
+  EXPECT_TRUE(Straight(agent->path())) << "the wall has gone";
+
+  engine::Destroy(grid);
+  Step(20);
+  EXPECT_FALSE(agent->hasPath()) << "no grid, no route";
+}
+
 }  // namespace
