@@ -4,7 +4,8 @@
 // DestinationSetter on its object, re-planned every `repathSeconds` and whenever the
 // target enters another cell, and steers along it at `speed` each physics step through
 // the object's CharacterController (or its transform when it has none). While
-// `canMove` is off it holds still. No route: it holds still until a plan finds one.
+// `canMove` is off it holds still. No route: it holds still until a plan finds one; so
+// it does while it or its target is more than a million cells from the grid.
 
 #include <vector>
 
@@ -34,7 +35,8 @@ class PathAgent : public Component {
   float repathSeconds = 0.5f;  // seconds between plans
   float endReachedDistance = 0.1f;  // units
   bool canMove = true;
-  int searchMargin = 2;        // cells around the layers' bounds the search may use
+  int searchMargin = 2;        // cells around the layers' bounds the search may use, 0..kMaxSearchMargin
+  static constexpr int kMaxSearchMargin = 1000;
 
  protected:
   void OnStart() override;

@@ -1,7 +1,12 @@
 #include "PhysicsTestScene.h"
 
+#include <cmath>
+#include <limits>
+
+#include "engine/data/SceneData.h"
 #include "engine/nav/AStar.h"
 #include "engine/nav/DestinationSetter.h"
+#include "engine/nav/NavTypes.h"
 #include "engine/nav/PathAgent.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/tiles/Grid.h"
@@ -163,6 +168,45 @@ TEST_F(PathAgentWorld, ALayerOrGridDestroyedBetweenFramesIsNoLongerTouched) {
   engine::Destroy(grid);
   Step(20);
   EXPECT_FALSE(agent->hasPath()) << "no grid, no route";
+}
+
+TEST_F(PathAgentWorld, PositionsFarOutsideTheGridGiveNoRouteAndTheAgentHolds) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* what;
+    Vec2 agent, target;
+  } cases[] = {
+      {"agent beyond a million cells", {2e6f, 0.5f}, {8.5f, 0.5f}},
+      {"target beyond a million cells", {2.5f, 0.5f}, {8.5f, -3e30f}},
+      {"target at infinity", {2.5f, 0.5f}, {inf, 0.5f}},
+      {"agent not a number", {std::nanf(""), 0.5f}, {8.5f, 0.5f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PathAgent* agent = Agent(c.agent, c.target);
+    agent->searchMargin = std::numeric_limits<int>::max();  // set by code: still bounded
+    Step(20);
+    EXPECT_FALSE(agent->hasPath());
+    const Vec3 at = flier->transform().position();
+    EXPECT_TRUE(at.x == c.agent.x || (std::isnan(at.x) && std::isnan(c.agent.x))) << "held still";
+    engine::Destroy(flier);
+    engine::Destroy(target);
+  }
+}
+
+TEST_F(PathAgentWorld, ASearchMarginFromDataIsLimited) {
+  RegisterNavTypes(TypeRegistry::Global());
+  const auto data = SceneData::Parse(R"({"objects": [{"id": 1, "name": "Flier", "components": [
+      {"type": "Engine.Nav.PathAgent", "fields": {"searchMargin": 2000000000}}]}]})",
+                                     "flier.json");
+  try {
+    Instantiate(engine.world(), *data);
+    ADD_FAILURE() << "accepted";
+  } catch (const DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("flier.json: object \"Flier\" (id 1), component Engine.Nav.PathAgent, field \"searchMargin\""),
+              std::string::npos)
+        << e.what();
+  }
 }
 
 }  // namespace
