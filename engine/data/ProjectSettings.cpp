@@ -60,9 +60,10 @@ ProjectSettings ProjectSettings::Parse(const std::string& text, const std::strin
 }
 
 ProjectSettings ProjectSettings::LoadResource(const std::string& path) {
+  auto file = Platform::FindResource(path);
   auto text = Platform::ReadResourceText(path);
-  if (!text) throw DataError("no packaged resource \"" + path + "\"");
-  return Parse(*text, path);
+  if (!file || !text) throw DataError("no packaged resource \"" + path + "\"");
+  return Parse(*text, file->string());
 }
 
 const ProjectSettings& ProjectSettings::Current() { return CurrentSettings(); }
