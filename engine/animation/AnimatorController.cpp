@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/Assets.h"
+#include "engine/data/DataJson.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Sprite.h"
 
@@ -22,12 +23,7 @@ const AnimatorParameter* AnimatorController::FindParameter(const std::string& na
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& text, const std::string& source) {
   auto fail = [&](const std::string& what) -> DataError { return DataError(source + ": " + what); };
-  nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw fail(e.what());
-  }
+  const nlohmann::json root = ParseDataJson(text, source);
   auto c = std::make_shared<AnimatorController>();
   c->path = source;
   try {

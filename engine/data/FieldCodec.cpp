@@ -1,6 +1,8 @@
 #include "engine/data/FieldCodec.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace engine {
 namespace detail {
@@ -11,7 +13,11 @@ void ThrowWrongType(const nlohmann::json& value, const char* expected) {
 
 float ReadFloat(const nlohmann::json& value) {
   if (!value.is_number()) ThrowWrongType(value, "a number");
-  return value.get<float>();
+  // A double past float's range would turn into infinity (or worse) further on.
+  const double number = value.get<double>();
+  if (std::abs(number) > std::numeric_limits<float>::max())
+    throw DataError("the number " + value.dump() + " is out of range");
+  return static_cast<float>(number);
 }
 
 }  // namespace detail

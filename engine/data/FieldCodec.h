@@ -53,8 +53,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Read(const nlohmann::json& v, T& out, LoadContext&) {
-    if (!v.is_number()) detail::ThrowWrongType(v, "a number");
-    out = v.get<T>();
+    if constexpr (std::is_same_v<T, float>)
+      out = detail::ReadFloat(v);
+    else {
+      if (!v.is_number()) detail::ThrowWrongType(v, "a number");
+      out = v.get<T>();
+    }
   }
 };
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/DataError.h"
+#include "engine/data/DataJson.h"
 #include "engine/platform/Platform.h"
 
 namespace engine {
@@ -34,12 +35,7 @@ ProjectSettings::ProjectSettings() : layers_{"Default"} {
 }
 
 ProjectSettings ProjectSettings::Parse(const std::string& text, const std::string& source) {
-  nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw DataError(source + ": JSON syntax error: " + e.what());
-  }
+  const nlohmann::json root = ParseDataJson(text, source);
   if (!root.is_object()) throw DataError(source + ": the settings must be a JSON object");
   ProjectSettings s;
   s.tags_ = Names(root, "tags", source);
@@ -65,10 +61,11 @@ ProjectSettings ProjectSettings::Parse(const std::string& text, const std::strin
 
 ProjectSettings ProjectSettings::LoadResource(const std::string& path) {
   std::error_code error;
-  auto text = Platform::ReadResourceText(path, error);
+  auto file = Platform::FindResource(path, error);
+  auto text = file ? Platform::ReadResourceText(path, error) : std::nullopt;
   if (error) throw DataError("cannot read the packaged resource \"" + path + "\": " + error.message());
-  if (!text) throw DataError("no packaged resource \"" + path + "\"");
-  return Parse(*text, path);
+  if (!file || !text) throw DataError("no packaged resource \"" + path + "\"");
+  return Parse(*text, file->string());
 }
 
 const ProjectSettings& ProjectSettings::Current() { return CurrentSettings(); }

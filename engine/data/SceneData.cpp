@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/data/DataJson.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/platform/Platform.h"
@@ -13,25 +14,33 @@
 namespace engine {
 namespace {
 
-std::string LineAndColumn(const std::string& text, size_t byte) {
-  size_t line = 1, column = 1;
-  for (size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return std::to_string(line) + ":" + std::to_string(column);
-}
-
 const std::unordered_set<std::string> kObjectKeys = {"id",       "name",     "tag",   "layer",      "active",
                                                      "position", "rotation", "scale", "components", "children",
                                                      "keepAcrossSceneLoads", "template", "overrides"};
 const std::unordered_set<std::string> kOverrideKeys = {"path", "component", "fields"};
-constexpr int kMaxTemplateNesting = 16;
-thread_local int templateNesting = 0;
+
+// Objects built inside one another: children, template copies, and copies made while a
+// copy is being created (a pool filling up). No real level comes near the limit; a
+// template that holds itself would otherwise recurse until the stack runs out.
+constexpr int kMaxNesting = 256;
+thread_local int nesting = 0;
+
+// One level of that nesting, given back however the level ends.
+class NestingLevel {
+ public:
+  NestingLevel() { ++nesting; }
+  ~NestingLevel() { --nesting; }
+  NestingLevel(const NestingLevel&) = delete;
+  NestingLevel& operator=(const NestingLevel&) = delete;
+  bool tooDeep() const { return nesting > kMaxNesting; }
+};
+
+// Raised at the innermost level and passed on unchanged, so that the message does not
+// grow by a file name at each of hundreds of levels.
+class NestingTooDeep : public DataError {
+ public:
+  using DataError::DataError;
+};
 
 // A descendant by child names separated by "/" ("" is the object itself).
 GameObject* FindByPath(GameObject* root, const std::string& path) {
@@ -52,6 +61,8 @@ class Builder final : public LoadContext {
   Builder(World& world, const SceneData& data) : world_(world), data_(data) {}
 
   std::vector<GameObject*> Run(const InstantiateOptions& options) {
+    const NestingLevel level;
+    if (level.tooDeep()) FailTooDeep("objects");
     try {
       const nlohmann::json& objects = data_.objects();
       for (const auto& object : objects) BuildObject(object, options.parent, true);
@@ -61,8 +72,15 @@ class Builder final : public LoadContext {
       throw;
     }
     if (options.position && roots_.size() == 1) roots_[0]->transform().SetPosition(*options.position);
-    if (options.adopt)
-      for (GameObject* root : roots_) world_.Adopt(root);
+    if (options.adopt) {
+      try {
+        for (GameObject* root : roots_) world_.Adopt(root);
+      } catch (...) {
+        // Their creation failed half-way (a copy made while creating them was bad).
+        for (GameObject* root : roots_) world_.Destroy(root);
+        throw;
+      }
+    }
     return roots_;
   }
 
@@ -105,6 +123,12 @@ class Builder final : public LoadContext {
     throw DataError(data_.source() + ": " + where + ": " + what);
   }
 
+  [[noreturn]] void FailTooDeep(const std::string& where) const {
+    throw NestingTooDeep(data_.source() + ": " + where + ": objects nest too deep, more than " +
+                         std::to_string(kMaxNesting) +
+                         " levels (children within children, or a template that holds itself, directly or through a pool)");
+  }
+
   static std::string Describe(const nlohmann::json& object) {
     std::string text = "object";
     if (auto name = object.find("name"); name != object.end() && name->is_string())
@@ -128,6 +152,8 @@ class Builder final : public LoadContext {
   GameObject* BuildObject(const nlohmann::json& object, GameObject* parent, bool isRoot) {
     if (!object.is_object()) Fail("objects", "every object must be a JSON object");
     const std::string where = Describe(object);
+    const NestingLevel level;
+    if (level.tooDeep()) FailTooDeep(where);
     for (const auto& [key, value] : object.items())
       if (!kObjectKeys.count(key)) Fail(where, "unknown key \"" + key + "\"");
 
@@ -176,17 +202,15 @@ class Builder final : public LoadContext {
       Fail(where, "a template instance takes \"overrides\", not components or children");
     const nlohmann::json& path = object["template"];
     if (!path.is_string()) Fail(where, "\"template\" must be a template path");
-    if (templateNesting >= kMaxTemplateNesting) Fail(where, "templates nest too deep (a template that contains itself?)");
     GameObject* root = nullptr;
-    ++templateNesting;
     try {
       const TemplateRef source = TemplateRef::Load(path.get<std::string>());
       root = engine::Instantiate(world_, *source.data(), {.parent = parent, .adopt = false}).front();
+    } catch (const NestingTooDeep&) {
+      throw;
     } catch (const DataError& e) {
-      --templateNesting;
       Fail(where, e.what());
     }
-    --templateNesting;
     try {
       if (auto name = object.find("name"); name != object.end()) {
         if (!name->is_string()) Fail(where, "\"name\" must be a text");
@@ -209,7 +233,11 @@ class Builder final : public LoadContext {
       Fail(where, "an override needs a \"component\" name and \"fields\"");
     for (const auto& [key, value] : entry.items())
       if (!kOverrideKeys.count(key)) Fail(where, "unknown override key \"" + key + "\"");
-    const std::string path = entry.contains("path") && entry["path"].is_string() ? entry["path"].get<std::string>() : "";
+    std::string path;  // the template's root when there is none
+    if (auto given = entry.find("path"); given != entry.end()) {
+      if (!given->is_string()) Fail(where, "an override's \"path\" must be child names separated by \"/\"");
+      path = given->get<std::string>();
+    }
     GameObject* target = FindByPath(&root, path);
     if (!target) Fail(where, "the template has no object \"" + path + "\" to override");
     const std::string typeName = entry["component"].get<std::string>();
@@ -261,12 +289,7 @@ class Builder final : public LoadContext {
 }  // namespace
 
 std::shared_ptr<const SceneData> SceneData::Parse(const std::string& text, std::string source) {
-  nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw DataError(source + ":" + LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": JSON syntax error: " + e.what());
-  }
+  nlohmann::json root = ParseDataJson(text, source);
   if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array())
     throw DataError(source + ": the file must be an object with a list \"objects\"");
   return std::shared_ptr<const SceneData>(new SceneData(std::move(root), std::move(source)));

@@ -51,7 +51,10 @@ struct InstantiateOptions {
 };
 
 // Builds the file's objects into `world` and returns its root objects. On a bad
-// file nothing is left behind and DataError names file, object, component and field.
+// file nothing is left behind and DataError names file, object, component and field;
+// objects that fail only while being created (a copy they make is bad) are destroyed
+// as any destroyed object is, at the end of the frame. Objects nest at most 256 deep,
+// counting children, template copies and copies made while a copy is created.
 std::vector<GameObject*> Instantiate(World& world, const SceneData& data, const InstantiateOptions& options = {});
 
 // A scene field that names a template ("Prefabs/PlayerBullet").

@@ -11,9 +11,11 @@
 //     float speed = 10;  // units per second
 //   };
 //   registry.Add<Bullet>();
+// A number field may name the range it takes from data: t.Field("count", &Pool::count, {0, 10000}).
 // A subclass's Reflect calls its base's Reflect first to inherit fields and operations.
 
 #include <functional>
+#include <type_traits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +56,13 @@ struct TypeInfo {
   const OperationInfo* FindOperation(std::string_view operation) const;
 };
 
+// The inclusive range of a number field; values outside it are data errors.
+template <class T>
+struct FieldLimits {
+  T min;
+  T max;
+};
+
 class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
@@ -62,6 +71,20 @@ class TypeBuilder {
   TypeBuilder& Field(const char* name, F C::*member) {
     info_.fields.push_back({name, [member](Component& component, const nlohmann::json& value, LoadContext& context) {
                               FieldCodec<F>::Read(value, static_cast<C&>(component).*member, context);
+                            }});
+    return *this;
+  }
+
+  template <class C, class F>
+    requires std::is_arithmetic_v<F>
+  TypeBuilder& Field(const char* name, F C::*member, FieldLimits<F> limits) {
+    info_.fields.push_back({name, [member, limits](Component& component, const nlohmann::json& value, LoadContext& context) {
+                              F read{};
+                              FieldCodec<F>::Read(value, read, context);
+                              if (read < limits.min || read > limits.max)
+                                throw DataError(value.dump() + " is outside " + std::to_string(limits.min) + " to " +
+                                                std::to_string(limits.max));
+                              static_cast<C&>(component).*member = read;
                             }});
     return *this;
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <optional>
 
 #include "engine/nav/AStar.h"
 #include "engine/nav/DestinationSetter.h"
@@ -19,7 +21,7 @@ void PathAgent::Reflect(TypeBuilder& t) {
       .Field("repathSeconds", &PathAgent::repathSeconds)
       .Field("endReachedDistance", &PathAgent::endReachedDistance)
       .Field("canMove", &PathAgent::canMove)
-      .Field("searchMargin", &PathAgent::searchMargin);
+      .Field("searchMargin", &PathAgent::searchMargin, {0, kMaxSearchMargin});
 }
 
 void PathAgent::FindLayers() {
@@ -27,14 +29,14 @@ void PathAgent::FindLayers() {
   grid_ = nullptr;
   for (TileCollider* c : world().FindComponentsOfType<TileCollider>())
     if (auto* layer = c->GetComponent<TileLayer>()) {
-      layers_.push_back(layer);
+      layers_.emplace_back(layer);
       if (!grid_) grid_ = layer->grid();
     }
 }
 
 bool PathAgent::Blocked(CellPos c) const {
-  for (TileLayer* l : layers_)
-    if (l->BlocksAt(c)) return true;
+  for (const Ref<TileLayer>& l : layers_)
+    if (l && l->BlocksAt(c)) return true;
   return false;
 }
 
@@ -47,39 +49,54 @@ void PathAgent::Replan() {
   auto* setter = GetComponent<DestinationSetter>();
   GameObject* target = setter ? setter->targetObject() : nullptr;
   if (!target || !grid_) return;
-  const CellPos start = grid_->WorldToCell(transform().position());
-  const CellPos goal = grid_->WorldToCell(target->transform().position());
-  targetCell_ = goal;
+  const std::optional<CellPos> start = grid_->TryWorldToCell(transform().position());
+  const std::optional<CellPos> goal = grid_->TryWorldToCell(target->transform().position());
+  if (!start || !goal) return;
+  targetCell_ = *goal;
   hasTargetCell_ = true;
-  int x0 = std::min(start.x, goal.x), y0 = std::min(start.y, goal.y);
-  int x1 = std::max(start.x, goal.x), y1 = std::max(start.y, goal.y);
-  for (TileLayer* l : layers_) {
+  // In 64 bits: layer bounds far from the agent must not overflow the area's size.
+  int64_t x0 = std::min(start->x, goal->x), y0 = std::min(start->y, goal->y);
+  int64_t x1 = std::max(start->x, goal->x), y1 = std::max(start->y, goal->y);
+  for (const Ref<TileLayer>& l : layers_) {
+    if (!l) continue;
     const CellBounds b = l->cellBounds();
     if (b.empty()) continue;
-    x0 = std::min(x0, b.min.x);
-    y0 = std::min(y0, b.min.y);
-    x1 = std::max(x1, b.min.x + b.size.x - 1);
-    y1 = std::max(y1, b.min.y + b.size.y - 1);
+    x0 = std::min<int64_t>(x0, b.min.x);
+    y0 = std::min<int64_t>(y0, b.min.y);
+    x1 = std::max<int64_t>(x1, int64_t{b.min.x} + b.size.x - 1);
+    y1 = std::max<int64_t>(y1, int64_t{b.min.y} + b.size.y - 1);
   }
+  const int64_t margin = std::clamp(searchMargin, 0, kMaxSearchMargin);
+  x0 -= margin;
+  y0 -= margin;
+  x1 += margin;
+  y1 += margin;
+  const auto fitsInt = [](int64_t v) { return v >= INT_MIN && v <= INT_MAX; };
+  if (!fitsInt(x0) || !fitsInt(y0) || !fitsInt(x1 - x0 + 1) || !fitsInt(y1 - y0 + 1)) return;
   AStarQuery q;
-  q.start = start;
-  q.goal = goal;
+  q.start = *start;
+  q.goal = *goal;
   q.blocked = [this](CellPos c) { return Blocked(c); };
-  q.area = {{x0 - searchMargin, y0 - searchMargin, 0},
-            {x1 - x0 + 1 + 2 * searchMargin, y1 - y0 + 1 + 2 * searchMargin, 1}};
+  q.area = {{static_cast<int>(x0), static_cast<int>(y0), 0},
+            {static_cast<int>(x1 - x0 + 1), static_cast<int>(y1 - y0 + 1), 1}};
   path_ = FindPath(q);
   next_ = path_.size() > 1 ? 1 : 0;
 }
 
 void PathAgent::OnPhysicsStep() {
   if (!grid_) FindLayers();
+  // A layer gone since the last step changes the map: plan again.
+  if (std::erase_if(layers_, [](const Ref<TileLayer>& l) { return !l; }) > 0) hasTargetCell_ = false;
   const float dt = Time::FixedDeltaTime();
   sincePlan_ += dt;
   auto* setter = GetComponent<DestinationSetter>();
   GameObject* target = setter ? setter->targetObject() : nullptr;
-  if (!target || !grid_) return;
-  const CellPos targetCell = grid_->WorldToCell(target->transform().position());
-  if (!hasTargetCell_ || sincePlan_ >= repathSeconds || !(targetCell == targetCell_)) Replan();
+  if (!target || !grid_) {
+    path_.clear();
+    return;
+  }
+  const std::optional<CellPos> targetCell = grid_->TryWorldToCell(target->transform().position());
+  if (!hasTargetCell_ || sincePlan_ >= repathSeconds || targetCell != targetCell_) Replan();
   if (!canMove || path_.empty()) return;
 
   const Vec2 here = transform().position().xy();

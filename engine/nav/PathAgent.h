@@ -4,11 +4,13 @@
 // DestinationSetter on its object, re-planned every `repathSeconds` and whenever the
 // target enters another cell, and steers along it at `speed` each physics step through
 // the object's CharacterController (or its transform when it has none). While
-// `canMove` is off it holds still. No route: it holds still until a plan finds one.
+// `canMove` is off it holds still. No route: it holds still until a plan finds one; so
+// it does while it or its target is more than a million cells from the grid.
 
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/scene/Component.h"
 #include "engine/tiles/CellPos.h"
@@ -33,17 +35,20 @@ class PathAgent : public Component {
   float repathSeconds = 0.5f;  // seconds between plans
   float endReachedDistance = 0.1f;  // units
   bool canMove = true;
-  int searchMargin = 2;        // cells around the layers' bounds the search may use
+  int searchMargin = 2;        // cells around the layers' bounds the search may use, 0..kMaxSearchMargin
+  static constexpr int kMaxSearchMargin = 1000;
 
  protected:
   void OnStart() override;
   void OnPhysicsStep() override;
 
  private:
+  // The layers (and their grid) may be destroyed between frames: held as handles, found
+  // again when the grid goes.
   void FindLayers();
   bool Blocked(CellPos c) const;
-  std::vector<TileLayer*> layers_;
-  Grid* grid_ = nullptr;
+  std::vector<Ref<TileLayer>> layers_;
+  Ref<Grid> grid_;
   std::vector<CellPos> path_;
   size_t next_ = 0;
   CellPos targetCell_{};

@@ -3,7 +3,7 @@
 // body) by the displacement as far as solid colliders allow, sliding along walls,
 // floors and ceilings. Rays start `skinWidth` inside the object's box collider (or the
 // bounding box of its circle collider). No gravity of its own. Triggers never block.
-// Rejected: Box2D shape casts per axis; rays are cheaper and match the Parts' wording.
+// Rejected: Box2D shape casts per axis; rays are cheaper and give the same contacts here.
 
 #include "engine/core/Math.h"
 #include "engine/data/TypeRegistry.h"

@@ -116,7 +116,13 @@ void SceneManager::TakeOver(const SceneInfo& scene, const SceneData& data) {
   // Built detached first, so a bad file leaves the current scene as it was.
   auto roots = Instantiate(world_, data, {.adopt = false});
   world_.DestroySceneObjects();
-  for (GameObject* root : roots) world_.Adopt(root);
+  try {
+    for (GameObject* root : roots) world_.Adopt(root);
+  } catch (...) {
+    // Creating them failed half-way (a copy they make was bad): none of them stays.
+    for (GameObject* root : roots) world_.Destroy(root);
+    throw;
+  }
   current_ = scene;
   auto listeners = listeners_;
   for (auto& [id, listener] : listeners) listener(scene);

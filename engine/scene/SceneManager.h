@@ -6,6 +6,8 @@
 // scene-loaded listeners run in the order they were added. A requested load takes
 // over at the next frame boundary; a background load reads and parses the file on
 // a worker thread and takes over at the first frame boundary after it is ready.
+// A bad file leaves the current scene as it was, unless it fails only while its
+// objects are being created: then neither scene stays.
 
 #include <functional>
 #include <future>

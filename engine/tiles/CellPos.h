@@ -1,5 +1,6 @@
 #pragma once
-// Cell coordinates of a grid (z is kept for the Parts' 3-int cell positions; layers are 2D).
+// Cell coordinates of a grid (z keeps a tile's cell position three ints wide, as the game's
+// tiles record it; layers are 2D and always use z = 0).
 
 #include <cstdint>
 #include <functional>

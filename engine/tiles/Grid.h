@@ -3,6 +3,8 @@
 // Cell (0, 0) has its lower-left corner at the grid object's position. Rotation and scale
 // of the grid object are not applied.
 
+#include <optional>
+
 #include "engine/core/Math.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/scene/Component.h"
@@ -17,6 +19,10 @@ class Grid : public Component {
 
   CellPos WorldToCell(Vec3 world) const;
   CellPos WorldToCell(Vec2 world) const { return WorldToCell(Vec3(world)); }
+  // The cell, or nothing for a position more than kMaxCell cells away from the grid (or
+  // not a number), where an int cell and sums of cells would overflow.
+  std::optional<CellPos> TryWorldToCell(Vec3 world) const;
+  static constexpr float kMaxCell = 1e6f;
   // The lower-left corner of a cell, and its centre (world units).
   Vec3 CellToWorld(CellPos cell) const;
   Vec3 GetCellCenterWorld(CellPos cell) const;

@@ -13,7 +13,7 @@ bool IsFree(const engine::Ref<engine::GameObject>& copy) { return copy && !copy-
 void PoolSystem::Reflect(engine::TypeBuilder& t) {
   t.Field("multiObjectPool", &PoolSystem::multiObjectPool)
       .Field("pooledObject", &PoolSystem::pooledObject)
-      .Field("poolAmount", &PoolSystem::poolAmount)
+      .Field("poolAmount", &PoolSystem::poolAmount, {0, kMaxPoolAmount})
       .Field("willGrow", &PoolSystem::willGrow)
       .Field("limitPoolSize", &PoolSystem::limitPoolSize)
       .Field("maximumPoolAmountAllowed", &PoolSystem::maximumPoolAmountAllowed)

@@ -14,6 +14,8 @@ class PoolSystem : public engine::Component {
  public:
   static constexpr const char* TypeName = "TavrelGames.Utilities.PoolSystem";
   static void Reflect(engine::TypeBuilder& t);
+  // Far above any level's pools; a typo of a few zeros would otherwise fill the memory.
+  static constexpr int kMaxPoolAmount = 10000;
 
   bool multiObjectPool = false;           // false: copies of pooledObject; true: of objectsPrefabToPool
   engine::TemplateRef pooledObject;

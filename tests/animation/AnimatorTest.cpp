@@ -203,6 +203,12 @@ TEST(AnimatorController, BadFilesNameTheProblem) {
   EXPECT_THROW(AnimatorController::Parse("{", "bad"), DataError);
   EXPECT_THROW(AnimatorController::Parse(R"({"states": []})", "bad"), DataError);
   try {
+    AnimatorController::Parse(R"({"states": [{"name": "A", "frameRate": 1e400}]})", "ctl");
+    FAIL();
+  } catch (const DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("ctl: [json.exception.out_of_range.406]"), std::string::npos) << e.what();
+  }
+  try {
     AnimatorController::Parse(R"({"states": [{"name": "A"}], "transitions": [{"to": "B"}]})", "ctl");
     FAIL();
   } catch (const DataError& e) {

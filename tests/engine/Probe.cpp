@@ -15,7 +15,9 @@ void Probe::Reflect(engine::TypeBuilder& t) {
   t.Field("label", &Probe::label)
       .Field("target", &Probe::target)
       .Field("partner", &Probe::partner)
-      .Field("count", &Probe::count)
+      .Field("count", &Probe::count, {0, 1000})
+      .Field("ratio", &Probe::ratio)
+      .Field("spawn", &Probe::spawn)
       .Operation("Ping", &Probe::Ping);
 }
 

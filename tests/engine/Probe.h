@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
+#include "engine/data/SceneData.h"
 #include "engine/data/TypeRegistry.h"
 
 namespace testing_support {
@@ -21,12 +22,17 @@ class Probe : public engine::Component {
   engine::Ref<engine::GameObject> target;
   engine::Ref<Probe> partner;
   int count = 0;
+  float ratio = 1;
+  engine::TemplateRef spawn;  // copied when the probe is created, as a pool fills up
 
   void Ping() { Journal().push_back(label + ":Ping"); }
 
  protected:
   void Record(const char* moment) { Journal().push_back(label + ":" + moment); }
-  void OnCreate() override { Record("Create"); }
+  void OnCreate() override {
+    Record("Create");
+    if (spawn) spawn.Instantiate(world());
+  }
   void OnActivate() override { Record("Activate"); }
   void OnStart() override { Record("Start"); }
   void OnFrame() override { ++count; }

@@ -2,15 +2,24 @@
 
 #include "Probe.h"
 #include "engine/data/DataError.h"
+#include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneData.h"
 
 using testing_support::Probe;
 
 namespace {
 
+// An object with children nested `depth` deep.
+std::string NestedChildren(int depth) {
+  std::string text = R"({"objects": [{"name": "Top")";
+  for (int i = 0; i < depth; ++i) text += R"(, "children": [{"name": "Inner")";
+  for (int i = 0; i < depth; ++i) text += "}]";
+  return text + "}]}";
+}
+
 struct BadCase {
   const char* what;
-  const char* text;
+  std::string text;
   std::vector<const char*> mentions;  // every piece must appear in the error
 };
 
@@ -31,6 +40,21 @@ const BadCase kBadCases[] = {
     {"unknown object key", R"({"objects": [{"id": 1, "name": "A", "colour": 3}]})", {"\"A\"", "colour"}},
     {"reference to a missing component", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Tests.Probe", "fields": {"partner": {"object": 2}}}]}, {"id": 2, "name": "B"}]})",
      {"field \"partner\"", "no component"}},
+    {"number past any double", R"({"objects": [{"id": 1, "name": "A", "rotation": 1e400}]})", {"bad.json", "1e400"}},
+    {"position past a float", R"({"objects": [{"id": 1, "name": "A", "position": [1e308, 0]}]})",
+     {"bad.json", "\"A\"", "\"position\"", "out of range"}},
+    {"field past a float", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Tests.Probe", "fields": {"ratio": -1e39}}]}]})",
+     {"\"A\"", "field \"ratio\"", "out of range"}},
+    {"number past its field's limit", R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Tests.Probe", "fields": {"count": 2000000000}}]}]})",
+     {"\"A\"", "field \"count\"", "2000000000 is outside 0 to 1000"}},
+    {"children nested far too deep", NestedChildren(9000), {"bad.json", "\"Inner\"", "nest too deep"}},
+};
+
+// Made from data, it fails in a way that is not a data error.
+class ThrowsWhenMade : public engine::Component {
+ public:
+  static constexpr const char* TypeName = "Tests.ThrowsWhenMade";
+  ThrowsWhenMade() { throw std::runtime_error("out of something"); }
 };
 
 }  // namespace
@@ -103,9 +127,12 @@ TEST(SceneData, BadTemplateInstancesAreRejected) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"objects": [{"id": 1, "template": "Prefabs/Loop"}]})", "too deep"},
       {R"({"objects": [{"id": 1, "template": "Prefabs/Missing"}]})", "Prefabs/Missing"},
+      {R"({"objects": [{"id": 1, "template": "Prefabs/HugeNumber"}]})", "HugeNumber.json: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
       {R"({"objects": [{"id": 1, "template": "Prefabs/Pair", "overrides": [{"path": "Nope", "component": "Tests.Probe", "fields": {}}]}]})",
        "\"Nope\""},
       {R"({"objects": [{"id": 1, "template": "Prefabs/Pair", "components": []}]})", "overrides"},
+      {R"({"objects": [{"id": 1, "template": "Prefabs/Pair", "overrides": [{"path": 3, "component": "Tests.Probe", "fields": {}}]}]})",
+       "\"path\""},
       {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Tests.Probe", "fields": {"target": {"object": 1, "path": "X"}}}]}]})",
        "no descendant"},
   };
@@ -119,4 +146,53 @@ TEST(SceneData, BadTemplateInstancesAreRejected) {
     }
     EXPECT_EQ(engine.world().ObjectCount(), 0u);
   }
+}
+
+TEST(ProjectSettings, BadTextIsADataErrorNamingTheFile) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"tags": [})", "settings.json:1:"},
+      {R"({"tags": [], "gravity": 1e400})", "settings.json: [json.exception.out_of_range.406]"},
+  };
+  for (const auto& [text, mention] : cases) {
+    SCOPED_TRACE(text);
+    try {
+      engine::ProjectSettings::Parse(text, "settings.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const engine::DataError& e) {
+      EXPECT_NE(std::string(e.what()).find(mention), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(SceneData, ChildrenJustWithinTheNestingLimitLoad) {
+  engine::Engine engine(testing_support::TestConfig());
+  auto roots = engine::Instantiate(engine.world(), *engine::SceneData::Parse(NestedChildren(200), "deep.json"));
+  ASSERT_EQ(roots.size(), 1u);
+  EXPECT_EQ(engine.world().ObjectCount(), 201u);
+}
+
+TEST(SceneData, ATemplateThatCopiesItselfWhileCreatedIsADataErrorAndItsCopiesGo) {
+  engine::Engine engine(testing_support::TestConfig());
+  engine.world().CreateObject("Bystander");
+  try {
+    engine::TemplateRef::Load("Prefabs/SelfSpawner").Instantiate(engine.world());
+    ADD_FAILURE() << "accepted";
+  } catch (const engine::DataError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("SelfSpawner.json"), std::string::npos) << message;
+    EXPECT_NE(message.find("nest too deep"), std::string::npos) << message;
+    EXPECT_LT(message.size(), 400u) << "said once, not once per level";
+  }
+  engine.StepFrames(1);
+  EXPECT_EQ(engine.world().ObjectCount(), 1u);
+}
+
+TEST(SceneData, AFailureThatIsNotADataErrorGivesItsNestingLevelBack) {
+  engine::Engine engine(testing_support::TestConfig());
+  engine::TypeRegistry::Global().Add<ThrowsWhenMade>();
+  const auto throwing = engine::SceneData::Parse(R"({"objects": [{"id": 1, "template": "Prefabs/Throwing"}]})", "t.json");
+  for (int i = 0; i < 300; ++i) EXPECT_THROW(engine::Instantiate(engine.world(), *throwing), std::runtime_error);
+  EXPECT_EQ(engine.world().ObjectCount(), 0u);
+  const auto pair = engine::SceneData::Parse(R"({"objects": [{"id": 1, "template": "Prefabs/Pair"}]})", "p.json");
+  EXPECT_EQ(engine::Instantiate(engine.world(), *pair).size(), 1u);
 }

@@ -73,3 +73,17 @@ TEST(SceneManager, ASceneOutsideTheListLoadsByNameWithoutAnIndex) {
   EXPECT_EQ(engine.scenes().currentScene().index, -1);
   EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "aside:Create"), 1);
 }
+
+TEST(SceneManager, ASceneWhoseObjectsFailWhileCreatedIsLoggedAndLeavesNoneOfThem) {
+  engine::Engine engine(testing_support::TestConfig());
+  std::vector<std::string> errors;
+  engine::Log::SetListener([&](engine::LogLevel level, std::string_view line) {
+    if (level == engine::LogLevel::Error) errors.emplace_back(line);
+  });
+  engine.scenes().LoadScene("SelfSpawning");
+  engine.StepFrames(2);
+  engine::Log::SetListener({});
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("SelfSpawner.json"), std::string::npos) << errors[0];
+  EXPECT_EQ(engine.world().ObjectCount(), 0u);
+}

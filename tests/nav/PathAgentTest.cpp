@@ -1,7 +1,12 @@
 #include "PhysicsTestScene.h"
 
+#include <cmath>
+#include <limits>
+
+#include "engine/data/SceneData.h"
 #include "engine/nav/AStar.h"
 #include "engine/nav/DestinationSetter.h"
+#include "engine/nav/NavTypes.h"
 #include "engine/nav/PathAgent.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/tiles/Grid.h"
@@ -110,6 +115,98 @@ TEST_F(PathAgentTest, FliesAroundAWallToTheTargetAndHoldsWhenItCannotMove) {
   target->transform().SetPosition(Vec2{8.5f, 4.5f});
   Step(60);
   EXPECT_NEAR(flier->transform().position().y, 4.5f, 0.15f);
+}
+
+class PathAgentWorld : public aw_test::PhysicsScene {
+ protected:
+  // A grid with a floor layer and, on a layer of its own, a wall at x = 5 up to y = 3.
+  PathAgentWorld() {
+    grid = Make("Grid", {0, 0});
+    grid->AddComponent<Grid>();
+    auto rock = std::make_shared<SpriteTile>();
+    rock->sprite = "Tiles/rock";
+    TileLayer* floor = AddLayer("Floor");
+    for (int x = 0; x <= 10; ++x) floor->SetTile({x, -1, 0}, rock);
+    TileLayer* wallLayer = AddLayer("Wall");
+    for (int y = 0; y <= 3; ++y) wallLayer->SetTile({5, y, 0}, rock);
+    wall = &wallLayer->gameObject();
+  }
+  TileLayer* AddLayer(const char* name) {
+    auto* object = engine.world().CreateObject(name, grid);
+    object->AddComponent<TileCollider>();
+    return object->AddComponent<TileLayer>();
+  }
+  PathAgent* Agent(Vec2 at, Vec2 targetAt) {
+    target = Make("Target", targetAt);
+    flier = Make("Flier", at);
+    flier->AddComponent<DestinationSetter>()->SetTarget(target);
+    return flier->AddComponent<PathAgent>();
+  }
+  static bool Straight(const std::vector<CellPos>& path) {
+    for (const CellPos& c : path)
+      if (c.y != 0) return false;
+    return true;
+  }
+  GameObject* grid = nullptr;
+  GameObject* wall = nullptr;
+  GameObject* target = nullptr;
+  GameObject* flier = nullptr;
+};
+
+TEST_F(PathAgentWorld, ALayerOrGridDestroyedBetweenFramesIsNoLongerTouched) {
+  PathAgent* agent = Agent({2.5f, 0.5f}, {8.5f, 0.5f});
+  agent->speed = 0.01f;  // the test watches the plans, not the flight
+  Step(2);
+  ASSERT_TRUE(agent->hasPath());
+  EXPECT_FALSE(Straight(agent->path())) << "around the wall";
+
+  engine::Destroy(wall);
+  Step(20);  // past the next plan
+  ASSERT_TRUE(agent->hasPath());
+  EXPECT_TRUE(Straight(agent->path())) << "the wall has gone";
+
+  engine::Destroy(grid);
+  Step(20);
+  EXPECT_FALSE(agent->hasPath()) << "no grid, no route";
+}
+
+TEST_F(PathAgentWorld, PositionsFarOutsideTheGridGiveNoRouteAndTheAgentHolds) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* what;
+    Vec2 agent, target;
+  } cases[] = {
+      {"agent beyond a million cells", {2e6f, 0.5f}, {8.5f, 0.5f}},
+      {"target beyond a million cells", {2.5f, 0.5f}, {8.5f, -3e30f}},
+      {"target at infinity", {2.5f, 0.5f}, {inf, 0.5f}},
+      {"agent not a number", {std::nanf(""), 0.5f}, {8.5f, 0.5f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PathAgent* agent = Agent(c.agent, c.target);
+    agent->searchMargin = std::numeric_limits<int>::max();  // set by code: still bounded
+    Step(20);
+    EXPECT_FALSE(agent->hasPath());
+    const Vec3 at = flier->transform().position();
+    EXPECT_TRUE(at.x == c.agent.x || (std::isnan(at.x) && std::isnan(c.agent.x))) << "held still";
+    engine::Destroy(flier);
+    engine::Destroy(target);
+  }
+}
+
+TEST_F(PathAgentWorld, ASearchMarginFromDataIsLimited) {
+  RegisterNavTypes(TypeRegistry::Global());
+  const auto data = SceneData::Parse(R"({"objects": [{"id": 1, "name": "Flier", "components": [
+      {"type": "Engine.Nav.PathAgent", "fields": {"searchMargin": 2000000000}}]}]})",
+                                     "flier.json");
+  try {
+    Instantiate(engine.world(), *data);
+    ADD_FAILURE() << "accepted";
+  } catch (const DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("flier.json: object \"Flier\" (id 1), component Engine.Nav.PathAgent, field \"searchMargin\""),
+              std::string::npos)
+        << e.what();
+  }
 }
 
 }  // namespace

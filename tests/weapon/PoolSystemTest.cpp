@@ -7,6 +7,7 @@
 #include "engine/app/Engine.h"
 #include "game/weapon/PoolSystem.h"
 #include "game/weapon/PoolType.h"
+#include "game/weapon/WeaponTypes.h"
 
 using TavrelGames::Utilities::PoolSystem;
 
@@ -118,6 +119,25 @@ TEST_F(PoolTest, MultiTemplatePoolStartsWithOneCopyEachAndGrowsFromRandomTemplat
 
   PoolSystem* empty = MakePool([](PoolSystem& p) { p.multiObjectPool = true; });
   EXPECT_EQ(empty->GetObjectFromPool(), nullptr);
+}
+
+TEST_F(PoolTest, BadPoolDataIsADataErrorNamingTheTemplate) {
+  TavrelGames::Aerowisp::Weapon::RegisterWeaponTypes(engine::TypeRegistry::Global());
+  const std::pair<const char*, std::vector<const char*>> cases[] = {
+      {"Prefabs/HugePool", {"HugePool.json", "\"poolAmount\"", "2000000000 is outside 0 to 10000"}},
+      {"Prefabs/SelfPool", {"SelfPool.json", "nest too deep"}},
+  };
+  for (const auto& [path, mentions] : cases) {
+    SCOPED_TRACE(path);
+    try {
+      engine::TemplateRef::Load(path).Instantiate(engine_.world());
+      ADD_FAILURE() << "accepted";
+    } catch (const engine::DataError& e) {
+      for (const char* piece : mentions) EXPECT_NE(std::string(e.what()).find(piece), std::string::npos) << e.what();
+    }
+    engine_.StepFrames(1);
+    EXPECT_EQ(engine_.world().ObjectCount(), 0u);
+  }
 }
 
 TEST(PoolType, TagsOfTheProjectilePools) {
