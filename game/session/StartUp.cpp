@@ -113,7 +113,11 @@ void StartUp::DoOnNameInputfieldValueChanged(const std::string&) { UiHandler::En
 
 void StartUp::DoOnNameCheckSuccess(const std::string&) {
   UiHandler::DisableUi(UiType::InternetConnection);
-  if (auto* panel = usernameRegistrationUI.get()) panel->SetInfoText("Username is available");
+  // The language table's text, so a German player does not read English here.
+  const std::string available = Localization::Manager::HasText("usernameIsAvailable")
+                                    ? Localization::Manager::GetLocalizedValue("usernameIsAvailable")
+                                    : "Username is available";
+  if (auto* panel = usernameRegistrationUI.get()) panel->SetInfoText(available);
 }
 
 void StartUp::DoOnNameCheckFail(TavrelApiError) { UiHandler::DisableUi(UiType::InternetConnection); }

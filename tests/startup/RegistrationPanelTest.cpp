@@ -176,7 +176,8 @@ TEST_F(RegistrationPanelTest, TheStartSceneSaysAFreeNameIsAvailableAndAStoredNam
 
   panel->nameInputField->SetText("Nightglider");
   EXPECT_TRUE(UiHandler::Instance()->uis.at(UiType::InternetConnection)->activeSelf()) << "waiting for the server";
-  ASSERT_TRUE(Await([&] { return Info().text == "Username is available"; }));
+  ASSERT_TRUE(Await([&] { return Info().text == Manager::GetLocalizedValue("usernameIsAvailable"); }));
+  EXPECT_NE(Info().text, "Localized text not found.");
   EXPECT_FALSE(UiHandler::Instance()->uis.at(UiType::InternetConnection)->activeSelf());
   EXPECT_FALSE(SubmitUsable()) << "the start scene leaves the submit button as the panel set it";
 
