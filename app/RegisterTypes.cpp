@@ -35,6 +35,7 @@
 #include "game/ui/GameUiTypes.h"
 #include "game/ui/info/InfoPanelTypes.h"
 #include "game/ui/localization/LocalizationTypes.h"
+#include "game/ui/shop/ShopTypes.h"
 #include "game/weapon/WeaponTypes.h"
 #include "game/world/WorldTypes.h"
 
@@ -65,6 +66,7 @@ void RegisterTypes() {
   TavrelGames::Monetization::Ads::RegisterAdsTypes(registry);
   TavrelGames::Localization::RegisterLocalizationTypes(registry);
   TavrelGames::UI::RegisterInfoPanelTypes(registry);
+  TavrelGames::Aerowisp::UI::RegisterShopTypes(registry);
 }
 
 void InstallModules(engine::Engine& engine, const CommandLine& options) {

@@ -1,0 +1,16 @@
+#include "game/ui/shop/ShopTypes.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "game/ui/shop/CharacterImproveUI.h"
+#include "game/ui/shop/CharacterImproveUI_V2.h"
+#include "game/ui/shop/CurrencyDisplay.h"
+
+namespace TavrelGames::Aerowisp::UI {
+
+void RegisterShopTypes(engine::TypeRegistry& registry) {
+  registry.Add<CurrencyDisplay>();
+  registry.Add<CharacterImproveUI>();
+  registry.Add<CharacterImproveUI_V2>();
+}
+
+}  // namespace TavrelGames::Aerowisp::UI
