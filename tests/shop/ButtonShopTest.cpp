@@ -23,6 +23,14 @@ class ButtonShopTest : public ShopFixture {
     if (!shop) {
       shop = Place("UI/Prefabs/CharacterImproveUi_V2").GetComponent<CharacterImproveUI_V2>();
       if (!shop) throw std::runtime_error("no button shop in the template");
+      CharacterImproveUI_V2& s = *shop;
+      for (bool set : {bool(s.closeButton), bool(s.myPanel), bool(s.buyHealthImprovementsButton),
+                       bool(s.healthButtonCostText), bool(s.healthProgressInfo), bool(s.buyInvincibilityImprovementsButton),
+                       bool(s.invincibilityButtonCostText), bool(s.invincibilityProgressInfo),
+                       bool(s.buyDamageImprovementsButton), bool(s.damageButtonCostText), bool(s.damageProgressInfo),
+                       bool(s.buyOverheatImprovementsButton), bool(s.overehatButtonCostText),
+                       bool(s.overheatProgressInfo)})
+        if (!set) throw std::runtime_error("the button shop's template leaves a widget unset");
     }
     return *shop;
   }
@@ -49,7 +57,7 @@ TEST_F(ButtonShopTest, ANewCharacterSeesNoLevelsBoughtAndTheFirstPrices) {
   for (const auto& row : rows) {
     EXPECT_EQ(row.progress.text, row.progressText) << row.skill;
     EXPECT_EQ(row.cost.text, row.costText) << row.skill;
-    EXPECT_TRUE(row.cost.enabled()) << row.skill;
+    EXPECT_TRUE(row.cost.gameObject().activeSelf()) << row.skill;
   }
   EXPECT_TRUE(s.buyHealthImprovementsButton->interactable);
   EXPECT_TRUE(s.buyOverheatImprovementsButton->interactable);
@@ -80,7 +88,7 @@ TEST_F(ButtonShopTest, TheLastOverheatLevelCostsTwentyFiveThousandAndThenThePric
   EXPECT_EQ(SavegameHandler::GetCoins(), 0);
   EXPECT_EQ(CurrencyDisplay::amountToAddOverTime, -25000);
   EXPECT_FALSE(s.buyOverheatImprovementsButton->interactable);
-  EXPECT_FALSE(s.overehatButtonCostText->enabled()) << "the price is hidden at the maximum";
+  EXPECT_FALSE(s.overehatButtonCostText->gameObject().activeSelf()) << "the price is hidden at the maximum";
   EXPECT_EQ(s.overheatProgressInfo->text, "24 / 24");
 
   SetCoins(1000000);

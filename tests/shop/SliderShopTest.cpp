@@ -36,6 +36,9 @@ class SliderShopTest : public ShopFixture {
     if (!shop) {
       shop = Place("UI/Prefabs/CharacterImproveUi").GetComponent<CharacterImproveUI>();
       if (!shop) throw std::runtime_error("no slider shop in the template");
+      if (!shop->closeButton || !shop->improveInfoText || !shop->myPanel)
+        throw std::runtime_error("the slider shop's template leaves a widget unset");
+      for (Skill skill : {Skill::Health, Skill::Invincibility, Skill::Damage, Skill::Overheat}) RowOf(skill);
     }
     return *shop;
   }
@@ -44,18 +47,24 @@ class SliderShopTest : public ShopFixture {
     Shop().Close();
     Shop().Open();
   }
+  // Throws when the template leaves one of the skill's widgets unset.
   Row RowOf(Skill skill) {
     CharacterImproveUI& s = Shop();
+    const auto set = [](auto& ref) -> auto& {
+      if (!ref) throw std::runtime_error("the slider shop's template leaves a skill widget unset");
+      return *ref;
+    };
     switch (skill) {
       case Skill::Health:
-        return {*s.healthSlider, *s.healthButtonText, *s.buyHealthImprovementsButton, s.healthPriceResult};
+        return {set(s.healthSlider), set(s.healthButtonText), set(s.buyHealthImprovementsButton), s.healthPriceResult};
       case Skill::Invincibility:
-        return {*s.invincibilitySlider, *s.invincibilityButtonText, *s.buyInvincibilityImprovementsButton,
+        return {set(s.invincibilitySlider), set(s.invincibilityButtonText), set(s.buyInvincibilityImprovementsButton),
                 s.invincibilityPriceResult};
       case Skill::Damage:
-        return {*s.damageSlider, *s.damageButtonText, *s.buyDamageImprovementsButton, s.damagePriceResult};
+        return {set(s.damageSlider), set(s.damageButtonText), set(s.buyDamageImprovementsButton), s.damagePriceResult};
       case Skill::Overheat:
-        return {*s.overheatSlider, *s.overehatButtonText, *s.buyOverheatImprovementsButton, s.overheatPriceResult};
+        return {set(s.overheatSlider), set(s.overehatButtonText), set(s.buyOverheatImprovementsButton),
+                s.overheatPriceResult};
     }
     throw std::logic_error("unknown skill");
   }

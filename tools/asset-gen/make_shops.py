@@ -13,6 +13,7 @@ from artlib import Sheet, inside_ellipse, mix, rounded_box, write_asset
 
 RIM = (230, 235, 250, 255)
 GOLD = "#ffd76e"
+PANEL = (1080, 600)
 
 
 # --- pictures -------------------------------------------------------------------
@@ -75,8 +76,11 @@ def snowflake(u, v):
 
 
 def draw_sheet():
-    s = Sheet("Shop", 256, 128)
-    s.add("slider_track", 120, 16, rounded_box(120, 16, 7, (20, 22, 40, 235), RIM, 2), outline=False)
+    s = Sheet("Shop", 640, 448)
+    # Drawn at half the panel's size: the shared 96-pixel panel grows blocky corners that large.
+    s.add("panel", PANEL[0] // 2, PANEL[1] // 2, rounded_box(PANEL[0] // 2, PANEL[1] // 2, 12, (35, 40, 65, 240), RIM, 2),
+          outline=False)
+    s.add("slider_track", 440, 14, rounded_box(440, 14, 6, (20, 22, 40, 235), RIM, 2), outline=False)
     s.add("slider_knob", 40, 40, knob)
     s.add("badge", 32, 32, badge)
     s.add("icon_health", 48, 48, heart)
@@ -120,17 +124,19 @@ def image(oid, name, position, size, sprite, color=None):
 
 
 def price_button(oid, name, position, size):
-    """A buy button showing a coin and the price (object oid + 2 holds the price text)."""
+    """A buy button showing the price with a coin (object oid + 2 holds the price text;
+    the coin is its child, so that hiding the price hides the coin too)."""
     w, h = size
+    price = text(oid + 2, "Price", (18, 0), (w - 70, h), "0", 30)
+    price["children"] = [image(oid + 1, "Coin", (-w / 2 + 16, 0), (30, 30), "Sprites/UI#coin_icon")]
     return {"id": oid, "name": name,
             "components": [{"type": "UiButton", "fields": {**rect(position, size), "sprite": "Sprites/UI#button"}}],
-            "children": [image(oid + 1, "Coin", (-w / 2 + 34, 0), (30, 30), "Sprites/UI#coin_icon"),
-                         text(oid + 2, "Price", (18, 0), (w - 70, h), "0", 30)]}
+            "children": [price]}
 
 
 def close_button(oid):
     return {"id": oid, "name": "CloseButton",
-            "components": [{"type": "UiButton", "fields": {**rect((410, 262), (180, 60)),
+            "components": [{"type": "UiButton", "fields": {**rect((420, 245), (180, 60)),
                                                            "sprite": "Sprites/UI#button"}}],
             "children": [text(oid + 1, "Label", (0, 0), (170, 60), "Close", 28, key="menuClose")]}
 
@@ -141,7 +147,8 @@ SKILLS = [  # (field prefix, name key, icon, explanation key)
     ("damage", "shopDamage", "icon_damage", "charImproveDamage"),
     ("overheat", "shopOverheat", "icon_overheat", "charImproveOverheat"),
 ]
-ROW_Y = [150, 55, -40, -135]
+ROW_Y = [140, 50, -40, -130]
+BUTTON_ROW_Y = [130, 25, -80, -185]  # more room: each row explains its skill
 
 
 def shop_root(name, component, fields, rows, extra=()):
@@ -156,16 +163,16 @@ def shop_root(name, component, fields, rows, extra=()):
                 {"type": "UiImage", "fields": {**FULL, "sprite": "Sprites/UI#white", "color": [0.02, 0.03, 0.08, 0.7],
                                                "raycastTarget": True}}]},
             {"id": 10, "name": "Panel", "components": [
-                {"type": "UiImage", "fields": {**rect((0, -20), (1080, 640)), "sprite": "Sprites/UI#panel",
+                {"type": "UiImage", "fields": {**rect((0, -40), PANEL), "sprite": "Sprites/Shop#panel",
                                                "raycastTarget": True}}],
-             "children": [text(11, "Header", (0, 262), (600, 64), "Upgrades", 44, color=GOLD, key="shopHeader"),
+             "children": [text(11, "Header", (0, 245), (600, 64), "Upgrades", 44, color=GOLD, key="shopHeader"),
                           close_button(12), *rows, *extra]},
         ]}]}
 
 
 def skill_label(oid, name_key, icon, y):
-    return [image(oid, "Icon", (-480, y), (48, 48), f"Sprites/Shop#{icon}"),
-            text(oid + 1, "Name", (-340, y), (200, 50), name_key, 30, alignment=0, key=name_key)]
+    return [image(oid, "Icon", (-470, y), (48, 48), f"Sprites/Shop#{icon}"),
+            text(oid + 1, "Name", (-330, y + 12), (200, 40), name_key, 30, alignment=0, key=name_key)]
 
 
 def slider_shop():
@@ -179,6 +186,11 @@ def slider_shop():
         fields[f"{skill}Slider"] = ref(base + 5, "UiSlider")
         rows.append({"id": base, "name": f"{title}Row", "components": [{"type": "UiRect", "fields": FULL}],
                      "children": [*skill_label(base + 1, name_key, icon, y),
+                                  {"id": base + 3, "name": "TargetLevel", "components": [
+                                      {"type": "UiText", "fields": {**rect((-330, y - 20), (200, 30)), "text": "",
+                                                                    "fontSize": 20, "alignment": 0, "color": GOLD}},
+                                      {"type": "TavrelGames.Aerowisp.UI.SliderLevelText",
+                                       "fields": {"slider": ref(base + 5, "UiSlider")}}]},
                                   {"id": base + 5, "name": "Slider", "components": [
                                       {"type": "UiSlider", "fields": {
                                           **rect((20, y), (440, 44)), "minValue": 2, "maxValue": 100,
@@ -187,23 +199,23 @@ def slider_shop():
                                           "fillColor": [1.0, 0.78, 0.3, 1]}}]},
                                   price_button(base + 10, "BuyButton", (380, y), (220, 66))]})
     fields["improveInfoText"] = ref(30, "UiText")
-    info = text(30, "Info", (0, -240), (960, 90), "", 26, wrap=True)
+    info = text(30, "Info", (0, -220), (960, 80), "", 26, wrap=True, color="#c8d2f0")
     return shop_root("CharacterImproveUi", "TavrelGames.Aerowisp.UI.CharacterImproveUI", fields, rows, [info])
 
 
 def button_shop():
     fields, rows = {"closeButton": ref(12, "UiButton")}, []
     for i, (skill, name_key, icon, explanation_key) in enumerate(SKILLS):
-        base, y = 100 + 20 * i, ROW_Y[i] - 10
+        base, y = 100 + 20 * i, BUTTON_ROW_Y[i]
         cost_field = "overehatButtonCostText" if skill == "overheat" else f"{skill}ButtonCostText"
         title = skill[0].upper() + skill[1:]
         fields[f"buy{title}ImprovementsButton"] = ref(base + 10, "UiButton")
         fields[cost_field] = ref(base + 12, "UiText")
         fields[f"{skill}ProgressInfo"] = ref(base + 5, "UiText")
         rows.append({"id": base, "name": f"{title}Row", "components": [{"type": "UiRect", "fields": FULL}],
-                     "children": [*skill_label(base + 1, name_key, icon, y + 12),
-                                  text(base + 3, "Explanation", (-160, y - 22), (560, 40), "", 18, alignment=0,
-                                       color="#c8d2f0", key=explanation_key),
+                     "children": [*skill_label(base + 1, name_key, icon, y),
+                                  text(base + 3, "Explanation", (-170, y - 36), (520, 48), "", 19, alignment=0,
+                                       color="#c8d2f0", key=explanation_key, wrap=True),
                                   text(base + 5, "Progress", (190, y), (140, 50), "0 / 0", 30, color=GOLD),
                                   price_button(base + 10, "BuyButton", (380, y), (220, 66))]})
     return shop_root("CharacterImproveUi_V2", "TavrelGames.Aerowisp.UI.CharacterImproveUI_V2", fields, rows)
@@ -233,12 +245,12 @@ def preview_scene(shop_template, shop_type):
              {"id": 2, "name": "Background", "components": [
                  {"type": "UiImage", "fields": {**FULL, "sprite": "Sprites/UI#white", "color": [0.16, 0.22, 0.38, 1]}}]},
              {"id": 3, "name": "ShopButton", "components": [
-                 {"type": "UiButton", "fields": {**rect((140, -60), (220, 64), anchor=(0, 1)),
+                 {"type": "UiButton", "fields": {**rect((170, -60), (280, 64), anchor=(0, 1)),
                                                  "sprite": "Sprites/UI#button",
                                                  "clickTargets": [ref(10)], "clickOperations": ["Open"]}}],
-              "children": [text(4, "Label", (0, 0), (200, 60), "Upgrades", 28, key="mainMenuShop"),
+              "children": [text(4, "Label", (0, 0), (260, 60), "Upgrades", 28, key="mainMenuShop"),
                            {"id": 5, "name": "Badge", "active": False, "components": [
-                               {"type": "UiImage", "fields": {**rect((106, 28), (32, 32)),
+                               {"type": "UiImage", "fields": {**rect((136, 28), (32, 32)),
                                                               "sprite": "Sprites/Shop#badge"}}]}]}]},
         {"id": 10, "template": shop_template, "overrides": [
             {"component": shop_type, "fields": {"charShopIndicator": ref(5)}}]},

@@ -107,7 +107,7 @@ void CharacterImproveUI_V2::UpdateButton(const Skill& skill) {
   if (skill.button) skill.button->interactable = belowMaximum && SavegameHandler::GetCoins() >= skill.price;
   if (skill.costText) {
     skill.costText->text = std::to_string(skill.price);
-    skill.costText->SetEnabled(belowMaximum);
+    skill.costText->gameObject().SetActive(belowMaximum);
   }
 }
 

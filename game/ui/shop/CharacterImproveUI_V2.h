@@ -22,7 +22,7 @@ class CharacterImproveUI_V2 : public TavrelGames::UI::BaseMenu {
   engine::Ref<engine::UiButton> closeButton;
 
   engine::Ref<engine::UiButton> buyHealthImprovementsButton;
-  engine::Ref<engine::UiText> healthButtonCostText;  // hidden at the maximum
+  engine::Ref<engine::UiText> healthButtonCostText;  // its object is hidden at the maximum
   engine::Ref<engine::UiText> healthProgressInfo;    // "bought / buyable"
   int32_t healthPriceNextLevelResult = 0;            // coins
 
