@@ -1,9 +1,11 @@
-// The preview scenes: each shop over a stand-in menu with the coin display and a
-// badge on the menu's upgrade button.
+// The preview scenes (each shop over a stand-in menu with the coin display and a
+// badge on the menu's upgrade button) and closing a shop by key.
 
 #include <gtest/gtest.h>
 
 #include "ShopFixture.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/InputSources.h"
 #include "engine/ui/UiText.h"
 #include "game/ui/shop/CharacterImproveUI.h"
 #include "game/ui/shop/CharacterImproveUI_V2.h"
@@ -34,6 +36,27 @@ TEST_F(ShopPreviewTest, EachPreviewShowsItsShopWithTheCoinDisplayAndTheBadge) {
     auto* coins = engine.world().FindComponentOfType<CurrencyDisplay>();
     ASSERT_NE(coins, nullptr) << scene;
     EXPECT_EQ(coins->amountText->text, "150") << scene;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace shop_test;
+
+class ShopKeysTest : public ShopFixture {};
+
+TEST_F(ShopKeysTest, ThePauseKeyClosesEitherShop) {
+  engine::ScriptedSource& keys = *engine.FindModule<engine::InputModule>()->scriptedSource();
+  for (const char* prefab : {"UI/Prefabs/CharacterImproveUi", "UI/Prefabs/CharacterImproveUi_V2"}) {
+    engine::GameObject& shop = Place(prefab);
+    engine.StepFrames(1);
+    keys.Set({}, false, true);
+    engine.StepFrames(2);
+    keys.Set({}, false, false);
+    engine.StepFrames(1);
+    EXPECT_FALSE(shop.activeSelf()) << prefab;
   }
 }
 

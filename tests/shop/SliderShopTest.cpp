@@ -69,6 +69,16 @@ class SliderShopTest : public ShopFixture {
     throw std::logic_error("unknown skill");
   }
 
+  // The level label under a row's slider.
+  std::string TargetLevel(const char* row) {
+    for (engine::GameObject* panel : Shop().gameObject().children())
+      for (engine::GameObject* child : panel->children())
+        if (child->name() == row)
+          for (engine::GameObject* widget : child->children())
+            if (widget->name() == "TargetLevel") return widget->GetComponent<engine::UiText>()->text;
+    throw std::runtime_error(std::string("no level label in ") + row);
+  }
+
   CharacterImproveUI* shop = nullptr;
 };
 
@@ -200,6 +210,7 @@ TEST_F(SliderShopTest, AFingerOnTheTrackMovesTheSliderAndShowsThatSkillsExplanat
   ui.PointerUp(right);
   EXPECT_EQ(shield.slider.value(), 100);
   EXPECT_EQ(shield.label.text, "100000");
+  EXPECT_EQ(TargetLevel("InvincibilityRow"), "Level 100");
   EXPECT_FALSE(shield.buy.interactable);
   EXPECT_EQ(Shop().improveInfoText->text, Manager::GetLocalizedValue("charImproveInvincibility"));
   EXPECT_NE(Shop().improveInfoText->text, Manager::kNotFound);
@@ -208,6 +219,19 @@ TEST_F(SliderShopTest, AFingerOnTheTrackMovesTheSliderAndShowsThatSkillsExplanat
   ui.PointerUp(left);
   EXPECT_EQ(shield.slider.value(), 2);
   EXPECT_EQ(shield.label.text, "1");
+  EXPECT_EQ(TargetLevel("InvincibilityRow"), "Level 2");
+}
+
+TEST_F(SliderShopTest, ATargetNoLongerAboveTheLevelIsNotSold) {
+  SetCoins(50000);
+  SavegameHandler::SetHealthLevel(50);
+  Row health = RowOf(Skill::Health);
+  health.slider.SetValue(80);
+  SavegameHandler::SetHealthLevel(90);  // raised in the other shop while this one was open
+  health.buy.Click();
+  EXPECT_EQ(SavegameHandler::GetCurrentHealthLevel(), 90);
+  EXPECT_EQ(SavegameHandler::GetCoins(), 50000);
+  EXPECT_EQ(health.slider.value(), 91) << "refreshed from the new level";
 }
 
 TEST_F(SliderShopTest, TheIndicatorShowsWhileAnyPurchaseIsPossible) {

@@ -136,8 +136,9 @@ def price_button(oid, name, position, size):
 
 def close_button(oid):
     return {"id": oid, "name": "CloseButton",
+            # The pause key (Escape, a gamepad's start button) closes the shop too.
             "components": [{"type": "UiButton", "fields": {**rect((420, 245), (180, 60)),
-                                                           "sprite": "Sprites/UI#button"}}],
+                                                           "sprite": "Sprites/UI#button", "shortcut": "Pause"}}],
             "children": [text(oid + 1, "Label", (0, 0), (170, 60), "Close", 28, key="menuClose")]}
 
 
