@@ -28,7 +28,7 @@ std::string LineAndColumn(const std::string& text, size_t byte) {
 
 const std::unordered_set<std::string> kObjectKeys = {"id",       "name",     "tag",   "layer",      "active",
                                                      "position", "rotation", "scale", "components", "children",
-                                                     "keepAcrossSceneLoads", "template", "overrides"};
+                                                     "keepAcrossSceneLoads", "template", "overrides", "from"};
 const std::unordered_set<std::string> kOverrideKeys = {"path", "component", "fields"};
 constexpr int kMaxTemplateNesting = 16;
 thread_local int templateNesting = 0;
@@ -45,6 +45,11 @@ GameObject* FindByPath(GameObject* root, const std::string& path) {
   return at;
 }
 const std::unordered_set<std::string> kComponentKeys = {"type", "enabled", "fields"};
+
+std::unordered_map<std::string, SceneData::Expansion>& Expansions() {
+  static std::unordered_map<std::string, SceneData::Expansion> expansions;
+  return expansions;
+}
 
 // Builds one file's objects detached, applies the fields, then adopts them.
 class Builder final : public LoadContext {
@@ -110,6 +115,8 @@ class Builder final : public LoadContext {
     if (auto name = object.find("name"); name != object.end() && name->is_string())
       text += " \"" + name->get<std::string>() + "\"";
     if (auto id = object.find("id"); id != object.end()) text += " (id " + id->dump() + ")";
+    if (auto from = object.find("from"); from != object.end() && from->is_string())
+      text += " from " + from->get<std::string>();
     return text;
   }
 
@@ -269,7 +276,13 @@ std::shared_ptr<const SceneData> SceneData::Parse(const std::string& text, std::
   }
   if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array())
     throw DataError(source + ": the file must be an object with a list \"objects\"");
+  for (const auto& [key, expansion] : Expansions())
+    if (root.contains(key)) expansion(root, source);
   return std::shared_ptr<const SceneData>(new SceneData(std::move(root), std::move(source)));
+}
+
+void SceneData::RegisterExpansion(const std::string& key, Expansion expansion) {
+  Expansions()[key] = std::move(expansion);
 }
 
 std::shared_ptr<const SceneData> SceneData::LoadResource(const std::string& path) {
