@@ -17,11 +17,13 @@
 #include "engine/core/Log.h"
 #include "engine/data/ProjectSettings.h"
 #include "game/bot/BotRun.h"
+#include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
 #include "game/session/NormalMode.h"
 
 using TavrelGames::Aerowisp::Bot::BotRun;
 using TavrelGames::Aerowisp::Data::GameHandler;
+using TavrelGames::Aerowisp::Data::SavegameHandler;
 using TavrelGames::Aerowisp::GameMode::NormalMode;
 using TavrelGames::Aerowisp::UI::LevelMode;
 
@@ -100,6 +102,16 @@ TEST(LevelScenes, EveryLevelOfTheModeTableIsListedAndEveryMapAndTileSetIsUsed) {
     EXPECT_TRUE(tileSets.count(set)) << set << " is the tile set of no map";
 }
 
+// The player the campaign expects at level n: each of health, shield and damage at
+// 2n - 1, overheat at n (the skills start at 1), and the level's difficulty n.
+void MatchPlayerToLevel(int n) {
+  SavegameHandler::SetHealthLevel(2 * n - 1);
+  SavegameHandler::SetInvincibilityLevel(2 * n - 1);
+  SavegameHandler::SetDamageLevel(2 * n - 1);
+  SavegameHandler::SetOerheatLevel(n);
+  GameHandler::selectedLevelDifficulty = n;
+}
+
 class BotPlaysLevel : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(BotPlaysLevel, AndScores) {
@@ -109,6 +121,7 @@ TEST_P(BotPlaysLevel, AndScores) {
   aw_test::InstallHeadlessGame(engine);
   auto& bot = engine.AddModule<BotRun>();
   GameHandler::SetLevelMode(mode);
+  MatchPlayerToLevel(std::stoi(level));
   aerowisp::StartScene(engine, level);
   // A death reloads the level and its rounds, so the furthest round is watched throughout.
   int furthestRound = 0;
@@ -124,6 +137,7 @@ TEST_P(BotPlaysLevel, AndScores) {
   if (mode == LevelMode::Normal && !kSanitized)
     EXPECT_GE(furthestRound, 2) << "the first boss fell and the second round began";
   GameHandler::SetLevelMode(LevelMode::Arena);
+  GameHandler::selectedLevelDifficulty = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, BotPlaysLevel, ::testing::Values("1", "2", "3", "4", "5", "6", "7", "8"));
