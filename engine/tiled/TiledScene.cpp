@@ -176,8 +176,10 @@ class Expander {
     return out;
   }
 
-  // The component type names on a template's root, following templates of templates.
-  static std::vector<std::string> TemplateComponents(const std::string& path, const std::string& where, int depth = 0) {
+  // The component type names on a template's root, following templates of templates,
+  // or on its descendant by child names separated by "/".
+  static std::vector<std::string> TemplateComponents(const std::string& path, const std::string& child,
+                                                     const std::string& where, int depth = 0) {
     if (depth > kMaxTemplateDepth) Fail(where, "templates nest too deep");
     TemplateRef ref;
     try {
@@ -185,13 +187,30 @@ class Expander {
     } catch (const DataError& e) {
       Fail(where, "unknown template \"" + path + "\" (" + e.what() + ")");
     }
-    const nlohmann::json& root = ref.data()->objects().front();
-    std::vector<std::string> names = EntryComponents(root);
-    if (auto inner = root.find("template"); inner != root.end() && inner->is_string()) {
-      auto more = TemplateComponents(inner->get<std::string>(), where, depth + 1);
-      names.insert(names.end(), more.begin(), more.end());
+    const nlohmann::json* entry = &ref.data()->objects().front();
+    if (auto inner = entry->find("template"); inner != entry->end() && inner->is_string()) {
+      if (!child.empty()) Fail(where, "the child \"" + child + "\" lies in a template of a template");
+      return TemplateComponents(inner->get<std::string>(), child, where, depth + 1);
     }
-    return names;
+    for (const std::string& name : SplitPath(child)) {
+      const nlohmann::json* found = nullptr;
+      if (auto children = entry->find("children"); children != entry->end() && children->is_array())
+        for (const auto& c : *children)
+          if (c.is_object() && c.value("name", "") == name) found = &c;
+      if (!found) Fail(where, "template \"" + path + "\" has no child \"" + child + "\"");
+      entry = found;
+    }
+    return EntryComponents(*entry);
+  }
+
+  static std::vector<std::string> SplitPath(const std::string& path) {
+    std::vector<std::string> parts;
+    for (size_t start = 0; start < path.size();) {
+      const size_t end = std::min(path.find('/', start), path.size());
+      parts.push_back(path.substr(start, end - start));
+      start = end + 1;
+    }
+    return parts;
   }
 
   static std::vector<std::string> EntryComponents(const nlohmann::json& entry) {
@@ -218,18 +237,22 @@ class Expander {
   nlohmann::json BuildObject(const TiledLayer& layer, const TiledObject& object) {
     const std::string where = ObjectPlace(layer, object);
     nlohmann::json entry;
-    std::vector<std::string> components;
     if (auto found = classes_.find(object.type); found != classes_.end()) {
       if (!found->is_object()) Fail(scene_, "map class \"" + object.type + "\" must be an object entry");
       entry = *found;
       if (entry.contains("id")) Fail(scene_, "map class \"" + object.type + "\" must not have an id");
-      components = entry.contains("template") && entry["template"].is_string()
-                       ? TemplateComponents(entry["template"].get<std::string>(), where)
-                       : EntryComponents(entry);
+      if (entry.contains("template") && !entry["template"].is_string())
+        Fail(scene_, "map class \"" + object.type + "\" names no template");
     } else {
-      components = TemplateComponents(object.type, where);
+      TemplateComponents(object.type, "", where);  // it must exist
       entry = {{"template", object.type}};
     }
+    // The components a property may name: on the template's object at a child path, or the entry's own.
+    const auto componentsAt = [&](const std::string& child, const std::string& here) {
+      if (entry.contains("template")) return TemplateComponents(entry["template"].get<std::string>(), child, here);
+      if (!child.empty()) Fail(here, "child paths need a template");
+      return EntryComponents(entry);
+    };
     const Placed& placed = byId_.at(object.id);
     entry["id"] = -object.id;
     entry["name"] = object.name.empty() ? object.type + " " + std::to_string(object.id) : object.name;
@@ -250,8 +273,12 @@ class Expander {
         }
         continue;
       }
-      const std::string component = FullComponentName(components, property.name.substr(0, dot), here);
-      SetField(entry, component, property.name.substr(dot + 1), Value(property, here));
+      const size_t slash = property.name.rfind('/', dot);
+      const std::string child = slash == std::string::npos ? "" : property.name.substr(0, slash);
+      const size_t start = slash == std::string::npos ? 0 : slash + 1;
+      const std::string component =
+          FullComponentName(componentsAt(child, here), property.name.substr(start, dot - start), here);
+      SetField(entry, child, component, property.name.substr(dot + 1), Value(property, here));
     }
     entry["position"] = std::move(position);
     return entry;
@@ -266,17 +293,19 @@ class Expander {
     return {{"object", -id}};
   }
 
-  static void SetField(nlohmann::json& entry, const std::string& component, const std::string& field,
-                       nlohmann::json value) {
+  static void SetField(nlohmann::json& entry, const std::string& child, const std::string& component,
+                       const std::string& field, nlohmann::json value) {
     if (entry.contains("template")) {
       nlohmann::json& overrides = entry["overrides"];
       if (overrides.is_null()) overrides = nlohmann::json::array();
       for (auto& o : overrides)
-        if (o.value("component", "") == component && o.value("path", "").empty()) {
+        if (o.value("component", "") == component && o.value("path", "") == child) {
           o["fields"][field] = std::move(value);
           return;
         }
-      overrides.push_back({{"component", component}, {"fields", {{field, std::move(value)}}}});
+      nlohmann::json added = {{"component", component}, {"fields", {{field, std::move(value)}}}};
+      if (!child.empty()) added["path"] = child;
+      overrides.push_back(std::move(added));
       return;
     }
     for (auto& c : entry["components"])

@@ -19,7 +19,8 @@
 //   "mapClasses" or else a template path. Points are placed where they are,
 //   rectangles and ellipses at their centre; the name is the object's. Properties
 //   "Component.field" (the component's full type name or its last part) set fields
-//   of that component on the object's root; "active" (bool), "tag", "layer" (strings)
+//   of that component on the object's root, "Child/Path/Component.field" on one of
+//   the template's descendants; "active" (bool), "tag", "layer" (strings)
 //   and "z" (number) are the object's own. An "object" property refers to that object.
 //   Objects without a type are markers: the scene reads their positions.
 // Objects are created in file order. An entry {"mapLayer": "Name"} in the scene's

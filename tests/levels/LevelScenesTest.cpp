@@ -16,6 +16,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/ProjectSettings.h"
+#include "engine/tiled/TiledMap.h"
 #include "game/bot/BotRun.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
@@ -110,6 +111,31 @@ void MatchPlayerToLevel(int n) {
   SavegameHandler::SetDamageLevel(2 * n - 1);
   SavegameHandler::SetOerheatLevel(n);
   GameHandler::selectedLevelDifficulty = n;
+}
+
+TEST(LevelScenes, PickUpsPlacedInAMapWaitForThePlayer) {
+  int checked = 0;
+  for (const std::string& scene : aw_test::ListedScenes()) {
+    const auto map = aw_test::MapOf(scene);
+    if (!map) continue;
+    engine::Engine engine(Config("aerowisp-levels-pick-ups-" + scene));
+    aw_test::InstallHeadlessGame(engine);
+    std::vector<std::string> placed;
+    for (const auto& layer : engine::TiledMap::LoadResource(*map).layers)
+      if (layer.name == "Pick-ups")
+        for (const auto& object : layer.objects) placed.push_back(object.name);
+    if (placed.empty()) continue;
+    aerowisp::StartScene(engine, scene);
+    engine.StepFrames(30 * 12);  // longer than a dropped pick-up stays
+    for (const std::string& name : placed) {
+      const auto roots = engine.world().RootObjects();
+      auto found = std::find_if(roots.begin(), roots.end(), [&](engine::GameObject* o) { return o->name() == name; });
+      ASSERT_NE(found, roots.end()) << scene << ": " << name;
+      EXPECT_TRUE((*found)->activeSelf()) << "level " << scene << ": " << name << " is gone before the player came";
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
 }
 
 class BotPlaysLevel : public ::testing::TestWithParam<std::string> {};

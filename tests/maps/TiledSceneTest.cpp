@@ -122,6 +122,26 @@ TEST(TiledScene, ObjectsArePlacedInCellsWithTheirTypeAndProperties) {
   for (const json& o : objects) EXPECT_NE(o.value("name", ""), "Start") << "an object without a type is only a marker";
 }
 
+TEST(TiledScene, APropertyWithAChildPathSetsAFieldOnTheTemplatesDescendant) {
+  engine::Engine engine(Config());
+  json small = SmallMap();
+  small["layers"][1]["objects"] = {Point(7, "Held", "Prefabs/Holder", 32, 64,
+                                         {Prop("Inside/BoxCollider.isTrigger", "bool", false)})};
+  auto data = engine::SceneData::Parse(Expand({{"objects", json::array()}}, small).dump(), "Scenes/Small.json");
+  auto roots = engine::Instantiate(engine.world(), *data);
+  engine::GameObject* inside = nullptr;
+  for (auto* root : roots)
+    if (root->name() == "Held") inside = root->FindChild("Inside");
+  ASSERT_NE(inside, nullptr);
+  EXPECT_FALSE(inside->GetComponent<engine::BoxCollider>()->isTrigger());
+
+  small["layers"][1]["objects"][0]["properties"] = {Prop("Outside/BoxCollider.isTrigger", "bool", false)};
+  const std::string error = ErrorOf([&] { Expand({{"objects", json::array()}}, small); });
+  EXPECT_NE(error.find("object 7 \"Held\", property \"Outside/BoxCollider.isTrigger\": template \"Prefabs/Holder\" has no child \"Outside\""),
+            std::string::npos)
+      << error;
+}
+
 TEST(TiledScene, TileLayersBecomeTileLayersWithTheTileSetsSprites) {
   engine::Engine engine(Config());
   json small = SmallMap();

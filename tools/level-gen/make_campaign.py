@@ -10,6 +10,8 @@ map; docs/levels/README.md has the recipe."""
 
 import json
 import os
+import shutil
+import subprocess
 
 from tmj import CRATE, DIRT, GROUND, LEDGE, WALL, Map
 
@@ -55,7 +57,7 @@ LEVELS = {
         wood_traps=[(24, FLOOR_TOP), (60, FLOOR_TOP), (100, FLOOR_TOP), (76, 30)],
         canon_plants=[], thorns=[],
         crates=[(50, 51, 38, 40), (104, 106, FLOOR_TOP, FLOOR_TOP + 1)],
-        pickups=[(50.5, 41.5, "HealthPickUp"), (105, FLOOR_TOP + 2.5, "CoinPickUp")],
+        pickups=[(51, 38, "HealthPickUp"), (105.5, FLOOR_TOP, "CoinPickUp")],
         spawns=[(14, FLOOR_TOP, ["AlienCreatureAI"]), (70, FLOOR_TOP, ["AlienCreatureAI"]),
                 (110, FLOOR_TOP, ["AlienCreatureAI"]), (40, 20, ["AlienCreatureAI"]), (96, 20, ["AlienCreatureAI"]),
                 (30, 28, ["AlienCreatureAI"])],
@@ -72,7 +74,7 @@ LEVELS = {
         hanging=[(26, 28, 40, 57), (100, 102, 44, 57), (60, 62, 50, 57)],
         wood_traps=[(40, FLOOR_TOP)], canon_plants=[(70, 16), (20, 32), (104, 36)], thorns=[],
         crates=[(112, 113, FLOOR_TOP, FLOOR_TOP + 6), (46, 48, 42, 43)],
-        pickups=[(122, FLOOR_TOP + 1, "ShootPickUp"), (47, 44.5, "InvinciblePickUp")],
+        pickups=[(113, FLOOR_TOP, "ShootPickUp"), (47.5, 42, "InvinciblePickUp")],
         spawns=[(10, FLOOR_TOP, ["AlienCreature2"]), (44, FLOOR_TOP, ["AlienCreature2"]),
                 (84, FLOOR_TOP, ["AlienCreature2"]), (120, FLOOR_TOP, ["AlienCreature2"]),
                 (40, 22, ["AlienCreature2"]), (96, 22, ["AlienCreature2"]),
@@ -96,7 +98,7 @@ LEVELS = {
         canon_plants=[(84, 18), (116, 26)],
         thorns=[(12, 4.36), (30, 10.36), (60, 57.376)],
         crates=[(118, 119, 47, 51), (2, 5, 36, 37)],
-        pickups=[(124, 48.5, "HealthPickUp"), (132, 48.5, "ShootPickUp"), (140, 48.5, "CoinPickUp")],
+        pickups=[(124, 48, "HealthPickUp"), (132, 48, "ShootPickUp"), (140, 48, "CoinPickUp"), (4, 36, "CoinPickUp")],
         spawns=[(20, FLOOR_TOP, ["AlienCreatureAI"]), (80, FLOOR_TOP, ["AlienCharacter4"]),
                 (140, FLOOR_TOP, ["AlienCreatureAI", "AlienCharacter4"]), (50, 26, ["AlienCreatureAI"]),
                 (110, 26, ["AlienCharacter4"]), (36, 38, ["AlienCharacter4"]), (96, 42, ["AlienCreatureAI"])],
@@ -119,8 +121,8 @@ LEVELS = {
         wood_traps=[(60, FLOOR_TOP), (140, FLOOR_TOP), (210, FLOOR_TOP), (260, FLOOR_TOP)],
         canon_plants=[(100, 14), (176, 16), (250, 16)], thorns=[],
         crates=[(300, 301, 21, 57), (306, 307, FLOOR_TOP, FLOOR_TOP + 10)],
-        pickups=[(310, FLOOR_TOP + 1, "CoinPickUp"), (312, FLOOR_TOP + 1, "CoinPickUp"),
-                 (314, FLOOR_TOP + 1, "HealthPickUp"), (312, FLOOR_TOP + 4, "ShootPickUp")],
+        pickups=[(310, FLOOR_TOP, "CoinPickUp"), (312, FLOOR_TOP, "CoinPickUp"),
+                 (314, FLOOR_TOP, "HealthPickUp"), (312, FLOOR_TOP + 3, "ShootPickUp")],
         spawns=[(6, FLOOR_TOP, ["LaserFlea"]), (8, 30, ["StupidFly"]), (30, FLOOR_TOP, ["AlienCreatureAI"])],
         spawn_settings=lambda index: {"timeToSpawnObject": 6.0 - index, "maximumEnemySpwansAtOnce": 3,
                                       "spawnOnPoints": False},
@@ -142,7 +144,7 @@ LEVELS = {
         wood_traps=[(52, 16), (116, 16)], canon_plants=[(84, 20), (44, 30)],
         thorns=[(14, 4.36), (116, 4.32), (40, 57.376)],
         crates=[(128, 129, FLOOR_TOP, FLOOR_TOP + 8), (56, 58, 46, 47)],
-        pickups=[(132, FLOOR_TOP + 1, "InvinciblePickUp"), (57, 48.5, "HealthPickUp")],
+        pickups=[(129, FLOOR_TOP, "InvinciblePickUp"), (57.5, 46, "HealthPickUp")],
         spawns=[(30, FLOOR_TOP, ["AlienCreature2"]), (96, FLOOR_TOP, ["AlienCreature2", "AlienCreatureAI"]),
                 (36, 30, ["AlienCreatureAI"]), (100, 32, ["AlienCreature2"]),
                 (20, 40, ["PlayerFollowFly"]), (60, 36, ["AlienFly", "PlayerFollowFly"]),
@@ -167,7 +169,7 @@ LEVELS = {
         # The halls' walls are crates in three places: short cuts for a player who shoots them.
         crates=[(36, 37, FLOOR_TOP, 9), (36, 37, 32, 37), (122, 123, FLOOR_TOP, 9), (122, 123, 32, 37),
                 (78, 82, 40, 44)],
-        pickups=[(80, 41.5, "ShootPickUp"), (19, 48.5, "HealthPickUp"), (141, 48.5, "InvinciblePickUp")],
+        pickups=[(80.5, 40, "ShootPickUp"), (19, 48, "HealthPickUp"), (141, 48, "InvinciblePickUp")],
         spawns=[(16, FLOOR_TOP, ["AlienCreatureAI"]), (144, FLOOR_TOP, ["AlienCreature2"]),
                 (60, 24, ["AlienCharacter4"]), (100, 24, ["LaserFlea"]), (20, 16, ["AlienCreature2"]),
                 (140, 16, ["AlienCharacter4", "AlienCreatureAI"]), (80, FLOOR_TOP, ["LaserFlea", "AlienCreature2"])],
@@ -185,15 +187,15 @@ LEVELS = {
     8: dict(
         name="Gauntlet", width=300, sky="#d06a5a",
         ledges=[(44, 60, 14), (70, 86, 22), (96, 112, 14), (124, 146, 24), (156, 176, 32), (186, 206, 22),
-                (216, 236, 30), (246, 266, 38), (276, 296, 46), THORN_LEDGE],
+                (216, 236, 30), (246, 266, 38), (276, 297, 46), THORN_LEDGE],
         pillars=[(64, 66, FLOOR_TOP, 14), (150, 152, FLOOR_TOP, 20), (212, 214, FLOOR_TOP, 20),
                  (270, 271, FLOOR_TOP, 36)],
         hanging=[(100, 102, 36, 57), (180, 182, 44, 57), (240, 242, 48, 57)],
         wood_traps=[(80, FLOOR_TOP), (130, 26), (196, 24), (226, 32)],
         canon_plants=[(104, 16), (166, 34), (256, 40)],
         thorns=[(8, 4.36), (116, 4.32), (24, 10.36), (70, 57.376)],
-        crates=[(270, 271, 37, 45), (286, 287, 48, 56)],
-        pickups=[(290, 48.5, "CoinPickUp"), (292, 48.5, "CoinPickUp"), (294, 48.5, "HealthPickUp")],
+        crates=[(270, 271, 37, 45), (286, 287, 48, 57)],
+        pickups=[(290, 48, "CoinPickUp"), (292, 48, "CoinPickUp"), (294, 48, "HealthPickUp")],
         spawns=[(6, FLOOR_TOP, ["AlienCreatureAI", "AlienCreature2"]), (8, 30, ["PlayerFollowFly", "AlienFly"]),
                 (30, 12, ["LaserFlea"]), (6, 46, ["StupidFly"]), (20, FLOOR_TOP, ["AlienCharacter4"]),
                 (40, 40, ["AlienFly", "StupidFly"])],
@@ -256,7 +258,9 @@ def make_map(level):
     if level.get("pickups"):
         pickups = m.object_layer("Pick-ups")
         for index, (x, y, kind) in enumerate(level["pickups"]):
-            m.point(pickups, "Prefabs/" + kind, x, y, "%s %d" % (kind, index + 1))
+            # Placed pick-ups wait for the player; dropped ones leave after a while.
+            m.point(pickups, "Prefabs/" + kind, x, y, "%s %d" % (kind, index + 1),
+                    {"Collectable/DropableItem.shouldDisapperAfterTime": False})
 
     # Creatures turn at the ends of every ledge and at the floor's walls and pillars.
     turns = m.object_layer("Turn Arounds")
@@ -385,7 +389,11 @@ def main():
     for number, level in LEVELS.items():
         m = make_map(level)
         m.properties.update(level.get("rounds", {}))
-        m.write(os.path.join(ASSETS, "Maps", "%d.tmj" % number))
+        path = os.path.join(ASSETS, "Maps", "%d.tmj" % number)
+        m.write(path)
+        if shutil.which("tiled"):  # the editor's own layout of the file, as a save in Tiled gives it
+            subprocess.run(["tiled", "--export-map", "json", path, path], check=True, capture_output=True,
+                           env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
         with open(os.path.join(ASSETS, "Scenes", "%d.json" % number), "w") as f:
             json.dump(make_scene(number, level), f, indent=1)
             f.write("\n")
