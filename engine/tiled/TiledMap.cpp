@@ -94,10 +94,12 @@ void ReadTileLayer(const nlohmann::json& layer, const TiledMap& map, TiledLayer&
   for (size_t i = 0; i < data.size(); ++i) {
     if (!data[i].is_number_unsigned()) at.Fail("tile ids must be whole numbers");
     const uint32_t gid = data[i].get<uint32_t>();
-    const int column = static_cast<int>(i % map.width), row = static_cast<int>(i / map.width);
-    const std::string cell = "cell (" + std::to_string(column) + ", " + std::to_string(map.height - 1 - row) + ")";
-    if (gid & kFlipFlags) at.Fail(cell + ": flipped or rotated tiles are not supported");
-    if (gid != 0 && !map.tiles.count(gid)) at.Fail(cell + ": unknown tile id " + std::to_string(gid));
+    const auto cell = [&] {
+      const size_t column = i % map.width, row = i / map.width;
+      return "cell (" + std::to_string(column) + ", " + std::to_string(map.height - 1 - row) + ")";
+    };
+    if (gid & kFlipFlags) at.Fail(cell() + ": flipped or rotated tiles are not supported");
+    if (gid != 0 && !map.tiles.count(gid)) at.Fail(cell() + ": unknown tile id " + std::to_string(gid));
     out.cells.push_back(gid);
   }
 }
@@ -155,6 +157,16 @@ const TiledProperty* FindProperty(const TiledProperties& properties, const std::
 
 TiledMap TiledMap::Parse(const std::string& text, const std::string& source,
                          const std::function<std::string(const std::string&)>& readTileSet) {
+  try {
+    return ParseChecked(text, source, readTileSet);
+  } catch (const nlohmann::json::exception& e) {
+    // A value of a type the checks above did not expect.
+    throw DataError(source + ": " + e.what());
+  }
+}
+
+TiledMap TiledMap::ParseChecked(const std::string& text, const std::string& source,
+                                const std::function<std::string(const std::string&)>& readTileSet) {
   const Place at(source);
   nlohmann::json root;
   try {

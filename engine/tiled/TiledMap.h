@@ -63,6 +63,10 @@ struct TiledMap {
   // `readTileSet` returns the text of a tile set named relative to the map's folder.
   static TiledMap Parse(const std::string& text, const std::string& source,
                         const std::function<std::string(const std::string& relativePath)>& readTileSet);
+
+ private:
+  static TiledMap ParseChecked(const std::string& text, const std::string& source,
+                               const std::function<std::string(const std::string& relativePath)>& readTileSet);
 };
 
 }  // namespace engine

@@ -380,7 +380,12 @@ class Expander {
 }  // namespace
 
 void ExpandMapScene(nlohmann::json& sceneRoot, const TiledMap& map, const std::string& sceneSource) {
-  Expander(sceneRoot, map, sceneSource).Run();
+  try {
+    Expander(sceneRoot, map, sceneSource).Run();
+  } catch (const nlohmann::json::exception& e) {
+    // A scene value of a type the checks did not expect (a class's component type that is no text).
+    throw DataError(sceneSource + ": " + e.what());
+  }
 }
 
 void RegisterTiledMaps() {

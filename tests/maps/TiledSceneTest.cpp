@@ -238,6 +238,8 @@ TEST(TiledScene, BadMapsAreRejectedNamingWhatIsWrong) {
        "object 7 \"Box A\": only points, rectangles and ellipses are supported"},
       {"isometric map", [](json& m) { m["orientation"] = "isometric"; }, "only orthogonal maps are supported"},
       {"not JSON", [](json& m) { m = "{"; }, "this is not a Tiled map"},
+      {"orientation of the wrong type", [](json& m) { m["orientation"] = 5; }, "type must be string"},
+      {"point flag of the wrong type", [&](json& m) { objects(m)[0]["point"] = "yes"; }, "type must be boolean"},
   };
   for (const Case& c : cases) {
     json map = SmallMap();
@@ -262,6 +264,18 @@ TEST(TiledScene, BadPlaceholdersNameTheSceneAndTheName) {
     const std::string error = ErrorOf([&] { Expand(scene, SmallMap()); });
     EXPECT_NE(error.find("Scenes/Small.json"), std::string::npos) << error;
     EXPECT_NE(error.find(expected), std::string::npos) << placeholder << ": " << error;
+  }
+}
+
+TEST(TiledScene, AMalformedMapClassIsAnErrorOfTheScene) {
+  engine::Engine engine(Config());
+  json small = SmallMap();
+  small["layers"][1]["objects"][0]["type"] = "Odd";
+  for (const char* odd : {R"({"template": "Prefabs/Marker", "overrides": [{"component": 5, "fields": {}}]})",
+                          R"({"template": "Prefabs/Marker", "overrides": "none"})", R"({"template": 7})", R"([1])"}) {
+    json scene = {{"mapClasses", {{"Odd", json::parse(odd)}}}, {"objects", json::array()}};
+    const std::string error = ErrorOf([&] { Expand(scene, small); });
+    EXPECT_EQ(error.rfind("Scenes/Small.json: ", 0), 0u) << odd << ": " << error;
   }
 }
 
