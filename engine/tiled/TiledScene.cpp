@@ -135,11 +135,19 @@ class Expander {
         if (property.type != "string") Fail(where + ", property \"components\"", "must be a text");
         for (const std::string& type : SplitList(property.value.get<std::string>()))
           components.push_back({{"type", type}});
-      } else {
-        Fail(where, "unknown layer property \"" + property.name + "\" (tag, layer or components)");
+      } else if (property.name.find('.') == std::string::npos) {
+        Fail(where, "unknown layer property \"" + property.name + "\" (tag, layer, components or Component.field)");
       }
     }
     object["components"] = std::move(components);
+    // Fields of the layer's components, once every component is known.
+    for (const TiledProperty& property : layer.properties) {
+      const size_t dot = property.name.rfind('.');
+      if (dot == std::string::npos || property.name == "components") continue;
+      const std::string here = where + ", property \"" + property.name + "\"";
+      const std::string type = FullComponentName(EntryComponents(object), property.name.substr(0, dot), here);
+      SetField(object, "", type, property.name.substr(dot + 1), Value(property, here));
+    }
     return object;
   }
 
@@ -285,6 +293,11 @@ class Expander {
   }
 
   nlohmann::json Value(const TiledProperty& property, const std::string& where) const {
+    if (property.type == "color") {
+      // The editor writes #aarrggbb; scene data reads #rrggbbaa.
+      const std::string text = property.value.get<std::string>();
+      return text.size() == 9 && text[0] == '#' ? "#" + text.substr(3) + text.substr(1, 2) : text;
+    }
     if (property.type != "object") return property.value;
     const int id = property.value.get<int>();
     if (id == 0) return nullptr;  // the editor's "no object"

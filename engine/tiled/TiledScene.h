@@ -13,15 +13,17 @@
 // - Tile layers become children of one object named "Map" with an Engine.Tiles.Grid:
 //   each gets a tile layer, its tiles, a collision shape and a renderer. A tile of a tile
 //   set names a sprite ("sprite", string; "blocks", bool, default true) or a tile asset
-//   ("tile", string). Layer properties: "tag", "layer", and "components" (type names
-//   separated by commas, added after the tile components).
+//   ("tile", string). Layer properties: "tag", "layer", "components" (type names
+//   separated by commas, added after the tile components) and "Component.field"
+//   for fields of the layer's components ("TileLayerRenderer.color" tints it).
 // - Objects of object layers: the object's type names an entry of the scene's
 //   "mapClasses" or else a template path. Points are placed where they are,
 //   rectangles and ellipses at their centre; the name is the object's. Properties
 //   "Component.field" (the component's full type name or its last part) set fields
 //   of that component on the object's root, "Child/Path/Component.field" on one of
 //   the template's descendants; "active" (bool), "tag", "layer" (strings)
-//   and "z" (number) are the object's own. An "object" property refers to that object.
+//   and "z" (number) are the object's own. An "object" property refers to that object;
+//   a "color" property (#aarrggbb in the editor) becomes #rrggbbaa.
 //   Objects without a type are markers: the scene reads their positions.
 // Objects are created in file order. An entry {"mapLayer": "Name"} in the scene's
 // objects puts that layer's objects there; the other layers follow the scene's objects.

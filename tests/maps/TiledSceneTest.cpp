@@ -146,6 +146,7 @@ TEST(TiledScene, TileLayersBecomeTileLayersWithTheTileSetsSprites) {
   engine::Engine engine(Config());
   json small = SmallMap();
   small["layers"].erase(1);  // the boxes' wrong field type is another test's business
+  small["layers"][0]["properties"].push_back(Prop("TileLayerRenderer.color", "color", "#80ff0000"));
   auto data = engine::SceneData::Parse(Expand({{"objects", json::array()}}, small).dump(), "Scenes/Small.json");
   auto roots = engine::Instantiate(engine.world(), *data);
   auto* ground = roots.front()->FindChild("Ground");
@@ -158,6 +159,10 @@ TEST(TiledScene, TileLayersBecomeTileLayersWithTheTileSetsSprites) {
   EXPECT_TRUE(layer->BlocksAt({3, 0, 0}));
   EXPECT_EQ(layer->SpritePathAt({0, 1, 0}), "Sprites/Cells#grass");
   EXPECT_FALSE(layer->BlocksAt({0, 1, 0}));
+  const engine::Color tint = ground->GetComponent<engine::TileLayerRenderer>()->color;
+  EXPECT_FLOAT_EQ(tint.r, 1.0f) << "the editor's #aarrggbb";
+  EXPECT_FLOAT_EQ(tint.g, 0.0f);
+  EXPECT_NEAR(tint.a, 0.5f, 0.01f);
 }
 
 TEST(TiledScene, PlaceholdersAreFilledFromTheMap) {

@@ -6,14 +6,14 @@ A level's place lives in its map: edit it in Tiled (File > Open assets/Maps/N.tm
 and keep the editor's file. This script is for laying out a new level from
 rectangles; running it again overwrites the maps of the levels it knows. The
 scene holds what is not a place (camera, interface, pools, rounds) and names the
-map; docs/levels/README.md has the recipe."""
+map; docs/levels/adding-levels.md has the recipe."""
 
 import json
 import os
 import shutil
 import subprocess
 
-from tmj import CRATE, DIRT, GROUND, LEDGE, WALL, Map
+from tmj import CRATE, DIRT, GROUND, LEDGE, WALL, Color, Map
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, "..", "..", "assets")
@@ -50,7 +50,7 @@ LEVELS = {
 
     # Level 2: a low, narrow valley; the walking creature alone, and wood traps.
     2: dict(
-        name="Burrow Valley", width=124, sky="#9fd8c8",
+        tint="#ffd8f0c8", name="Burrow Valley", width=124, sky="#9fd8c8",
         ledges=[(10, 28, 12), (36, 56, 18), (64, 84, 12), (92, 112, 18), (20, 44, 26), (70, 100, 28), (46, 66, 36)],
         pillars=[(32, 33, FLOOR_TOP, 7), (88, 89, FLOOR_TOP, 7)],
         hanging=[(56, 58, 44, 57)],
@@ -68,7 +68,7 @@ LEVELS = {
     # Level 3, Intervall: a cave hall; waves of crawlers and flies come when the score
     # passes each step, with a break between them; cannon plants guard the ledges.
     3: dict(
-        name="Echo Cave", width=130, sky="#3c4a6e",
+        tint="#ffa8b4d8", name="Echo Cave", width=130, sky="#3c4a6e",
         ledges=[(6, 24, 14), (34, 52, 20), (62, 80, 14), (90, 110, 20), (14, 38, 30), (80, 116, 34), (44, 70, 40)],
         pillars=[(56, 58, FLOOR_TOP, 9)],
         hanging=[(26, 28, 40, 57), (100, 102, 44, 57), (60, 62, 50, 57)],
@@ -89,7 +89,7 @@ LEVELS = {
     # Level 4, Normal: the ridge; jumpers join the walkers, a boss ends each round,
     # and a crate wall hides the way to a high shelf with pick-ups.
     4: dict(
-        name="Thorn Ridge", width=150, sky="#f0c890",
+        tint="#fff0d8b0", name="Thorn Ridge", width=150, sky="#f0c890",
         ledges=[(12, 30, 16), (42, 60, 24), (72, 92, 16), (102, 126, 24), (24, 50, 36), (80, 110, 40),
                 (120, 144, 46), THORN_LEDGE],
         pillars=[(66, 68, FLOOR_TOP, 11), (130, 132, FLOOR_TOP, 9)],
@@ -112,7 +112,7 @@ LEVELS = {
     # Level 5, Escape: a long canyon from left to right; creatures follow from behind
     # as the player passes the spawn points, and a crate wall seals the hoard at the end.
     5: dict(
-        name="Long Canyon", width=320, sky="#e8a070",
+        tint="#fff0c0a0", name="Long Canyon", width=320, sky="#e8a070",
         ledges=[(20, 40, 12), (56, 76, 18), (92, 112, 12), (128, 150, 20), (166, 186, 14), (204, 224, 22),
                 (240, 262, 14), (276, 296, 20), (40, 70, 30), (140, 180, 32), (230, 270, 34)],
         pillars=[(84, 86, FLOOR_TOP, 12), (158, 160, FLOOR_TOP, 10), (232, 234, FLOOR_TOP, 12),
@@ -136,7 +136,7 @@ LEVELS = {
     # Level 6, Intervall: the hive; the follower fly arrives, waves mix every flier
     # with crawlers, thorns line the floor.
     6: dict(
-        name="Hive", width=136, sky="#b07ad0",
+        tint="#ffdcc0f0", name="Hive", width=136, sky="#b07ad0",
         ledges=[(10, 26, 18), (44, 60, 14), (76, 92, 18), (102, 124, 14), (26, 52, 28), (80, 110, 30),
                 (40, 70, 44), (96, 126, 44), THORN_LEDGE],
         pillars=[(64, 65, FLOOR_TOP, 8)],
@@ -159,7 +159,7 @@ LEVELS = {
     # Level 7, Normal: the fortress; crate walls split the halls (shoot through for short
     # cuts), every ground kind and the crawler boss, three rounds that toughen the enemies.
     7: dict(
-        name="Crate Fortress", width=160, sky="#8c9cb0",
+        tint="#ffc8d0dc", name="Crate Fortress", width=160, sky="#8c9cb0",
         ledges=[(8, 30, 14), (8, 30, 30), (8, 30, 46), (130, 152, 14), (130, 152, 30), (130, 152, 46),
                 (44, 116, 22), (52, 108, 38)],
         pillars=[(36, 37, FLOOR_TOP, 57), (122, 123, FLOOR_TOP, 57)],
@@ -185,7 +185,7 @@ LEVELS = {
     # Level 8, Escape: the gauntlet; every kind at once on a long climb to the far end,
     # creatures in pursuit, thorns and plants on the way.
     8: dict(
-        name="Gauntlet", width=300, sky="#d06a5a",
+        tint="#fff0b0a8", name="Gauntlet", width=300, sky="#d06a5a",
         ledges=[(44, 60, 14), (70, 86, 22), (96, 112, 14), (124, 146, 24), (156, 176, 32), (186, 206, 22),
                 (216, 236, 30), (246, 266, 38), (276, 297, 46), THORN_LEDGE],
         pillars=[(64, 66, FLOOR_TOP, 14), (150, 152, FLOOR_TOP, 20), (212, 214, FLOOR_TOP, 20),
@@ -217,6 +217,8 @@ def make_map(level):
     width = level["width"]
     m = Map(width, HEIGHT, {"name": level["name"]})
     tiles = m.tile_layer("Tiles", {"tag": "Ground", "layer": "Ground"})
+    if "tint" in level:
+        tiles["properties"]["TileLayerRenderer.color"] = Color(level["tint"])
     m.fill(tiles, 0, 0, width - 1, FLOOR_TOP - 2, DIRT)
     m.fill(tiles, 0, FLOOR_TOP - 1, width - 1, FLOOR_TOP - 1, GROUND)
     m.fill(tiles, 0, HEIGHT - 2, width - 1, HEIGHT - 1, WALL)

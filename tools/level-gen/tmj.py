@@ -8,8 +8,14 @@ TILE_PIXELS = 32
 GROUND, DIRT, WALL, LEDGE, CRATE = 0, 1, 2, 3, 4
 
 
+class Color(str):
+    """A colour property, "#aarrggbb" as the editor writes it."""
+
+
 def prop(name, value):
-    if isinstance(value, bool):
+    if isinstance(value, Color):
+        kind = "color"
+    elif isinstance(value, bool):
         kind = "bool"
     elif isinstance(value, int):
         kind = "int"
