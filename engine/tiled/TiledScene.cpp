@@ -343,7 +343,9 @@ class Expander {
     }
     if (!value.is_object()) return;
     if (value.size() == 1) {
-      const auto& [key, argument] = *value.items().begin();
+      const auto only = value.begin();
+      const std::string key = only.key();
+      const nlohmann::json& argument = only.value();
       if (key == "mapSize") {
         value = {map_.width, map_.height};
         return;
