@@ -1,6 +1,5 @@
 #include "engine/tiled/TiledScene.h"
 
-#include <cmath>
 #include <map>
 #include <set>
 
@@ -17,7 +16,6 @@ constexpr int kMaxTemplateDepth = 16;
 
 struct Placed {
   int id = 0;
-  std::string layer;
   double x = 0, y = 0;
   bool built = false;  // has a type, so it is an object of the scene
 };
@@ -80,7 +78,7 @@ class Expander {
     for (const TiledLayer& layer : map_.layers) {
       if (layer.kind != TiledLayer::Kind::Objects) continue;
       for (const TiledObject& object : layer.objects) {
-        Placed placed{object.id, layer.name, object.x, object.y, !object.type.empty()};
+        Placed placed{object.id, object.x, object.y, !object.type.empty()};
         if (!object.point) {
           placed.x += object.width / 2;
           placed.y += object.height / 2;
