@@ -40,6 +40,12 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& argu
       auto text = value();
       if (!text || (*text != "english" && *text != "german")) return option + " needs english or german";
       out.language = *text;
+    } else if (option == "--mode") {
+      static constexpr const char* kModes[] = {"Arena", "Intervall", "Normal", "Escape"};
+      auto text = value();
+      for (int m = 0; text && m < 4; ++m)
+        if (*text == kModes[m]) out.mode = m;
+      if (!out.mode) return option + " needs Arena, Intervall, Normal or Escape";
     } else if (option == "--frames" || option == "--seed" || option == "--at-frame") {
       auto text = value();
       auto number = text ? ParseNumber(*text) : std::nullopt;
@@ -59,6 +65,7 @@ const char* UsageText() {
          "  --headless         run without window or sound (fixed 1/30 s frames)\n"
          "  --scene NAME       start in scene NAME instead of the first scene\n"
          "  --frames N         stop after N frames\n"
+         "  --mode MODE        play the level in Arena, Intervall, Normal or Escape mode (default Arena)\n"
          "  --bot              let the bot play a level (retries after each death) and print a summary;\n"
          "                     without --scene it plays level 1\n"
          "  --no-render        with --headless: draw nothing (for measurements)\n"

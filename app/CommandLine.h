@@ -19,6 +19,7 @@ struct CommandLine {
   uint64_t seed = 0;
   std::optional<std::string> dataDir;   // persistent data folder
   std::optional<std::string> apiBase;   // web API base URL
+  std::optional<int> mode;              // level mode by number (Arena 0, Intervall 1, Normal 2, Escape 3)
   std::optional<std::string> language;  // "english" or "german" in place of the device's language
   std::optional<std::string> screenshot;  // PNG written at frame `screenshotFrame`
   uint64_t screenshotFrame = 1;

@@ -18,6 +18,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/TileLayerRenderer.h"
+#include "engine/tiled/TiledScene.h"
 #include "engine/tiles/TileTypes.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiRegistry.h"
@@ -47,6 +48,7 @@ void RegisterTypes() {
   engine::TypeRegistry& registry = engine::TypeRegistry::Global();
   engine::RegisterPhysicsTypes(registry);
   engine::RegisterTileTypes(registry);
+  engine::RegisterTiledMaps();
   engine::RegisterNavTypes(registry);
   engine::RegisterCameraTypes(registry);
   engine::RegisterRenderTypes(registry);

@@ -15,6 +15,7 @@
 #include "engine/data/ProjectSettings.h"
 #include "engine/time/Time.h"
 #include "game/bot/BotRun.h"
+#include "game/session/GameHandler.h"
 
 int main(int argc, char** argv) {
   aerowisp::CommandLine options;
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
     const std::string first = aerowisp::FirstScene(options, scenes);
     if (first.empty()) throw engine::DataError("the project settings list no scene to start with");
     auto* bot = options.bot ? &engine.AddModule<TavrelGames::Aerowisp::Bot::BotRun>() : nullptr;
+    if (options.mode)
+      TavrelGames::Aerowisp::Data::GameHandler::SetLevelMode(static_cast<TavrelGames::Aerowisp::UI::LevelMode>(*options.mode));
     aerowisp::StartScene(engine, first);
     engine::Log::Info("Running scene \"" + first + "\"" + (options.headless ? " headless" : ""));
     engine.Run(options.frames);

@@ -16,7 +16,7 @@ namespace {
 
 const std::unordered_set<std::string> kObjectKeys = {"id",       "name",     "tag",   "layer",      "active",
                                                      "position", "rotation", "scale", "components", "children",
-                                                     "keepAcrossSceneLoads", "template", "overrides"};
+                                                     "keepAcrossSceneLoads", "template", "overrides", "from"};
 const std::unordered_set<std::string> kOverrideKeys = {"path", "component", "fields"};
 
 // Objects built inside one another: children, template copies, and copies made while a
@@ -54,6 +54,11 @@ GameObject* FindByPath(GameObject* root, const std::string& path) {
   return at;
 }
 const std::unordered_set<std::string> kComponentKeys = {"type", "enabled", "fields"};
+
+std::unordered_map<std::string, SceneData::Expansion>& Expansions() {
+  static std::unordered_map<std::string, SceneData::Expansion> expansions;
+  return expansions;
+}
 
 // Builds one file's objects detached, applies the fields, then adopts them.
 class Builder final : public LoadContext {
@@ -134,6 +139,8 @@ class Builder final : public LoadContext {
     if (auto name = object.find("name"); name != object.end() && name->is_string())
       text += " \"" + name->get<std::string>() + "\"";
     if (auto id = object.find("id"); id != object.end()) text += " (id " + id->dump() + ")";
+    if (auto from = object.find("from"); from != object.end() && from->is_string())
+      text += " from " + from->get<std::string>();
     return text;
   }
 
@@ -292,7 +299,13 @@ std::shared_ptr<const SceneData> SceneData::Parse(const std::string& text, std::
   nlohmann::json root = ParseDataJson(text, source);
   if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array())
     throw DataError(source + ": the file must be an object with a list \"objects\"");
+  for (const auto& [key, expansion] : Expansions())
+    if (root.contains(key)) expansion(root, source);
   return std::shared_ptr<const SceneData>(new SceneData(std::move(root), std::move(source)));
+}
+
+void SceneData::RegisterExpansion(const std::string& key, Expansion expansion) {
+  Expansions()[key] = std::move(expansion);
 }
 
 std::shared_ptr<const SceneData> SceneData::LoadResource(const std::string& path) {

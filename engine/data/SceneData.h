@@ -12,7 +12,11 @@
 // reference to the new copies. An object entry may instead be a copy of a template:
 // {"id": 5, "template": "Prefabs/Player", "position": [2, 4], "overrides": [{"path": "Muzzle",
 //  "component": "Dotted.TypeName", "fields": {...}}]}; its overrides may refer to the scene.
+// An object may say where it came from ("from": "Maps/1.tmj, layer \"Spawns\"") so that
+// errors about it name its origin. Other top-level keys belong to registered expansions
+// (engine/tiled's "map"), which add objects to the file before it is built.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +38,11 @@ class SceneData {
   static std::shared_ptr<const SceneData> Parse(const std::string& text, std::string source);
   // A packaged scene or template by path without extension ("Scenes/1", "Prefabs/PlayerBullet").
   static std::shared_ptr<const SceneData> LoadResource(const std::string& path);
+
+  // Rewrites a parsed file that has the top-level `key` (adding objects, filling in
+  // placeholders); throws DataError. Registered at start-up, before any scene loads.
+  using Expansion = std::function<void(nlohmann::json& root, const std::string& source)>;
+  static void RegisterExpansion(const std::string& key, Expansion expansion);
 
   const std::string& source() const { return source_; }
   const nlohmann::json& objects() const { return root_["objects"]; }

@@ -49,10 +49,23 @@ TEST(CommandLine, StartsInTheStartSceneUnlessASceneOrTheBotSaysOtherwise) {
   EXPECT_EQ(aerowisp::FirstScene(CommandLine{}, {}), "") << "no scene list, nothing to start";
 }
 
+TEST(CommandLine, ChoosesEachLevelMode) {
+  const std::pair<const char*, int> modes[] = {{"Arena", 0}, {"Intervall", 1}, {"Normal", 2}, {"Escape", 3}};
+  for (const auto& [name, number] : modes) {
+    CommandLine c;
+    EXPECT_FALSE(ParseCommandLine({"--mode", name}, c));
+    EXPECT_EQ(c.mode, number) << name;
+  }
+  CommandLine c;
+  EXPECT_FALSE(ParseCommandLine({}, c));
+  EXPECT_FALSE(c.mode.has_value()) << "the mode level selection chose unless asked";
+}
+
 TEST(CommandLine, BadUsageIsAnError) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frames"}, {"--frames", "-3"}, {"--frames", "12x"}, {"--seed", ""}, {"--scene"}, {"--fly"},
-      {"--language"}, {"--language", "french"}, {"--language", "German"}};
+      {"--language"}, {"--language", "french"}, {"--language", "German"},
+      {"--mode"}, {"--mode", "normal"}, {"--mode", "2"}};
   for (const auto& arguments : bad) {
     CommandLine c;
     EXPECT_TRUE(ParseCommandLine(arguments, c).has_value()) << arguments.front();

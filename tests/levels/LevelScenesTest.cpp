@@ -1,0 +1,169 @@
+// The campaign's scenes as the game loads them: every listed scene loads cleanly,
+// every map is some level's, and the bot scores in every level it plays.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "HeadlessGame.h"
+#include "LevelFiles.h"
+#include "TestFolder.h"
+#include "app/RegisterTypes.h"
+#include "engine/app/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/ProjectSettings.h"
+#include "engine/tiled/TiledMap.h"
+#include "game/bot/BotRun.h"
+#include "game/persistence/SavegameHandler.h"
+#include "game/session/GameHandler.h"
+#include "game/session/NormalMode.h"
+
+using TavrelGames::Aerowisp::Bot::BotRun;
+using TavrelGames::Aerowisp::Data::GameHandler;
+using TavrelGames::Aerowisp::Data::SavegameHandler;
+using TavrelGames::Aerowisp::GameMode::NormalMode;
+using TavrelGames::Aerowisp::UI::LevelMode;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Five simulated minutes; a shorter stretch under the address sanitizer, which is slow.
+constexpr uint64_t kBotFrames = kSanitized ? 30 * 40 : 30 * 300;
+
+engine::EngineConfig Config(const std::string& name, uint64_t seed = 1) {
+  const auto folder = aw_test::ProcessTempFolder(name);
+  std::filesystem::remove_all(folder);
+  return {.seed = seed, .dataFolder = folder, .resourceFolder = AW_ASSET_DIR, .logToFile = false};
+}
+
+// The mode each level's button plays it in.
+const std::map<std::string, LevelMode> kLevelModes = {
+    {"1", LevelMode::Arena},  {"2", LevelMode::Arena},  {"3", LevelMode::Intervall}, {"4", LevelMode::Normal},
+    {"5", LevelMode::Escape}, {"6", LevelMode::Intervall}, {"7", LevelMode::Normal}, {"8", LevelMode::Escape}};
+
+class LogLines {
+ public:
+  LogLines() {
+    engine::Log::SetListener([this](engine::LogLevel level, std::string_view line) {
+      if (level != engine::LogLevel::Info) lines_.emplace_back(line);
+    });
+  }
+  ~LogLines() { engine::Log::SetListener({}); }
+  std::vector<std::string> Take() { return std::exchange(lines_, {}); }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+}  // namespace
+
+TEST(LevelScenes, EveryListedSceneLoadsWithoutAnErrorOrWarning) {
+  engine::Engine engine(Config("aerowisp-levels-load"));
+  aw_test::InstallHeadlessGame(engine);
+  LogLines log;
+  const auto scenes = engine::ProjectSettings::Current().scenes();
+  ASSERT_FALSE(scenes.empty());
+  for (const std::string& scene : scenes) {
+    EXPECT_NO_THROW(aerowisp::StartScene(engine, scene)) << scene;
+    engine.StepFrames(3);
+    for (const std::string& line : log.Take()) ADD_FAILURE() << "scene " << scene << ": " << line;
+  }
+}
+
+TEST(LevelScenes, EveryLevelOfTheModeTableIsListedAndEveryMapAndTileSetIsUsed) {
+  const auto scenes = aw_test::ListedScenes();
+  for (const auto& [level, mode] : kLevelModes)
+    EXPECT_NE(std::find(scenes.begin(), scenes.end(), level), scenes.end()) << "level " << level << " is not listed";
+  std::set<std::string> maps, tileSets;
+  for (const std::string& scene : scenes)
+    if (auto map = aw_test::MapOf(scene)) {
+      maps.insert(*map);
+      const nlohmann::json file = nlohmann::json::parse(aw_test::ReadText(aw_test::kAssets / (*map + ".tmj")));
+      for (const auto& set : file["tilesets"])
+        tileSets.insert("Maps/" + std::filesystem::path(set["source"].get<std::string>()).stem().string());
+    }
+  for (const std::string& map : aw_test::PackagedFiles("Maps", ".tmj"))
+    EXPECT_TRUE(maps.count(map)) << map << " is the map of no listed scene";
+  for (const std::string& set : aw_test::PackagedFiles("Maps", ".tsj"))
+    EXPECT_TRUE(tileSets.count(set)) << set << " is the tile set of no map";
+}
+
+// The player the campaign expects at level n: each of health, shield and damage at
+// 2n - 1, overheat at n (the skills start at 1), and the level's difficulty n.
+void MatchPlayerToLevel(int n) {
+  SavegameHandler::SetHealthLevel(2 * n - 1);
+  SavegameHandler::SetInvincibilityLevel(2 * n - 1);
+  SavegameHandler::SetDamageLevel(2 * n - 1);
+  SavegameHandler::SetOerheatLevel(n);
+  GameHandler::selectedLevelDifficulty = n;
+}
+
+TEST(LevelScenes, PickUpsPlacedInAMapWaitForThePlayer) {
+  int checked = 0;
+  for (const std::string& scene : aw_test::ListedScenes()) {
+    const auto map = aw_test::MapOf(scene);
+    if (!map) continue;
+    engine::Engine engine(Config("aerowisp-levels-pick-ups-" + scene));
+    aw_test::InstallHeadlessGame(engine);
+    std::vector<std::string> placed;
+    for (const auto& layer : engine::TiledMap::LoadResource(*map).layers)
+      if (layer.name == "Pick-ups")
+        for (const auto& object : layer.objects) placed.push_back(object.name);
+    if (placed.empty()) continue;
+    aerowisp::StartScene(engine, scene);
+    engine.StepFrames(30 * 12);  // longer than a dropped pick-up stays
+    for (const std::string& name : placed) {
+      const auto roots = engine.world().RootObjects();
+      auto found = std::find_if(roots.begin(), roots.end(), [&](engine::GameObject* o) { return o->name() == name; });
+      ASSERT_NE(found, roots.end()) << scene << ": " << name;
+      EXPECT_TRUE((*found)->activeSelf()) << "level " << scene << ": " << name << " is gone before the player came";
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
+class BotPlaysLevel : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(BotPlaysLevel, AndScores) {
+  const std::string level = GetParam();
+  const LevelMode mode = kLevelModes.at(level);
+  engine::Engine engine(Config("aerowisp-levels-bot-" + level));
+  aw_test::InstallHeadlessGame(engine);
+  auto& bot = engine.AddModule<BotRun>();
+  GameHandler::SetLevelMode(mode);
+  MatchPlayerToLevel(std::stoi(level));
+  aerowisp::StartScene(engine, level);
+  // A death reloads the level and its rounds, so the furthest round is watched throughout.
+  int furthestRound = 0;
+  for (uint64_t frame = 0; frame < kBotFrames; frame += 30) {
+    engine.StepFrames(30);
+    for (NormalMode* rounds : engine.world().FindComponentsOfType<NormalMode>())
+      furthestRound = std::max(furthestRound, rounds->currentRound);
+  }
+  const auto summary = bot.Summary();
+  std::printf("level %s: %s, furthest round %d\n", level.c_str(), summary.ToLine().c_str(), furthestRound);
+  EXPECT_GT(summary.kills, 0) << summary.ToLine();
+  EXPECT_GT(summary.score, 0) << summary.ToLine();
+  if (mode == LevelMode::Normal && !kSanitized)
+    EXPECT_GE(furthestRound, 2) << "the first boss fell and the second round began";
+  GameHandler::SetLevelMode(LevelMode::Arena);
+  GameHandler::selectedLevelDifficulty = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, BotPlaysLevel, ::testing::Values("1", "2", "3", "4", "5", "6", "7", "8"));
