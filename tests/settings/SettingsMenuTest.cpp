@@ -1,18 +1,23 @@
 // The settings panel played headless from its template in the preview scene:
 // the sound switches' snapshots and pictures, the player id line, promotion codes
 // and the name-change price against the local server, and the placeholders and
-// free controls without a server.
+// free controls without a server, and the credits, tutorial and Escape.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include <SDL.h>
+
 #include "engine/audio/AudioModule.h"
+#include "engine/input/EventPump.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiInputField.h"
@@ -281,8 +286,32 @@ TEST_F(SettingsMenuTest, TheCreditsOpenAndCloseAndTheTutorialButtonLoadsTheTutor
   credits->closeButton->Click();
   EXPECT_FALSE(credits->gameObject().activeSelf());
 
+  UiHandler::EnableInternetConnectionUi();  // a request was under way
   menu->showTutorialButton->Click();
-  EXPECT_TRUE(game->StepUntilScene("Tutorial"));
+  ASSERT_TRUE(game->StepUntilScene("Tutorial"));
+  // The open panel went with its scene and left no overlay behind in the next one.
+  EXPECT_EQ(game->Find("InternetConnectionUi"), nullptr);
+}
+
+TEST_F(SettingsMenuTest, EscapeClosesTheCreditsFirstThenTheSettings) {
+  Open(kNoServer, {});
+  const auto escape = [&] {
+    for (bool down : {true, false}) {
+      SDL_Event e{};
+      e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+      engine::EventPump::Deliver(e);
+    }
+    game->engine->StepFrames(2);
+  };
+  auto* credits = game->Only<CreditsPanel>();
+  ASSERT_NE(credits, nullptr);
+  menu->showCreditsButton->Click();
+  escape();
+  EXPECT_FALSE(credits->gameObject().activeSelf());
+  EXPECT_TRUE(menu->gameObject().activeSelf()) << "the credits cover the settings' close button";
+  escape();
+  EXPECT_FALSE(menu->gameObject().activeSelf());
 }
 
 }  // namespace

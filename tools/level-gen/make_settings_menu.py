@@ -12,9 +12,13 @@ MIXER = "Audio/MasterMixer"
 BACKDROP = [0.02, 0.04, 0.1, 0.8]
 ERROR_RED = "#db2727"
 GOLD = "#ffd860"
+PANEL_FILL = [35 / 255, 40 / 255, 65 / 255, 1]  # the panel picture's inside, opaque
+# Escape, the phone's back key and a pad's start close the page on top; a page over
+# another covers its close button, so only the top one answers.
+BACK_KEY = "Pause"
 SNAPSHOTS = ("allOn", "allOff", "musicOffSfxOn", "musicOnSfxOff")
 
-# The project's own credits: who made it and what it is built with, under which licence.
+# What the project is built with, under which licence (the language files carry the same list).
 CREDITS_LIBRARIES = "\n".join([
     "SDL2, SDL2_ttf, SDL2_image, SDL2_mixer - zlib licence",
     "Box2D - MIT licence",
@@ -39,21 +43,24 @@ def sound_switch(ids, name, on_sprite, caption, key, x):
 def credits_page(ids):
     close = button(ids, "Close Button", "Close", "menuClose", anchor=(0.5, 0), pivot=(0.5, 0), position=(0, 28),
                    size=(240, 60))
+    close["components"][0]["fields"]["shortcut"] = BACK_KEY
     box = image(ids, "Box", SPRITE_UI + "panel", size=(860, 600), raycast=True, children=[
         text(ids, "Title", "Credits", "settingsCredits", font=40, color=GOLD, anchor=(0.5, 1), pivot=(0.5, 1),
              position=(0, -22), size=(800, 56)),
         text(ids, "Team", "Aerowisp is made by the Aerowisp team.", "creditsTeam", font=24, anchor=(0.5, 1),
              pivot=(0.5, 1), position=(0, -92), size=(780, 40), wrap=True),
-        text(ids, "Built With", "Built with these libraries:", "creditsBuiltWith", font=22, color=SOFT,
+        text(ids, "Built With", "Libraries used and their licences:", "creditsBuiltWith", font=22, color=SOFT,
              anchor=(0.5, 1), pivot=(0.5, 1), position=(0, -146), size=(780, 34)),
-        text(ids, "Libraries", CREDITS_LIBRARIES, font=21, anchor=(0.5, 1), pivot=(0.5, 1), position=(0, -186),
-             size=(780, 250)),
+        text(ids, "Libraries", CREDITS_LIBRARIES, "creditsLibraries", font=21, anchor=(0.5, 1), pivot=(0.5, 1),
+             position=(0, -186), size=(780, 250)),
         text(ids, "Thanks", "Thank you for playing!", "creditsThanks", font=24, color=GOLD, anchor=(0.5, 0),
              pivot=(0.5, 0), position=(0, 100), size=(780, 36)),
         close])
+    # The panel picture lets a little through; this keeps the settings behind from showing.
+    underlay = image(ids, "Underlay", SPRITE_UI + "white", color=PANEL_FILL, size=(780, 520))
     page = obj(ids, "Credits", [{"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
                                                                "sizeDelta": [0, 0]}}],
-               [image(ids, "Backdrop", SPRITE_UI + "white", color=BACKDROP, raycast=True, **FULL), box],
+               [image(ids, "Backdrop", SPRITE_UI + "white", color=BACKDROP, raycast=True, **FULL), underlay, box],
                active=False)
     page["components"].append({"type": "TavrelGames.Aerowisp.UI.CreditsPanel", "fields": {
         "myPanel": ref(page), "closeButton": ref(close, "UiButton")}})
@@ -96,6 +103,7 @@ def settings_panel(ids):
 
     close = button(ids, "Close Button", "Close", "menuClose", anchor=(0.5, 0), pivot=(0.5, 0), position=(0, 26),
                    size=(260, 60))
+    close["components"][0]["fields"]["shortcut"] = BACK_KEY
     box = image(ids, "Box", SPRITE_UI + "panel", size=(1000, 600), raycast=True, children=[
         text(ids, "Title", "Settings", "settingsHeader", font=44, color=GOLD, anchor=(0.5, 1), pivot=(0.5, 1),
              position=(0, -20), size=(900, 60)),

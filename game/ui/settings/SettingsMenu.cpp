@@ -100,7 +100,11 @@ void SettingsMenu::OnActivate() {
   SetInfoText("");
 }
 
-void SettingsMenu::OnDeactivate() { UiHandler::DisbaleInternetConnectionUi(); }
+void SettingsMenu::OnDeactivate() {
+  // A panel that goes with its scene leaves the overlay to go with it too: hiding it
+  // then would build a fresh one that outlives the scene.
+  if (!destroyed()) UiHandler::DisbaleInternetConnectionUi();
+}
 
 // ---- sound ----
 
