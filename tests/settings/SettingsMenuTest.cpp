@@ -30,6 +30,7 @@
 #include "game/ui/settings/CreditsPanel.h"
 #include "game/ui/settings/SettingsMenu.h"
 #include "tests/api/LocalApiServer.h"
+#include "tests/net/TestPeer.h"
 #include "tests/startup/StartUpGame.h"
 
 namespace {
@@ -46,7 +47,7 @@ using TavrelGames::UI::UiHandler;
 using TavrelGames::UI::UiType;
 
 // A port nobody listens on: every request fails at once with a network error.
-constexpr const char* kNoServer = "http://127.0.0.1:9/v2";
+std::string NoServer() { return "http://127.0.0.1:" + std::to_string(testing_peer::UnusedPort()) + "/v2"; }
 
 struct Player {
   int id = -1;  // -1: not registered
@@ -106,7 +107,7 @@ class SettingsMenuTest : public ::testing::Test {
 };
 
 TEST_F(SettingsMenuTest, EachSwitchStateSelectsItsSnapshotAndPicture) {
-  Open(kNoServer, {});
+  Open(NoServer(), {});
   engine::AudioModule& audio = *engine::AudioModule::Current();
   EXPECT_EQ(menu->toggleMusicButtonImage->sprite.get(), menu->musicOnSprite.get());
   EXPECT_EQ(menu->toggleSfxButtonImage->sprite.get(), menu->sfxOnSprite.get());
@@ -138,7 +139,7 @@ TEST_F(SettingsMenuTest, EachSwitchStateSelectsItsSnapshotAndPicture) {
 }
 
 TEST_F(SettingsMenuTest, ANewPanelStartsWithBothSwitchesOnAndLeavesTheMixerAlone) {
-  Open(kNoServer, {});
+  Open(NoServer(), {});
   menu->toggleMusic->Click();
   ASSERT_EQ(engine::AudioModule::Current()->GroupVolume("Music"), 0);
   game->Start("SettingsPreview");  // the next visit of the scene
@@ -152,7 +153,7 @@ TEST_F(SettingsMenuTest, ANewPanelStartsWithBothSwitchesOnAndLeavesTheMixerAlone
 }
 
 TEST_F(SettingsMenuTest, AnUnregisteredPlayerSeesThePlaceholderAndCannotUseTheOnlineControls) {
-  Open(kNoServer, {});
+  Open(NoServer(), {});
   EXPECT_EQ(menu->playerIdText->text, Manager::GetLocalizedValue("playerIdNotConnected"));
   EXPECT_NE(menu->playerIdText->text, Manager::kNotFound);
   EXPECT_FALSE(menu->sendCodeButton->interactable);
@@ -165,7 +166,7 @@ TEST_F(SettingsMenuTest, AnUnregisteredPlayerSeesThePlaceholderAndCannotUseTheOn
 }
 
 TEST_F(SettingsMenuTest, ARegisteredPlayerSeesTheIdLineAndUsableControls) {
-  Open(kNoServer, {42, "Skyrunner", 0});
+  Open(NoServer(), {42, "Skyrunner", 0});
   EXPECT_EQ(menu->playerIdText->text, Manager::GetLocalizedValue("playerId") + ": 42");
   EXPECT_TRUE(menu->sendCodeButton->interactable);
   EXPECT_TRUE(menu->nameInputField->interactable);
@@ -204,7 +205,7 @@ TEST_F(SettingsMenuTest, AnUnknownCodeIsInvalidAndTheCoinsStay) {
 }
 
 TEST_F(SettingsMenuTest, WithoutAServerTheCodeShowsTheConnectionTextAndNothingHangs) {
-  Open(kNoServer, {42, "Skyrunner", 100});
+  Open(NoServer(), {42, "Skyrunner", 100});
   SendCode("WELCOME250");
   ASSERT_TRUE(Await([&] { return !CodeInfo().empty(); }));
   EXPECT_EQ(CodeInfo(), Manager::GetLocalizedValue("checkConnection"));
@@ -213,8 +214,22 @@ TEST_F(SettingsMenuTest, WithoutAServerTheCodeShowsTheConnectionTextAndNothingHa
   EXPECT_EQ(SavegameHandler::GetCoins(), 100);
 }
 
+TEST_F(SettingsMenuTest, TheCodeGoesAsAFormAndAnAnswerThatIsNotUnderstoodGrantsNothing) {
+  testing_peer::TestPeer peer;  // answers 200 "ok"
+  Open(peer.Url("/any/v2"), {42, "Skyrunner", 100});
+  SendCode("A&B C");
+  ASSERT_TRUE(Await([&] { return !CodeInfo().empty(); }));
+  const auto sent = peer.Last();
+  EXPECT_EQ(sent.method, "POST");
+  EXPECT_EQ(sent.target, "/any/v2/enterpromocode");
+  EXPECT_EQ(sent.body, "id=42&code=A%26B%20C");
+  EXPECT_EQ(CodeInfo(), Manager::GetLocalizedValue("serverNotAvailable"));
+  EXPECT_EQ(SavegameHandler::GetCoins(), 100);
+  EXPECT_TRUE(menu->sendCodeButton->interactable);
+}
+
 TEST_F(SettingsMenuTest, ClosingThePanelHidesTheWaitingOverlay) {
-  Open(kNoServer, {42, "Skyrunner", 100});
+  Open(NoServer(), {42, "Skyrunner", 100});
   UiHandler::EnableInternetConnectionUi();
   menu->closeButton->Click();
   EXPECT_FALSE(menu->gameObject().activeSelf());
@@ -277,7 +292,7 @@ TEST_F(SettingsMenuTest, AFailedUploadLeavesNameCoinsAndPriceAlone) {
 }
 
 TEST_F(SettingsMenuTest, TheCreditsOpenAndCloseAndTheTutorialButtonLoadsTheTutorial) {
-  Open(kNoServer, {});
+  Open(NoServer(), {});
   auto* credits = game->Only<CreditsPanel>();
   ASSERT_NE(credits, nullptr);
   EXPECT_FALSE(credits->gameObject().activeSelf());
@@ -294,7 +309,7 @@ TEST_F(SettingsMenuTest, TheCreditsOpenAndCloseAndTheTutorialButtonLoadsTheTutor
 }
 
 TEST_F(SettingsMenuTest, EscapeClosesTheCreditsFirstThenTheSettings) {
-  Open(kNoServer, {});
+  Open(NoServer(), {});
   const auto escape = [&] {
     for (bool down : {true, false}) {
       SDL_Event e{};
