@@ -21,6 +21,8 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiInputField.h"
+#include "engine/ui/UiModule.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 #include "game/persistence/ByteConversions.h"
 #include "game/persistence/Savegame.h"
@@ -136,6 +138,31 @@ TEST_F(SettingsMenuTest, EachSwitchStateSelectsItsSnapshotAndPicture) {
   EXPECT_EQ(&menu->SnapshotFor(true, false), &menu->musicOnSfxOff);
   EXPECT_EQ(&menu->SnapshotFor(false, true), &menu->musicOffSfxOn);
   EXPECT_EQ(&menu->SnapshotFor(false, false), &menu->allOff);
+}
+
+TEST_F(SettingsMenuTest, EveryControlTakesAPointerAtItsCentre) {
+  Open(NoServer(), {42, "Skyrunner", 0});
+  engine::UiModule& ui = *engine::UiModule::Current();
+  const struct {
+    const char* what;
+    engine::UiRect* widget;
+  } controls[] = {{"music switch", menu->toggleMusic.get()},   {"effects switch", menu->toggleSFX.get()},
+                  {"tutorial", menu->showTutorialButton.get()}, {"credits", menu->showCreditsButton.get()},
+                  {"code field", menu->codeInputfield.get()},   {"send code", menu->sendCodeButton.get()},
+                  {"name field", menu->nameInputField.get()},   {"change name", names->submitNameButton.get()},
+                  {"close", menu->closeButton.get()}};
+  const auto centre = [](const engine::UiRect& widget) {
+    const engine::CanvasRect r = widget.Rect();
+    return engine::Vec2{r.x + r.w / 2, r.y + r.h / 2};
+  };
+  for (const auto& control : controls) {
+    ASSERT_NE(control.widget, nullptr) << control.what;
+    EXPECT_EQ(ui.HitTest(centre(*control.widget)), control.widget) << control.what;
+  }
+  // A real press and release on the music switch flips it.
+  ui.PointerDown(centre(*menu->toggleMusic));
+  ui.PointerUp(centre(*menu->toggleMusic));
+  EXPECT_FALSE(menu->musicIsOn);
 }
 
 TEST_F(SettingsMenuTest, ANewPanelStartsWithBothSwitchesOnAndLeavesTheMixerAlone) {
