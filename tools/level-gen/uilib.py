@@ -96,3 +96,13 @@ def write_scene(name, objects):
         json.dump({"objects": objects}, f, indent=1)
         f.write("\n")
     print("wrote", os.path.normpath(out))
+
+
+def write_prefab(name, root):
+    """Writes the template assets/UI/Prefabs/<name>.json with `root` as its one root object."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = os.path.join(here, "..", "..", "assets", "UI", "Prefabs", name + ".json")
+    with open(out, "w") as f:
+        json.dump({"objects": [root]}, f, indent=1)
+        f.write("\n")
+    print("wrote", os.path.normpath(out))
