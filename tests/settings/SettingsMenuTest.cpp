@@ -31,6 +31,7 @@
 #include "game/ui/localization/Manager.h"
 #include "game/ui/settings/CreditsPanel.h"
 #include "game/ui/settings/SettingsMenu.h"
+#include "game/ui/shop/CurrencyDisplay.h"
 #include "tests/api/LocalApiServer.h"
 #include "tests/net/TestPeer.h"
 #include "tests/startup/StartUpGame.h"
@@ -42,6 +43,7 @@ using aw_startup_test::StartUpGame;
 using TavrelGames::Aerowisp::Data::Savegame;
 using TavrelGames::Aerowisp::Data::SavegameHandler;
 using TavrelGames::Aerowisp::UI::CreditsPanel;
+using TavrelGames::Aerowisp::UI::CurrencyDisplay;
 using TavrelGames::Aerowisp::UI::SettingsMenu;
 using TavrelGames::API::UsernameRegistration::UsernameRegistrationUI;
 using TavrelGames::Localization::Manager;
@@ -204,12 +206,14 @@ TEST_F(SettingsMenuTest, APromotionCodeGrantsItsCoinsOnceThenSaysAlreadyUsed) {
   testing_api::LocalApiServer server;
   server.Store().AddPromoCode("WELCOME250", 250);
   OpenRegistered(server, 100);
+  CurrencyDisplay::amountToAddOverTime = 0;
   SendCode("WELCOME250");
   EXPECT_TRUE(Waiting());
   EXPECT_FALSE(menu->sendCodeButton->interactable);  // one request at a time
   ASSERT_TRUE(Await([&] { return !CodeInfo().empty(); }));
   EXPECT_EQ(CodeInfo(), Manager::GetLocalizedValue("enterpromoCodeSuccessText") + " 250");
   EXPECT_EQ(SavegameHandler::GetCoins(), 350);
+  EXPECT_EQ(CurrencyDisplay::amountToAddOverTime, 250) << "the coin display counts the gift up";
   EXPECT_FALSE(Waiting());
   EXPECT_TRUE(menu->sendCodeButton->interactable);
   EXPECT_EQ(Saved().Currency(), 350);

@@ -11,6 +11,7 @@
 #include "game/persistence/SavegameHandler.h"
 #include "game/ui/UiHandler.h"
 #include "game/ui/localization/Manager.h"
+#include "game/ui/shop/CurrencyDisplay.h"
 
 namespace TavrelGames::Aerowisp::UI {
 
@@ -179,6 +180,7 @@ void SettingsMenu::DoOnSuccessFullPromoCode(const std::vector<std::uint8_t>& res
   }
   SetCodeSentInfo(enterpromoCodeSuccessText + " " + std::to_string(answer.coins));
   SavegameHandler::AddCoins(answer.coins);
+  CurrencyDisplay::AddAmountOverTime(answer.coins);
   SavegameHandler::SaveSavegame();
 }
 
@@ -229,7 +231,10 @@ void SettingsMenu::DoOnSubmitNameButtonClicked(const std::string& nameToSubmit) 
 void SettingsMenu::DoOnUsernameUploadSuccess(const std::vector<std::uint8_t>&) {
   UiHandler::DisbaleInternetConnectionUi();
   SetInfoText(usernameSucessfullyChangedText);
-  if (!IsDefaultName(SavegameHandler::GetUsername())) SavegameHandler::AddCoins(-costToChangeName);
+  if (!IsDefaultName(SavegameHandler::GetUsername())) {
+    SavegameHandler::AddCoins(-costToChangeName);
+    CurrencyDisplay::AddAmountOverTime(-costToChangeName);
+  }
   SavegameHandler::SetUsername(tmpName);
   SavegameHandler::SaveSavegame();
   if (auto* cost = changeNameButtonCostText.get()) cost->text = NameChangeCostText(tmpName);
