@@ -1,0 +1,18 @@
+#include "game/ui/shop/ShopTypes.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "game/ui/shop/CharacterImproveUI.h"
+#include "game/ui/shop/CharacterImproveUI_V2.h"
+#include "game/ui/shop/CurrencyDisplay.h"
+#include "game/ui/shop/SliderLevelText.h"
+
+namespace TavrelGames::Aerowisp::UI {
+
+void RegisterShopTypes(engine::TypeRegistry& registry) {
+  registry.Add<CurrencyDisplay>();
+  registry.Add<CharacterImproveUI>();
+  registry.Add<CharacterImproveUI_V2>();
+  registry.Add<SliderLevelText>();
+}
+
+}  // namespace TavrelGames::Aerowisp::UI
