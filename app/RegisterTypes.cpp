@@ -37,6 +37,7 @@
 #include "game/ui/GameUiTypes.h"
 #include "game/ui/info/InfoPanelTypes.h"
 #include "game/ui/localization/LocalizationTypes.h"
+#include "game/ui/menu/MenuTypes.h"
 #include "game/ui/shop/ShopTypes.h"
 #include "game/weapon/WeaponTypes.h"
 #include "game/world/WorldTypes.h"
@@ -71,6 +72,7 @@ void RegisterTypes() {
   TavrelGames::API::RegisterApiPanelTypes(registry);
   TavrelGames::Aerowisp::RegisterStartUpTypes(registry);
   TavrelGames::Aerowisp::UI::RegisterShopTypes(registry);
+  TavrelGames::Aerowisp::UI::RegisterMenuTypes(registry);
 }
 
 void InstallModules(engine::Engine& engine, const CommandLine& options) {
