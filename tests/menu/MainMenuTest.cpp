@@ -8,6 +8,7 @@
 #include "tests/api/LocalApiServer.h"
 #include "tests/net/TestPeer.h"
 #include "MenuGame.h"
+#include "engine/time/Time.h"
 #include "game/ui/menu/MainMenu.h"
 #include "game/ui/shop/CurrencyDisplay.h"
 
@@ -29,16 +30,18 @@ TEST(MainMenu, AnUnregisteredPlayerGetsAnIdentityAndTheRetryStops) {
 TEST(MainMenu, WithoutAUsableAnswerTheIdentityIsAskedForAgainEveryThirtySeconds) {
   testing_peer::TestPeer peer;  // answers "ok", which is no identity
   aw_menu_test::MenuGame game(peer.Url("/any"));
-  game.Start("MainMenu");
-  game.StepSeconds(1);
   const auto asked = [&] {
     int count = 0;
     for (const auto& request : peer.Seen()) count += request.target.find("getid") != std::string::npos;
     return count;
   };
+  game.Start("MainMenu");
+  ASSERT_TRUE(game.StepUntil([&] { return asked() == 1; }));
+  const double first = engine::Time::TimeSinceStart();
+  game.StepSeconds(25);
   EXPECT_EQ(asked(), 1);
-  game.StepSeconds(30);
-  EXPECT_EQ(asked(), 2);
+  ASSERT_TRUE(game.StepUntil([&] { return asked() == 2; }));
+  EXPECT_GE(engine::Time::TimeSinceStart() - first, 29.9);
   EXPECT_FALSE(SavegameHandler::IsUserRegistered());
   EXPECT_TRUE(game.Only<MainMenu>()->IsCallPending("TryToConnectToServer"));
 }

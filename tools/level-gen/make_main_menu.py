@@ -47,15 +47,18 @@ def level_button(ids, entry, position, popups):
     picture = image(ids, "Picture", SPRITE_UI + "panel", color=LOCKED_TINT, **FULL)
     header = text(ids, "Mode", "", font=24, color=GOLD, anchor=(0.5, 1), pivot=(0.5, 1), position=(0, -12),
                   size=(320, 34))
-    number = text(ids, "Number", "Level %d" % entry["level"], font=40, anchor=(0.5, 1), pivot=(0.5, 1),
-                  position=(0, -46), size=(320, 50))
-    rank = text(ids, "Rank", "", font=22, color=LIGHT, anchor=(0.5, 0), pivot=(0.5, 0), position=(0, 44),
-                size=(320, 30))
-    record = text(ids, "Record", "", font=20, color=SOFT, anchor=(0.5, 0), pivot=(0.5, 0), position=(0, 14),
-                  size=(320, 28))
-    coin = image(ids, "Coin Icon", SPRITE_UI + "coin_icon", anchor=(0.5, 0.5), position=(-44, -12), size=(36, 36))
-    price = text(ids, "Price", "", font=30, color=GOLD, alignment=0, anchor=(0.5, 0.5), pivot=(0, 0.5),
-                 position=(-20, -12), size=(160, 40))
+    number = text(ids, "Number", "Level %d" % entry["level"], font=38, anchor=(0.5, 1), pivot=(0.5, 1),
+                  position=(0, -42), size=(300, 44))
+    rank = text(ids, "Rank", "", font=21, color=LIGHT, anchor=(0.5, 0), pivot=(0.5, 0), position=(0, 32),
+                size=(300, 26))
+    record = text(ids, "Record", "", font=19, color=SOFT, anchor=(0.5, 0), pivot=(0.5, 0), position=(0, 10),
+                  size=(300, 24))
+    # A level behind conditions shows no coin: its price reads 0 until the goals are met.
+    conditional = any(key in entry for key in ("character_level", "killed_enemies", "score"))
+    coin = image(ids, "Coin Icon", SPRITE_UI + "coin_icon", anchor=(0.5, 0.5), position=(-44, -10), size=(34, 34),
+                 active=not conditional)
+    price = text(ids, "Price", "", font=28, color=GOLD, alignment=0, anchor=(0.5, 0.5), pivot=(0, 0.5),
+                 position=(-20, -10), size=(160, 36))
     fields = {"levelToLoad": entry["level"], "mode": entry["mode"], "isUnlocked": entry.get("unlocked", False),
               "levelDifficullty": entry["difficulty"], "unlockedImage": SPRITE_UI + "button",
               "lockedImage": SPRITE_UI + "panel"}
@@ -166,13 +169,13 @@ def statistics(ids):
     for row, (key, label, field) in enumerate(entries):
         y = -66 - row * 38
         rows.append(text(ids, label, label, key, font=18, color=SOFT, alignment=0, anchor=(0, 1), pivot=(0, 1),
-                         position=(22, y), size=(250, 34)))
+                         position=(30, y), size=(250, 34)))
         value = text(ids, label + " Value", "0", font=20, alignment=2, anchor=(1, 1), pivot=(1, 1),
-                     position=(-24, y), size=(90, 34))
+                     position=(-30, y), size=(90, 34))
         fields[field] = ref(value, "UiText")
         rows.append(value)
     panel = image(ids, "Statistics", SPRITE_UI + "panel", anchor=(1, 0.5), pivot=(1, 0.5), position=(-20, 10),
-                  size=(380, 380), children=[
+                  size=(392, 380), children=[
                       text(ids, "Title", "Statistics", "statsHeader", font=28, color=GOLD, anchor=(0.5, 1),
                            pivot=(0.5, 1), position=(0, -14), size=(340, 40))] + rows)
     panel["components"].append({"type": "TavrelGames.Aerowisp.UI.StatsUI", "fields": fields})
