@@ -38,6 +38,7 @@
 #include "game/ui/info/InfoPanelTypes.h"
 #include "game/ui/localization/LocalizationTypes.h"
 #include "game/ui/menu/MenuTypes.h"
+#include "game/ui/settings/SettingsTypes.h"
 #include "game/ui/shop/ShopTypes.h"
 #include "game/weapon/WeaponTypes.h"
 #include "game/world/WorldTypes.h"
@@ -70,6 +71,7 @@ void RegisterTypes() {
   TavrelGames::Localization::RegisterLocalizationTypes(registry);
   TavrelGames::UI::RegisterInfoPanelTypes(registry);
   TavrelGames::API::RegisterApiPanelTypes(registry);
+  TavrelGames::Aerowisp::UI::RegisterSettingsTypes(registry);
   TavrelGames::Aerowisp::RegisterStartUpTypes(registry);
   TavrelGames::Aerowisp::UI::RegisterShopTypes(registry);
   TavrelGames::Aerowisp::UI::RegisterMenuTypes(registry);

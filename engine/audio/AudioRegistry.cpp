@@ -1,12 +1,16 @@
 #include "engine/audio/AudioRegistry.h"
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/data/Assets.h"
 #include "engine/data/TypeRegistry.h"
 
 namespace engine {
 
-void RegisterAudioAssetLoaders() { Assets::RegisterLoader<AudioClip>(AudioClip::Load); }
+void RegisterAudioAssetLoaders() {
+  Assets::RegisterLoader<AudioClip>(AudioClip::Load);
+  Assets::RegisterLoader<AudioMixer>(AudioMixer::Load);
+}
 
 void RegisterAudioTypes(TypeRegistry& registry) {
   RegisterAudioAssetLoaders();

@@ -9,7 +9,9 @@
 #include "tests/net/TestPeer.h"
 #include "MenuGame.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UiModule.h"
 #include "game/ui/menu/MainMenu.h"
+#include "game/ui/settings/SettingsMenu.h"
 #include "game/ui/shop/CurrencyDisplay.h"
 
 using TavrelGames::Aerowisp::Data::SavegameHandler;
@@ -63,6 +65,42 @@ TEST(MainMenu, AWatchedVideoGrantsFiveHundredCoinsOncePerVisit) {
   game.Start("MainMenu");
   game.StepSeconds(0.2f);
   EXPECT_TRUE(game.Get<engine::UiButton>("Free Coins Button")->interactable);
+}
+
+TEST(MainMenu, SettingsOpenFromTheMenuAndChangeTheNameThroughItsRegistrationPanel) {
+  aw_menu_test::MenuGame game;
+  game.Start("MainMenu");
+  game.StepSeconds(0.2f);
+  game.Click("Settings Button");
+  auto* settings = game.Only<TavrelGames::Aerowisp::UI::SettingsMenu>();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_TRUE(settings->gameObject().activeInHierarchy());
+  EXPECT_EQ(settings->usernameRegistrationUI.get(), game.Only<MainMenu>()->usernameRegistrationUI.get());
+}
+
+TEST(MainMenu, EscapeClosesThePopUpOnTopAndTheArrowsReachItsButtons) {
+  aw_menu_test::MenuGame game;
+  game.Start("MainMenu");
+  game.StepSeconds(0.2f);
+  engine::UiModule& ui = *engine::UiModule::Current();
+  game.Click("Level 2");
+  ASSERT_TRUE(game.Shows("Unlock Panel"));
+  ui.MoveFocus({1, 0});
+  ASSERT_NE(ui.focusedButton(), nullptr);
+  EXPECT_TRUE(ui.focusedButton()->gameObject().name() == "Close Button" ||
+              ui.focusedButton()->gameObject().name() == "Unlock Button")
+      << "the panel keeps the focus: " << ui.focusedButton()->gameObject().name();
+  ui.Cancel();
+  game.StepSeconds(1 / 30.0f);
+  EXPECT_FALSE(game.Shows("Unlock Panel"));
+  // Nothing is open now: the arrows walk the menu itself, Enter presses.
+  ui.MoveFocus({0, 1});
+  ASSERT_NE(ui.focusedButton(), nullptr);
+  game.Click("Upgrades Button");
+  EXPECT_TRUE(game.Shows("CharacterImproveUi_V2"));
+  ui.Cancel();
+  game.StepSeconds(1 / 30.0f);
+  EXPECT_FALSE(game.Shows("CharacterImproveUi_V2"));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes assets/Scenes/MainMenu.json: the level pages with one button per level, their
-pop-ups, the coin display, the statistics, the two upgrade shops, the free-coins offer and the
-name registration panel the menu asks the server for an identity through.
+pop-ups, the coin display, the statistics, the two upgrade shops, the free-coins offer, the
+settings and the name registration panel (the menu's identity requests and the settings' name
+change go through it).
 A button whose level scene is not in the scene list yet hides itself, so the menu may name
 levels before they exist. docs/economy.md explains the prices. Run this script again after a
 change; `--preview page2` or `--preview unlock` writes the scene MainMenuPreview instead, with
@@ -28,8 +29,7 @@ LEVELS = [
 ]
 LEVELS_PER_PAGE = 4
 
-# The settings menu lands on its own branch; until then its button stays out of the menu.
-SETTINGS_TEMPLATE = None  # "UI/Prefabs/SettingsMenuUi"
+SETTINGS_TEMPLATE = "UI/Prefabs/SettingsMenuUi"
 
 LEVEL_BUTTON = "TavrelGames.Aerowisp.UI.LevelButton"
 POPUPS = "TavrelGames.Aerowisp.UI.LevelButtonClickedMenu"
@@ -191,7 +191,7 @@ def main(preview=None):
     pop, pop_buttons, pop_back_buttons = popups(ids)
     pages, page_buttons = level_pages(ids, pop)
 
-    shop_id, slider_shop_id, coins_id = ids(), ids(), ids()
+    shop_id, slider_shop_id, coins_id, settings_id = ids(), ids(), ids(), ids()
     shop = button(ids, "Upgrades Button", "Upgrades", "mainMenuShop", targets=[shop_id], operations=["Open"],
                   anchor=(0, 0), pivot=(0, 0), position=(40, 28), size=(250, 64))
     slider_shop = button(ids, "Slider Shop Button", "Sliders", "mainMenuSliderShop", targets=[slider_shop_id],
@@ -204,9 +204,9 @@ def main(preview=None):
     free_coins["children"].append(image(ids, "Coin Icon", SPRITE_UI + "coin_icon", anchor=(0, 0.5),
                                         position=(26, 0), size=(34, 34)))
     bottom_buttons = [shop, slider_shop, free_coins]
-    if SETTINGS_TEMPLATE:
-        bottom_buttons.append(button(ids, "Settings Button", "Settings", "mainMenuSettings", anchor=(1, 0),
-                                     pivot=(1, 0), position=(-24, 28), size=(250, 64)))
+    bottom_buttons.append(button(ids, "Settings Button", "Settings", "mainMenuSettings", targets=[settings_id],
+                                 operations=["Open"], anchor=(1, 0), pivot=(1, 0), position=(-20, 28),
+                                 size=(392, 64)))
 
     name_ui = registration_panel(ids)
     stats = statistics(ids)
@@ -216,7 +216,7 @@ def main(preview=None):
         image(ids, "Logo", "Sprites/Logo#emblem", anchor=(0, 1), pivot=(0, 1), position=(24, -12), size=(84, 84)),
         text(ids, "Title", "Choose a level", "levelSelectHeader", font=50, color=GOLD, anchor=(0.5, 1),
              pivot=(0.5, 1), position=(-180, -26), size=(700, 70)),
-        pages, stats] + bottom_buttons + [name_ui])
+        pages, stats] + bottom_buttons)
     free_coins["components"][0]["fields"].update({"clickTargets": [ref(canvas)], "clickOperations": ["GetFreeCoins"]})
     canvas["components"].append({"type": "MainMenu", "fields": {
         "characterImproveUI": ref({"id": slider_shop_id}, "TavrelGames.Aerowisp.UI.CharacterImproveUI"),
@@ -227,6 +227,9 @@ def main(preview=None):
         "backButtons": [ref(b, "UiButton") for b in pop_back_buttons]}})
     objects.append(canvas)
     objects.append(pop)
+    # The name panel is the settings' name change too, so it lies above them (120) and under the coins (130).
+    objects.append(obj(ids, "Name Change", [{"type": "DisplayLayer", "fields": {"sortOrder": 125}}, stretch_rect()],
+                       [name_ui]))
 
     # The button shop is the upgrade screen; the slider shop is the second way to the same upgrades.
     escape_closes = {"path": "Panel/CloseButton", "component": "UiButton", "fields": {"cancel": True}}
@@ -236,6 +239,9 @@ def main(preview=None):
         escape_closes], "active": False})
     objects.append({"id": slider_shop_id, "template": "UI/Prefabs/CharacterImproveUi", "overrides": [escape_closes],
                     "active": False})
+    objects.append({"id": settings_id, "template": SETTINGS_TEMPLATE, "overrides": [
+        {"component": "TavrelGames.Aerowisp.UI.SettingsMenu", "fields": {
+            "usernameRegistrationUI": ref(name_ui, "TavrelGames.API.UsernameRegistration.UsernameRegistrationUI")}}]})
     objects.append({"id": coins_id, "template": "UI/Prefabs/CurrencyDisplay"})
     if preview:
         show_preview(objects, preview)

@@ -102,6 +102,16 @@ def write_scene(name, objects):
     print("wrote", os.path.normpath(out))
 
 
+def write_prefab(name, root):
+    """Writes the template assets/UI/Prefabs/<name>.json with `root` as its one root object."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = os.path.join(here, "..", "..", "assets", "UI", "Prefabs", name + ".json")
+    with open(out, "w") as f:
+        json.dump({"objects": [root]}, f, indent=1)
+        f.write("\n")
+    print("wrote", os.path.normpath(out))
+
+
 BACKDROP = [0.02, 0.04, 0.1, 0.75]
 ERROR_RED = "#db2727"
 

@@ -1,0 +1,14 @@
+#include "game/ui/settings/SettingsTypes.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "game/ui/settings/CreditsPanel.h"
+#include "game/ui/settings/SettingsMenu.h"
+
+namespace TavrelGames::Aerowisp::UI {
+
+void RegisterSettingsTypes(engine::TypeRegistry& registry) {
+  registry.Add<SettingsMenu>();
+  registry.Add<CreditsPanel>();
+}
+
+}  // namespace TavrelGames::Aerowisp::UI
