@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes assets/Scenes/MainMenu.json: the level pages with one button per level, their
-pop-ups, the coin display, the statistics, the two upgrade shops, the free-coins offer, the
+pop-ups, the coin display, the statistics, the upgrade shop, the free-coins offer, the
 settings and the name registration panel (the menu's identity requests and the settings' name
 change go through it).
 A button whose level scene is not in the scene list yet hides itself, so the menu may name
@@ -191,19 +191,16 @@ def main(preview=None):
     pop, pop_buttons, pop_back_buttons = popups(ids)
     pages, page_buttons = level_pages(ids, pop)
 
-    shop_id, slider_shop_id, coins_id, settings_id = ids(), ids(), ids(), ids()
+    shop_id, coins_id, settings_id = ids(), ids(), ids()
     shop = button(ids, "Upgrades Button", "Upgrades", "mainMenuShop", targets=[shop_id], operations=["Open"],
                   anchor=(0, 0), pivot=(0, 0), position=(40, 28), size=(250, 64))
-    slider_shop = button(ids, "Slider Shop Button", "Sliders", "mainMenuSliderShop", targets=[slider_shop_id],
-                         operations=["Open"], anchor=(0, 0), pivot=(0, 0), position=(300, 28), size=(190, 64),
-                         font=22)
     badge = image(ids, "Badge", "Sprites/Shop#badge", anchor=(1, 1), position=(-6, -6), size=(32, 32), active=False)
     shop["children"].append(badge)
     free_coins = button(ids, "Free Coins Button", "Free coins", "mainMenuFreeCoins", anchor=(0, 0), pivot=(0, 0),
-                        position=(510, 28), size=(300, 64))
+                        position=(310, 28), size=(300, 64))
     free_coins["children"].append(image(ids, "Coin Icon", SPRITE_UI + "coin_icon", anchor=(0, 0.5),
                                         position=(26, 0), size=(34, 34)))
-    bottom_buttons = [shop, slider_shop, free_coins]
+    bottom_buttons = [shop, free_coins]
     bottom_buttons.append(button(ids, "Settings Button", "Settings", "mainMenuSettings", targets=[settings_id],
                                  operations=["Open"], anchor=(1, 0), pivot=(1, 0), position=(-20, 28),
                                  size=(392, 64)))
@@ -219,7 +216,6 @@ def main(preview=None):
         pages, stats] + bottom_buttons)
     free_coins["components"][0]["fields"].update({"clickTargets": [ref(canvas)], "clickOperations": ["GetFreeCoins"]})
     canvas["components"].append({"type": "MainMenu", "fields": {
-        "characterImproveUI": ref({"id": slider_shop_id}, "TavrelGames.Aerowisp.UI.CharacterImproveUI"),
         "characterImproveUI_V2": ref({"id": shop_id}, "TavrelGames.Aerowisp.UI.CharacterImproveUI_V2"),
         "usernameRegistrationUI": ref(name_ui, "TavrelGames.API.UsernameRegistration.UsernameRegistrationUI"),
         "AdButton": ref(free_coins, "UiButton"),
@@ -231,14 +227,14 @@ def main(preview=None):
     objects.append(obj(ids, "Name Change", [{"type": "DisplayLayer", "fields": {"sortOrder": 125}}, stretch_rect()],
                        [name_ui]))
 
-    # The button shop is the upgrade screen; the slider shop is the second way to the same upgrades.
+    # The button shop is the upgrade screen. The slider shop (its own scene, ShopPreview) is not offered
+    # here: its first levels cost a coin or two, which would make the button shop and every goal built
+    # on the character level meaningless (docs/economy.md).
     escape_closes = {"path": "Panel/CloseButton", "component": "UiButton", "fields": {"cancel": True}}
     objects.append({"id": shop_id, "template": "UI/Prefabs/CharacterImproveUi_V2", "overrides": [
         {"component": "TavrelGames.Aerowisp.UI.CharacterImproveUI_V2", "fields": {
             "charShopIndicator": ref(badge), "statsUI": ref(stats, "TavrelGames.Aerowisp.UI.StatsUI")}},
         escape_closes], "active": False})
-    objects.append({"id": slider_shop_id, "template": "UI/Prefabs/CharacterImproveUi", "overrides": [escape_closes],
-                    "active": False})
     objects.append({"id": settings_id, "template": SETTINGS_TEMPLATE, "overrides": [
         {"component": "TavrelGames.Aerowisp.UI.SettingsMenu", "fields": {
             "usernameRegistrationUI": ref(name_ui, "TavrelGames.API.UsernameRegistration.UsernameRegistrationUI")}}]})
