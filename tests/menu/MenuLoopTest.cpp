@@ -2,12 +2,15 @@
 // upgrade, level 2 bought with coins and played, game over, back to the menu,
 // which shows the new balance and the level's best score. Without the campaign's
 // own scene "2", the test resources play a copy of level 1 under that name.
+// And the other way back: quitting a level from its pause menu.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "MenuGame.h"
+#include "engine/analytics/Analytics.h"
 #include "engine/ui/UiButton.h"
 #include "game/bot/BotRun.h"
 #include "game/character/PlayerHealth.h"
@@ -94,6 +97,28 @@ TEST(MenuLoop, BuyUnlockPlayDieAndComeBackToTheNewBalanceAndBest) {
   EXPECT_EQ(game.Only<CurrencyDisplay>()->amountText->text, std::to_string(finalCoins));
   EXPECT_EQ(game.Text(game.Level(2)->highscoreText), "#-:   " + std::to_string(finalScore));
   EXPECT_TRUE(game.Level(2)->isUnlocked);
+}
+
+TEST(MenuLoop, QuittingALevelFromThePauseMenuSavesTheResultAndReturnsToTheMenu) {
+  aw_menu_test::MenuGame game("http://127.0.0.1:9/v2", "aw-menu-quit");
+  game.Start("MainMenu");
+  game.StepSeconds(0.2f);
+  game.Click("Level 1");
+  game.Click("Play Button");
+  ASSERT_TRUE(game.StepUntilScene("1"));
+  game.engine->AddModule<BotRun>();
+  ASSERT_TRUE(game.StepUntil([] { return GameHandler::GetScore() > 0; }));
+
+  game.Click("PauseButton");
+  ASSERT_TRUE(game.Shows("PauseMenu"));
+  const int64_t score = GameHandler::GetScore();
+  const int32_t coins = GameHandler::GetCollectedCoins();
+  game.Click("MainMenuButton");
+  ASSERT_TRUE(game.StepUntilScene("MainMenu"));
+  EXPECT_EQ(SavegameHandler::GetHighscore(1), score);
+  EXPECT_EQ(SavegameHandler::GetCoins(), 100 + coins);
+  EXPECT_TRUE(std::find(engine::analytics::SentEvents().begin(), engine::analytics::SentEvents().end(),
+                        "LevelQuit levelName=1") != engine::analytics::SentEvents().end());
 }
 
 }  // namespace
