@@ -38,6 +38,7 @@
 #include "game/ui/GameUiTypes.h"
 #include "game/ui/info/InfoPanelTypes.h"
 #include "game/ui/localization/LocalizationTypes.h"
+#include "game/ui/menu/MenuTypes.h"
 #include "game/ui/settings/SettingsTypes.h"
 #include "game/ui/shop/ShopTypes.h"
 #include "game/weapon/WeaponTypes.h"
@@ -75,6 +76,7 @@ void RegisterTypes() {
   TavrelGames::Aerowisp::UI::RegisterSettingsTypes(registry);
   TavrelGames::Aerowisp::RegisterStartUpTypes(registry);
   TavrelGames::Aerowisp::UI::RegisterShopTypes(registry);
+  TavrelGames::Aerowisp::UI::RegisterMenuTypes(registry);
 }
 
 void InstallModules(engine::Engine& engine, const CommandLine& options) {

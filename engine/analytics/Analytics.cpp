@@ -22,6 +22,8 @@ void Send(std::string text) {
 
 void AdStart(bool rewarded) { Send(std::string("AdStart rewarded=") + BoolText(rewarded)); }
 
+void LevelStart(const std::string& levelName) { Send("LevelStart levelName=" + levelName); }
+
 void LevelQuit(const std::string& levelName) { Send("LevelQuit levelName=" + levelName); }
 
 void TutorialStart(const std::string& tutorialId) { Send("TutorialStart tutorialId=" + tutorialId); }

@@ -12,6 +12,7 @@ namespace engine::analytics {
 
 // Standard events.
 void AdStart(bool rewarded);                    // an advertisement was requested
+void LevelStart(const std::string& levelName);  // a level was started
 void LevelQuit(const std::string& levelName);   // the player left a level before finishing it
 void TutorialStart(const std::string& tutorialId);     // a tutorial began
 void TutorialComplete(const std::string& tutorialId);  // a tutorial was played to its end

@@ -20,6 +20,8 @@ void UiButton::Reflect(TypeBuilder& t) {
       .Field("clickTargets", &UiButton::clickTargets)
       .Field("clickOperations", &UiButton::clickOperations)
       .Field("shortcut", &UiButton::shortcut)
+      .Field("focusable", &UiButton::focusable)
+      .Field("cancel", &UiButton::cancel)
       .Operation("Click", &UiButton::Click);
 }
 

@@ -5,6 +5,8 @@
 // Not pressable (interactable false): no clicks, drawn with disabledColor.
 // A shortcut names an input button ("Pause") that clicks it when pressed, as long
 // as nothing covers the button's centre (a modal panel over it blocks the key too).
+// Keyboard and gamepad focus (see UiModule) reach every focusable button that is
+// pressable and uncovered; a `cancel` button is what Escape / B clicks.
 
 #include <string>
 #include <vector>
@@ -36,6 +38,8 @@ class UiButton : public UiRect {
   std::vector<Ref<GameObject>> clickTargets;
   std::vector<std::string> clickOperations;
   std::string shortcut;  // input button of player 0; empty: none
+  bool focusable = true;  // reachable by keyboard / gamepad focus
+  bool cancel = false;    // clicked by Escape / B (closes its panel or goes back)
 
   UiEvent<> onClick;
 

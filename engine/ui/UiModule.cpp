@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -63,8 +65,12 @@ UiModule::UiModule(UiSettings settings) : settings_(settings) {
         if (UiInputField* f = focused_.get()) {
           if (e.key.keysym.sym == SDLK_BACKSPACE) f->Backspace();
           if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) Focus(nullptr);
+          if (e.key.keysym.sym == SDLK_ESCAPE) Focus(nullptr);
+        } else if (!e.key.repeat) {
+          HandleNavigationKey(e.key.keysym.sym);
         }
         break;
+      case SDL_CONTROLLERBUTTONDOWN: HandleGamepadButton(e.cbutton.button); break;
       default: break;
     }
   });
@@ -85,9 +91,100 @@ void UiModule::BeginFrame() {
   ClickShortcuts();
 }
 
+void UiModule::HandleNavigationKey(int key) {
+  switch (key) {
+    case SDLK_LEFT: MoveFocus({-1, 0}); break;
+    case SDLK_RIGHT: MoveFocus({1, 0}); break;
+    case SDLK_UP: MoveFocus({0, -1}); break;
+    case SDLK_DOWN: MoveFocus({0, 1}); break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: Submit(); break;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: Cancel(); break;
+    default: break;
+  }
+}
+
+void UiModule::HandleGamepadButton(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: MoveFocus({-1, 0}); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: MoveFocus({1, 0}); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: MoveFocus({0, -1}); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: MoveFocus({0, 1}); break;
+    case SDL_CONTROLLER_BUTTON_A: Submit(); break;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK: Cancel(); break;
+    default: break;
+  }
+}
+
+bool UiModule::Reachable(const UiButton& button) const {
+  if (!button.focusable || !button.interactable || !button.isActiveAndEnabled()) return false;
+  const CanvasRect r = button.Rect();
+  return HitTest({r.x + r.w / 2, r.y + r.h / 2}) == &button;
+}
+
+// Topmost first, as the hit test sees them.
+std::vector<UiButton*> UiModule::ReachableButtons() const {
+  std::vector<UiButton*> reachable;
+  auto layers = DisplayLayer::Sorted();
+  for (auto l = layers.rbegin(); l != layers.rend(); ++l) {
+    auto widgets = (*l)->Widgets();
+    for (auto w = widgets.rbegin(); w != widgets.rend(); ++w)
+      if (auto* button = dynamic_cast<UiButton*>(*w); button && Reachable(*button)) reachable.push_back(button);
+  }
+  return reachable;
+}
+
+UiButton* UiModule::focusedButton() const {
+  UiButton* button = focusedButton_.get();
+  return button && Reachable(*button) ? button : nullptr;
+}
+
+void UiModule::MoveFocus(Vec2 direction) {
+  const auto centre = [](const UiButton& b) {
+    const CanvasRect r = b.Rect();
+    return Vec2{r.x + r.w / 2, r.y + r.h / 2};
+  };
+  const std::vector<UiButton*> reachable = ReachableButtons();
+  UiButton* from = focusedButton();
+  UiButton* best = nullptr;
+  float bestScore = 0;
+  for (UiButton* candidate : reachable) {
+    if (candidate == from) continue;
+    const Vec2 c = centre(*candidate);
+    float score;
+    if (from) {
+      const Vec2 d = c - centre(*from);
+      const float along = d.x * direction.x + d.y * direction.y;
+      if (along <= 0.5f) continue;
+      const float across = std::abs(d.x * direction.y - d.y * direction.x);
+      score = along + 2 * across;  // straight ahead beats diagonally closer
+    } else {
+      score = c.y * 4096 + c.x;  // reading order: top row first, then left to right
+    }
+    if (!best || score < bestScore) best = candidate, bestScore = score;
+  }
+  if (best) focusedButton_ = best;
+}
+
+void UiModule::Submit() { submitRequested_ = true; }
+
+void UiModule::Cancel() { cancelRequested_ = true; }
+
 void UiModule::ClickShortcuts() {
   const InputPlayer& input = Input::Player(0);
   std::vector<Ref<UiButton>> chosen;
+  // Chosen before anything is clicked, like the shortcuts below: a click may
+  // open the very panel a second key would then close again.
+  if (std::exchange(submitRequested_, false))
+    if (UiButton* button = focusedButton()) chosen.emplace_back(button);
+  if (std::exchange(cancelRequested_, false))
+    for (UiButton* button : ReachableButtons())
+      if (button->cancel) {
+        chosen.emplace_back(button);
+        break;
+      }
   std::vector<std::string_view> actions;
   auto layers = DisplayLayer::Sorted();
   for (auto l = layers.rbegin(); l != layers.rend(); ++l) {
@@ -96,6 +193,7 @@ void UiModule::ClickShortcuts() {
       auto* button = dynamic_cast<UiButton*>(*w);
       if (!button || button->shortcut.empty() || !input.GetButtonDown(button->shortcut)) continue;
       if (std::find(actions.begin(), actions.end(), button->shortcut) != actions.end()) continue;
+      if (std::find(chosen.begin(), chosen.end(), Ref<UiButton>(button)) != chosen.end()) continue;
       const CanvasRect r = button->Rect();
       if (HitTest({r.x + r.w / 2, r.y + r.h / 2}) != button) continue;
       actions.push_back(button->shortcut);
@@ -110,6 +208,15 @@ void UiModule::ClickShortcuts() {
 void UiModule::Draw(RenderContext& context) {
   for (DisplayLayer* layer : DisplayLayer::Sorted())
     for (UiRect* widget : layer->Widgets()) widget->Draw(context, widget->Rect());
+  if (UiButton* button = focusedButton()) {
+    const CanvasRect r = button->Rect();
+    constexpr float t = 4;  // frame thickness, canvas pixels
+    const Color frame{1.0f, 0.86f, 0.3f, 1};
+    context.FillRect(r.x - t, r.y - t, r.w + 2 * t, t, frame);
+    context.FillRect(r.x - t, r.y + r.h, r.w + 2 * t, t, frame);
+    context.FillRect(r.x - t, r.y, t, r.h, frame);
+    context.FillRect(r.x + r.w, r.y, t, r.h, frame);
+  }
 }
 
 UiRect* UiModule::HitTest(Vec2 p) const {
@@ -124,6 +231,7 @@ UiRect* UiModule::HitTest(Vec2 p) const {
 
 void UiModule::PointerDown(Vec2 p) {
   UiRect* hit = HitTest(p);
+  focusedButton_ = nullptr;
   pressed_ = hit;
   // A press anywhere but on the focused field ends its editing.
   if (focused_ && static_cast<UiRect*>(focused_.get()) != hit) Focus(nullptr);

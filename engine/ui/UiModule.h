@@ -6,6 +6,15 @@
 // with canvas pixels (top-left origin). The topmost raycast target under the
 // pointer wins: higher display layer first, then later in the hierarchy. A
 // button's shortcut key reaches the topmost uncovered button that has it.
+//
+// Keyboard and gamepad focus: the arrow keys / d-pad move the focus to the
+// nearest reachable button in that direction (reachable: active, pressable,
+// focusable and not covered at its centre, so an open panel keeps the focus to
+// itself); Enter / A clicks the focused button; Escape / Back / B clicks the
+// topmost reachable cancel button. The focused button is drawn with a frame.
+// A pointer press ends the focus. Tests call MoveFocus, Submit and Cancel.
+
+#include <vector>
 
 #include "engine/app/Engine.h"
 #include "engine/core/Math.h"
@@ -14,6 +23,7 @@
 namespace engine {
 
 class UiRect;
+class UiButton;
 class UiInputField;
 class RenderContext;
 
@@ -37,17 +47,33 @@ class UiModule : public EngineModule {
   UiInputField* focused() const { return focused_.get(); }
   void TypeText(const char* utf8);
 
+  // Moves the focus towards `direction` (canvas pixels, y down); the first
+  // move without a focused button focuses the top-left reachable one.
+  void MoveFocus(Vec2 direction);
+  // Clicks the focused button, at the next frame start.
+  void Submit();
+  // Clicks the topmost reachable cancel button, at the next frame start.
+  void Cancel();
+  UiButton* focusedButton() const;
+
   void Draw(RenderContext& context);
   static UiModule* Current();
 
  private:
   void ClickShortcuts();
+  bool Reachable(const UiButton& button) const;
+  std::vector<UiButton*> ReachableButtons() const;
+  void HandleNavigationKey(int sdlKey);
+  void HandleGamepadButton(int sdlButton);
 
   UiSettings settings_;
   int overlay_ = 0;
   int listener_ = 0;
   Ref<UiRect> pressed_;
   Ref<UiInputField> focused_;
+  Ref<UiButton> focusedButton_;
+  bool submitRequested_ = false;
+  bool cancelRequested_ = false;
 };
 
 }  // namespace engine

@@ -31,10 +31,12 @@ inline std::filesystem::path SavegameFile(const std::filesystem::path& data) { r
 class StartUpGame {
  public:
   // `data` is kept across games, so that a second start sees what the first one saved.
-  StartUpGame(const std::filesystem::path& data, const std::string& apiBase) {
+  // `resources` in place of the game's own folder, for a test's own scene list.
+  StartUpGame(const std::filesystem::path& data, const std::string& apiBase,
+              const std::filesystem::path& resources = AW_ASSET_DIR) {
     TavrelGames::API::BaseApiCaller::SetBaseUrl(apiBase);
     engine = std::make_unique<engine::Engine>(
-        engine::EngineConfig{.seed = 5, .dataFolder = data, .resourceFolder = AW_ASSET_DIR, .logToFile = false});
+        engine::EngineConfig{.seed = 5, .dataFolder = data, .resourceFolder = resources, .logToFile = false});
     aw_test::InstallHeadlessGame(*engine);
   }
   ~StartUpGame() { TavrelGames::API::BaseApiCaller::SetBaseUrl(""); }

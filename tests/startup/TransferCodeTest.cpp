@@ -19,6 +19,7 @@
 #include "game/persistence/SavegameAsString.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/StartUp.h"
+#include "game/ui/shop/CurrencyDisplay.h"
 #include "tests/api/LocalApiServer.h"
 #include "tests/net/TestPeer.h"
 #include "tools/api-server/TransferAnswer.h"
@@ -98,11 +99,18 @@ TEST_F(TransferCodeTest, AKnownCodeRestoresTheSavegameAndOpensTheMainMenuWithIts
   EXPECT_EQ(SavegameHandler::GetHighscore(1), 5000);
   const auto onDisk = data::ByteArrayToObject(FileBytes(SavegameFile(dataFolder)));
   ASSERT_TRUE(std::holds_alternative<Savegame>(onDisk));
-  EXPECT_EQ(std::get<Savegame>(onDisk), Transferred()) << "the restored record is what the file holds";
+  // The file holds the restored record; the menu has since marked the tutorial as
+  // played and listed its levels, which is not the restore's doing.
+  const Savegame& disk = std::get<Savegame>(onDisk);
+  EXPECT_EQ(disk.Currency(), 4321);
+  EXPECT_EQ(disk.TotalCollectedScore(), 98765);
+  EXPECT_EQ(disk.highscore, Transferred().highscore);
+  ASSERT_NE(disk.levelUnlocked.Find(2), nullptr);
+  EXPECT_TRUE(*disk.levelUnlocked.Find(2));
   game->engine->StepFrames(2);
-  auto* coins = game->Get<engine::UiText>("Coin Balance");
+  auto* coins = game->Only<TavrelGames::Aerowisp::UI::CurrencyDisplay>();
   ASSERT_NE(coins, nullptr);
-  EXPECT_EQ(coins->text, "4321");
+  EXPECT_EQ(coins->amountText->text, "4321");
   // Long after the logo time the player is still in the menu.
   game->StepSeconds(10);
   EXPECT_EQ(game->Scene(), "MainMenu");

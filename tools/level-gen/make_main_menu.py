@@ -1,64 +1,273 @@
 #!/usr/bin/env python3
-"""Writes assets/Scenes/MainMenu.json: a plain main menu with the coin balance, the player's
-statistics and one button per level scene, until the full level selection replaces it.
-Run this script again after a change."""
+"""Writes assets/Scenes/MainMenu.json: the level pages with one button per level, their
+pop-ups, the coin display, the statistics, the upgrade shop, the free-coins offer, the
+settings and the name registration panel (the menu's identity requests and the settings' name
+change go through it).
+A button whose level scene is not in the scene list yet hides itself, so the menu may name
+levels before they exist. docs/economy.md explains the prices. Run this script again after a
+change; `--preview page2` or `--preview unlock` writes the scene MainMenuPreview instead, with
+the second page or level 2's unlock pop-up open, for screenshots (not part of the game)."""
 
-from uilib import FULL, SOFT, SPRITE_UI, Ids, button, image, obj, ref, text, write_scene
+import sys
 
-LEVELS = [1]  # the level scenes that exist
+from uilib import (BACKDROP, FULL, LIGHT, SOFT, SPRITE_UI, Ids, button, image, obj, ref, registration_panel,
+                   text, write_scene)
+
+ARENA, INTERVALL, NORMAL, ESCAPE = 0, 1, 2, 3
+
+# The campaign as the menu offers it. `cost` is in coins; a level with conditions is unlocked by
+# them alone (no coins). See docs/economy.md for how these follow from what a run earns.
+LEVELS = [
+    dict(level=1, mode=ARENA, unlocked=True, difficulty=1),
+    dict(level=2, mode=ARENA, cost=400, difficulty=1),
+    dict(level=3, mode=INTERVALL, cost=1000, difficulty=2),
+    dict(level=4, mode=NORMAL, character_level=3, difficulty=2),
+    dict(level=5, mode=ESCAPE, cost=2000, difficulty=3),
+    dict(level=6, mode=INTERVALL, killed_enemies=800, difficulty=3),
+    dict(level=7, mode=NORMAL, cost=4000, difficulty=4),
+    dict(level=8, mode=ESCAPE, score=150000, difficulty=5),
+]
+LEVELS_PER_PAGE = 4
+
+SETTINGS_TEMPLATE = "UI/Prefabs/SettingsMenuUi"
+
+LEVEL_BUTTON = "TavrelGames.Aerowisp.UI.LevelButton"
+POPUPS = "TavrelGames.Aerowisp.UI.LevelButtonClickedMenu"
+LOCKED_TINT = [0.55, 0.58, 0.7, 1]
+GOLD = "#ffd860"
 
 
-def main():
+def stretch_rect():
+    return {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}
+
+
+def level_button(ids, entry, position, popups):
+    """One level: a picture that the locked and unlocked looks swap, the mode, the level number,
+    the rank line, the record holder and the coin price."""
+    picture = image(ids, "Picture", SPRITE_UI + "panel", color=LOCKED_TINT, **FULL)
+    header = text(ids, "Mode", "", font=24, color=GOLD, anchor=(0.5, 1), pivot=(0.5, 1), position=(0, -12),
+                  size=(320, 34))
+    number = text(ids, "Number", "Level %d" % entry["level"], font=38, anchor=(0.5, 1), pivot=(0.5, 1),
+                  position=(0, -42), size=(300, 44))
+    rank = text(ids, "Rank", "", font=21, color=LIGHT, anchor=(0.5, 0), pivot=(0.5, 0), position=(0, 32),
+                size=(300, 26))
+    record = text(ids, "Record", "", font=19, color=SOFT, anchor=(0.5, 0), pivot=(0.5, 0), position=(0, 10),
+                  size=(300, 24))
+    # A level behind conditions shows no coin: its price reads 0 until the goals are met.
+    conditional = any(key in entry for key in ("character_level", "killed_enemies", "score"))
+    coin = image(ids, "Coin Icon", SPRITE_UI + "coin_icon", anchor=(0.5, 0.5), position=(-44, -10), size=(34, 34),
+                 active=not conditional)
+    price = text(ids, "Price", "", font=28, color=GOLD, alignment=0, anchor=(0.5, 0.5), pivot=(0, 0.5),
+                 position=(-20, -10), size=(160, 36))
+    fields = {"levelToLoad": entry["level"], "mode": entry["mode"], "isUnlocked": entry.get("unlocked", False),
+              "levelDifficullty": entry["difficulty"], "unlockedImage": SPRITE_UI + "button",
+              "lockedImage": SPRITE_UI + "panel"}
+    if "cost" in entry:
+        fields["cost"] = entry["cost"]
+    conditions = [("character_level", "unlockViaCharacterLevel", "characterLevelToUnlock"),
+                  ("killed_enemies", "unlockViaKilledEnemies", "killedEnemiesAmountToUnlock"),
+                  ("score", "unlockViaScore", "scoreToUnlock")]
+    for key, flag, amount in conditions:
+        if key in entry:
+            fields.update({flag: True, amount: entry[key], "unlockViaCoin": False})
+    b = obj(ids, "Level %d" % entry["level"], [
+        {"type": "UiButton", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+                                        "anchoredPosition": list(position), "sizeDelta": [320, 190],
+                                        "normalColor": [1, 1, 1, 0], "pressedColor": [0, 0, 0, 0.25],
+                                        "disabledColor": [0, 0, 0, 0.3]}}],
+        [picture, header, number, rank, record, coin, price])
+    fields.update({"myButton": ref(b, "UiButton"), "myImage": ref(picture, "UiImage"),
+                   "worldRecordText": ref(record, "UiText"), "highscoreText": ref(rank, "UiText"),
+                   "coinImage": ref(coin), "coinText": ref(price, "UiText"), "headerText": ref(header, "UiText"),
+                   "levelButtonClickedMenu": ref(popups, POPUPS)})
+    b["components"].append({"type": LEVEL_BUTTON, "fields": fields})
+    return b
+
+
+def popup(ids, name, title_key, title, rows, height=360):
+    """A closed pop-up: a dimmed backdrop that catches the pointer and a centred box."""
+    box = image(ids, "Box", SPRITE_UI + "panel", size=(640, height), children=[
+        text(ids, "Title", title, title_key, font=38, anchor=(0.5, 1), pivot=(0.5, 1), position=(0, -24),
+             size=(600, 56))] + rows)
+    return obj(ids, name, [stretch_rect()],
+               [image(ids, "Backdrop", SPRITE_UI + "white", color=BACKDROP, raycast=True, **FULL), box],
+               active=False)
+
+
+def popups(ids):
+    """The three pop-ups of the level buttons, on a layer above the menu."""
+    root_id = ids()
+    unlock = button(ids, "Unlock Button", "Unlock", "levelUnlockButton", position=(-140, -110), size=(240, 60))
+    close_unlock = button(ids, "Close Button", "Close", "menuClose", position=(140, -110), size=(240, 60),
+                          cancel=True)
+    cost = text(ids, "Cost", "0", font=44, color=GOLD, alignment=0, pivot=(0, 0.5), position=(-10, 10),
+                size=(240, 60))
+    unlock_panel = popup(ids, "Unlock Panel", "levelUnlockHeader", "Unlock level", [
+        image(ids, "Coin Icon", SPRITE_UI + "coin_icon", position=(-40, 10), size=(48, 48)), cost,
+        unlock, close_unlock])
+
+    play = button(ids, "Play Button", "Play", "levelPlayButton", position=(-140, -130), size=(240, 60))
+    close_play = button(ids, "Close Button", "Close", "menuClose", position=(140, -130), size=(240, 60),
+                        cancel=True)
+    info = text(ids, "Mode Description", "", font=24, color=LIGHT, wrap=True, position=(0, 10), size=(560, 150))
+    play_panel = popup(ids, "Play Panel", "levelPlayButton", "Play", [info, play, close_play], height=400)
+
+    close_conditions = button(ids, "Close Button", "Close", "menuClose", position=(0, -120), size=(240, 60),
+                              cancel=True)
+    goals = text(ids, "Goals", "", font=26, color=GOLD, wrap=True, position=(0, -10), size=(560, 120))
+    conditions_panel = popup(ids, "Conditions Panel", "levelConditionsHeader", "Still locked", [
+        text(ids, "Hint", "Reach these goals to unlock the level:", "levelConditionsInfo", font=22, color=SOFT,
+             anchor=(0.5, 1), pivot=(0.5, 1), position=(0, -84), size=(600, 40), wrap=True),
+        goals, close_conditions])
+
+    return {"id": root_id, "name": "Level Pop-ups", "components": [
+        {"type": "DisplayLayer", "fields": {"sortOrder": 60}}, stretch_rect(),
+        {"type": POPUPS, "fields": {
+            "unlockLevelPanel": ref(unlock_panel), "unlockButton": ref(unlock, "UiButton"),
+            "closeUnlockPanelButton": ref(close_unlock, "UiButton"), "costText": ref(cost, "UiText"),
+            "playLevelPanel": ref(play_panel), "playButton": ref(play, "UiButton"),
+            "closePlayLevelPanelButton": ref(close_play, "UiButton"), "infoText": ref(info, "UiText"),
+            "unlockConditionalPanel": ref(conditions_panel),
+            "closeUnlockConditionalPanelButton": ref(close_conditions, "UiButton"),
+            "unlockInfoText": ref(goals, "UiText")}}],
+        "children": [unlock_panel, play_panel, conditions_panel]}, [unlock, play], [close_unlock, close_play,
+                                                                                     close_conditions]
+
+
+def level_pages(ids, pop):
+    """The level buttons, LEVELS_PER_PAGE to a page in a 2 x 2 grid, and the arrows between pages."""
+    pages = []
+    slots = [(-168, 102), (168, 102), (-168, -102), (168, -102)]
+    for first in range(0, len(LEVELS), LEVELS_PER_PAGE):
+        chunk = LEVELS[first:first + LEVELS_PER_PAGE]
+        pages.append(obj(ids, "Page %d" % (len(pages) + 1), [
+            {"type": "UiRect", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+                                          "sizeDelta": [720, 420]}}],
+            [level_button(ids, entry, slots[i], pop) for i, entry in enumerate(chunk)], active=not pages))
+    previous = button(ids, "Previous Page", "<", position=(-376, 0), size=(56, 120), font=44)
+    following = button(ids, "Next Page", ">", position=(376, 0), size=(56, 120), font=44)
+    root = obj(ids, "Level Pages", [
+        {"type": "UiRect", "fields": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0.5, 0.5],
+                                      "anchoredPosition": [440, -8], "sizeDelta": [820, 440]}},
+        {"type": "TavrelGames.Aerowisp.UI.LevelSelectMenu", "fields": {
+            "levelPanels": [ref(p) for p in pages], "nextButton": ref(following, "UiButton"),
+            "previousButton": ref(previous, "UiButton")}}], pages + [previous, following])
+    return root, [previous, following]
+
+
+def statistics(ids):
+    rows = []
+    fields = {}
+    entries = [("statsCharacterLevel", "Character level", "characterLevelText"),
+               ("statsTotalScore", "Total score", "totalScoreText"),
+               ("statsKilledEnemies", "Creatures defeated", "totalKilledEnemiesText"),
+               ("statsHealth", "Hit points", "healthAmnountText"),
+               ("statsShield", "Shield time (s)", "shieldAmountText"),
+               ("statsDamage", "Weapon damage", "weapondamageLevelText"),
+               ("statsOverheat", "Shots before overheating", "overheatAmountText"),
+               ("statsUnlimitedShooting", "Unlimited shooting (s)", "unlimitedShootingTimeText")]
+    for row, (key, label, field) in enumerate(entries):
+        y = -66 - row * 38
+        rows.append(text(ids, label, label, key, font=18, color=SOFT, alignment=0, anchor=(0, 1), pivot=(0, 1),
+                         position=(30, y), size=(250, 34)))
+        value = text(ids, label + " Value", "0", font=20, alignment=2, anchor=(1, 1), pivot=(1, 1),
+                     position=(-30, y), size=(90, 34))
+        fields[field] = ref(value, "UiText")
+        rows.append(value)
+    panel = image(ids, "Statistics", SPRITE_UI + "panel", anchor=(1, 0.5), pivot=(1, 0.5), position=(-20, 10),
+                  size=(392, 380), children=[
+                      text(ids, "Title", "Statistics", "statsHeader", font=28, color=GOLD, anchor=(0.5, 1),
+                           pivot=(0.5, 1), position=(0, -14), size=(340, 40))] + rows)
+    panel["components"].append({"type": "TavrelGames.Aerowisp.UI.StatsUI", "fields": fields})
+    return panel
+
+
+def main(preview=None):
     ids = Ids()
     objects = [obj(ids, "Main Camera", [{"type": "Camera", "fields": {"orthographicSize": 11.25,
                                                                          "backgroundColor": "#0f1634"}}],
                    tag="MainCamera", position=[0, 0, -10])]
-    coins = obj(ids, "Coin Balance", [
-        {"type": "UiText", "fields": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
-                                      "anchoredPosition": [-28, -24], "sizeDelta": [120, 48], "text": "0",
-                                      "fontSize": 34, "alignment": 2, "color": "#ffe080"}},
-        {"type": "TavrelGames.Aerowisp.UI.CoinBalanceText"}],
-        [image(ids, "Coin Icon", SPRITE_UI + "coin_icon", anchor=(0, 0.5), pivot=(1, 0.5), position=(-8, 0),
-               size=(40, 40))])
 
-    level_buttons = []
-    for index, level in enumerate(LEVELS):
-        b = button(ids, "Level %d Button" % level, "Level %d" % level, size=(300, 72), font=30,
-                   position=(0, 40 - index * 90))
-        b["components"].append({"type": "TavrelGames.Aerowisp.UI.LevelSceneLink",
-                                "fields": {"levelToLoad": level, "levelDifficullty": 1, "mode": 2}})
-        b["components"][0]["fields"].update({"clickOperations": ["LoadLevel"], "clickTargets": [None]})
-        level_buttons.append(b)
+    pop, pop_buttons, pop_back_buttons = popups(ids)
+    pages, page_buttons = level_pages(ids, pop)
 
-    stat_rows = []
-    stats_fields = {}
-    for row, (key, label, field) in enumerate([
-            ("statsTotalScore", "Total score", "totalScoreText"),
-            ("statsKilledEnemies", "Creatures defeated", "totalKilledEnemiesText"),
-            ("statsCharacterLevel", "Character level", "characterLevelText")]):
-        y = -60 - row * 40
-        stat_rows.append(text(ids, label, label, key, font=22, color=SOFT, alignment=0, anchor=(0.5, 1),
-                              pivot=(0, 1), position=(-220, y), size=(300, 36)))
-        value = text(ids, label + " Value", "0", font=22, alignment=2, anchor=(0.5, 1), pivot=(1, 1),
-                     position=(220, y), size=(140, 36))
-        stats_fields[field] = ref(value, "UiText")
-        stat_rows.append(value)
-    stats = image(ids, "Statistics", SPRITE_UI + "panel", anchor=(0.5, 0), pivot=(0.5, 0), position=(0, 40),
-                  size=(520, 200), children=[
-                      text(ids, "Title", "Statistics", "statsHeader", font=28, anchor=(0.5, 1),
-                           pivot=(0.5, 1), position=(0, -14), size=(480, 40))] + stat_rows)
-    stats["components"].append({"type": "TavrelGames.Aerowisp.UI.StatsUI", "fields": stats_fields})
+    shop_id, coins_id, settings_id = ids(), ids(), ids()
+    shop = button(ids, "Upgrades Button", "Upgrades", "mainMenuShop", targets=[shop_id], operations=["Open"],
+                  anchor=(0, 0), pivot=(0, 0), position=(40, 28), size=(250, 64))
+    badge = image(ids, "Badge", "Sprites/Shop#badge", anchor=(1, 1), position=(-6, -6), size=(32, 32), active=False)
+    shop["children"].append(badge)
+    free_coins = button(ids, "Free Coins Button", "Free coins", "mainMenuFreeCoins", anchor=(0, 0), pivot=(0, 0),
+                        position=(310, 28), size=(300, 64))
+    free_coins["children"].append(image(ids, "Coin Icon", SPRITE_UI + "coin_icon", anchor=(0, 0.5),
+                                        position=(26, 0), size=(34, 34)))
+    bottom_buttons = [shop, free_coins]
+    bottom_buttons.append(button(ids, "Settings Button", "Settings", "mainMenuSettings", targets=[settings_id],
+                                 operations=["Open"], anchor=(1, 0), pivot=(1, 0), position=(-20, 28),
+                                 size=(392, 64)))
 
-    objects.append(obj(ids, "Main Menu Canvas", [
-        {"type": "DisplayLayer", "fields": {"sortOrder": 5}},
-        {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}], [
+    name_ui = registration_panel(ids)
+    stats = statistics(ids)
+    canvas = obj(ids, "Main Menu Canvas", [
+        {"type": "DisplayLayer", "fields": {"sortOrder": 5}}, stretch_rect()], [
         image(ids, "Background", SPRITE_UI + "white", color=[0.06, 0.09, 0.2, 1], **FULL),
-        image(ids, "Logo", "Sprites/Logo#emblem", anchor=(0, 1), pivot=(0, 1), position=(24, -16), size=(96, 96)),
-        text(ids, "Title", "Choose a level", "levelSelectHeader", font=56, color="#ffd860", anchor=(0.5, 1),
-             pivot=(0.5, 1), position=(0, -40), size=(800, 80)),
-        coins] + level_buttons + [stats]))
-    write_scene("MainMenu", objects)
+        image(ids, "Logo", "Sprites/Logo#emblem", anchor=(0, 1), pivot=(0, 1), position=(24, -12), size=(84, 84)),
+        text(ids, "Title", "Choose a level", "levelSelectHeader", font=50, color=GOLD, anchor=(0.5, 1),
+             pivot=(0.5, 1), position=(-180, -26), size=(700, 70)),
+        pages, stats] + bottom_buttons)
+    free_coins["components"][0]["fields"].update({"clickTargets": [ref(canvas)], "clickOperations": ["GetFreeCoins"]})
+    canvas["components"].append({"type": "MainMenu", "fields": {
+        "characterImproveUI_V2": ref({"id": shop_id}, "TavrelGames.Aerowisp.UI.CharacterImproveUI_V2"),
+        "usernameRegistrationUI": ref(name_ui, "TavrelGames.API.UsernameRegistration.UsernameRegistrationUI"),
+        "AdButton": ref(free_coins, "UiButton"),
+        "buttons": [ref(b, "UiButton") for b in bottom_buttons + page_buttons + pop_buttons],
+        "backButtons": [ref(b, "UiButton") for b in pop_back_buttons]}})
+    objects.append(canvas)
+    objects.append(pop)
+    # The name panel is the settings' name change too, so it lies above them (120) and under the coins (130).
+    objects.append(obj(ids, "Name Change", [{"type": "DisplayLayer", "fields": {"sortOrder": 125}}, stretch_rect()],
+                       [name_ui]))
+
+    # The button shop is the upgrade screen. The slider shop (its own scene, ShopPreview) is not offered
+    # here: its first levels cost a coin or two, which would make the button shop and every goal built
+    # on the character level meaningless (docs/economy.md).
+    escape_closes = {"path": "Panel/CloseButton", "component": "UiButton", "fields": {"cancel": True}}
+    objects.append({"id": shop_id, "template": "UI/Prefabs/CharacterImproveUi_V2", "overrides": [
+        {"component": "TavrelGames.Aerowisp.UI.CharacterImproveUI_V2", "fields": {
+            "charShopIndicator": ref(badge), "statsUI": ref(stats, "TavrelGames.Aerowisp.UI.StatsUI")}},
+        escape_closes], "active": False})
+    objects.append({"id": settings_id, "template": SETTINGS_TEMPLATE, "overrides": [
+        {"component": "TavrelGames.Aerowisp.UI.SettingsMenu", "fields": {
+            "usernameRegistrationUI": ref(name_ui, "TavrelGames.API.UsernameRegistration.UsernameRegistrationUI")}}]})
+    objects.append({"id": coins_id, "template": "UI/Prefabs/CurrencyDisplay"})
+    if preview:
+        show_preview(objects, preview)
+    write_scene("MainMenuPreview" if preview else "MainMenu", objects)
+
+
+def show_preview(objects, what):
+    """Opens, in the written data, what a player would open by clicking."""
+    def named(o, name):
+        if o.get("name") == name:
+            return o
+        for child in o.get("children", []):
+            found = named(child, name)
+            if found:
+                return found
+        return None
+
+    def find(name):
+        return next(f for f in (named(o, name) for o in objects) if f)
+
+    if what == "page2":
+        find("Page 1")["active"] = False
+        find("Page 2").pop("active")
+    elif what == "unlock":
+        panel = find("Unlock Panel")
+        panel.pop("active")
+        named(panel, "Cost")["components"][0]["fields"]["text"] = str(LEVELS[1]["cost"])
+    else:
+        raise SystemExit("unknown preview " + what)
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[2] if len(sys.argv) > 2 and sys.argv[1] == "--preview" else None)

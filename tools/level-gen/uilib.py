@@ -66,10 +66,14 @@ def image(ids, name, sprite, color=None, raycast=False, children=None, active=Tr
     return obj(ids, name, [{"type": "UiImage", "fields": fields}], children, active)
 
 
-def button(ids, name, caption, key=None, targets=(), operations=(), size=(260, 64), font=26, **place):
+def button(ids, name, caption, key=None, targets=(), operations=(), size=(260, 64), font=26, cancel=False,
+           **place):
     """A button whose caption is a child text (so that it can be localised); `targets` are object
-    ids whose `operations` it calls by name when clicked."""
+    ids whose `operations` it calls by name when clicked. A `cancel` button is what Escape / B
+    clicks while it is the topmost one reachable."""
     fields = dict(rect(size=size, **place), sprite=SPRITE_UI + "button")
+    if cancel:
+        fields["cancel"] = True
     if operations:
         fields["clickTargets"] = [{"object": t} for t in targets]
         fields["clickOperations"] = list(operations)
@@ -106,3 +110,49 @@ def write_prefab(name, root):
         json.dump({"objects": [root]}, f, indent=1)
         f.write("\n")
     print("wrote", os.path.normpath(out))
+
+
+BACKDROP = [0.02, 0.04, 0.1, 0.75]
+ERROR_RED = "#db2727"
+
+
+def modal(ids, name, title_key, title, hint_key, hint, height, rows):
+    """A dimmed full-screen backdrop (it catches the pointer) with a centred box of rows."""
+    box = image(ids, "Box", SPRITE_UI + "panel", size=(640, height), children=[
+        text(ids, "Title", title, title_key, font=38, anchor=(0.5, 1), pivot=(0.5, 1), position=(0, -24),
+             size=(600, 56)),
+        text(ids, "Hint", hint, hint_key, font=22, color=SOFT, anchor=(0.5, 1), pivot=(0.5, 1),
+             position=(0, -80), size=(600, 60), wrap=True),
+    ] + rows)
+    return obj(ids, name, [{"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                                                          "sizeDelta": [0, 0]}}],
+               [image(ids, "Backdrop", SPRITE_UI + "white", color=BACKDROP, raycast=True, **FULL), box],
+               active=False)
+
+
+def registration_panel(ids):
+    """The name registration panel, closed: it checks the name as the player types; the submit
+    button is for the panel's action handler to enable."""
+    name_input = input_field(ids, "Name Input", "Pilot", limit=24, position=(0, 40), size=(420, 56))
+    name_info = text(ids, "Info Text", "", font=22, color=ERROR_RED, position=(0, -14), size=(600, 36))
+    submit = button(ids, "Submit Button", "Confirm", "registrationSubmit", position=(-140, -76),
+                    size=(240, 60))
+    close_name = button(ids, "Close Button", "Close", "menuClose", position=(140, -76), size=(240, 60), cancel=True)
+    privacy = button(ids, "Data Protection Button", "Privacy policy", "registrationDataProtection", position=(-145, -150),
+                     size=(280, 48), font=18)
+    terms = button(ids, "Terms Of Use Button", "Terms of use", "registrationTermsOfUse", position=(145, -150),
+                   size=(280, 48), font=18)
+    name_panel = modal(ids, "Panel", "registrationHeader", "Choose your name", "registrationInfo",
+                       "Your name appears in the online highscore lists.", 400,
+                       [name_input, name_info, submit, close_name, privacy, terms])
+    name_ui = obj(ids, "Name Registration", [
+        {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+        {"type": "TavrelGames.API.UsernameRegistration.UsernameRegistration"},
+        {"type": "TavrelGames.API.UsernameRegistration.UsernameRegistrationUI", "fields": {
+            "myPanel": ref(name_panel), "nameInputField": ref(name_input, "UiInputField"),
+            "nameInfoText": ref(name_info, "UiText"), "submitNameButton": ref(submit, "UiButton"),
+            "dataProtectionButton": ref(privacy, "UiButton"), "termsOfUseButton": ref(terms, "UiButton")}}],
+        [name_panel])
+    # The close buttons hide the box through the panel components' own operations.
+    close_name["components"][0]["fields"].update({"clickTargets": [ref(name_ui)], "clickOperations": ["Close"]})
+    return name_ui

@@ -1,0 +1,283 @@
+#include "game/ui/menu/LevelButton.h"
+
+#include <string>
+
+#include "engine/analytics/Analytics.h"
+#include "engine/core/Log.h"
+#include "engine/data/ProjectSettings.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/json/JsonRecord.h"
+#include "engine/scene/SceneManager.h"
+#include "game/api/BaseApiCaller.h"
+#include "game/api/CurrentHighscoreAnswer.h"
+#include "game/api/GetCurrentPositionAnswer.h"
+#include "game/api/HighscoreApiCaller.h"
+#include "game/persistence/SavegameHandler.h"
+#include "game/session/GameHandler.h"
+#include "game/ui/UiHandler.h"
+#include "game/ui/localization/Manager.h"
+#include "game/ui/shop/CurrencyDisplay.h"
+
+namespace TavrelGames::Aerowisp::UI {
+
+using API::TavrelApiError;
+using API::Highscore::HighscoreApiCaller;
+using Data::SavegameHandler;
+
+namespace {
+
+const std::string kEmpty;
+
+// The rank line's prefix before the rank is known; the literal ends with three blanks.
+std::string RankText(const std::string& rank, int64_t best) { return rank + ":   " + std::to_string(best); }
+
+}  // namespace
+
+void LevelButton::Reflect(engine::TypeBuilder& t) {
+  t.Field("mode", &LevelButton::mode)
+      .Field("isUnlocked", &LevelButton::isUnlocked)
+      .Field("levelToLoad", &LevelButton::levelToLoad)
+      .Field("unlockedImage", &LevelButton::unlockedImage)
+      .Field("lockedImage", &LevelButton::lockedImage)
+      .Field("unlockViaCoin", &LevelButton::unlockViaCoin)
+      .Field("cost", &LevelButton::cost)
+      .Field("unlockViaCharacterLevel", &LevelButton::unlockViaCharacterLevel)
+      .Field("characterLevelToUnlock", &LevelButton::characterLevelToUnlock)
+      .Field("unlockViaKilledEnemies", &LevelButton::unlockViaKilledEnemies)
+      .Field("killedEnemiesAmountToUnlock", &LevelButton::killedEnemiesAmountToUnlock)
+      .Field("unlockViaScore", &LevelButton::unlockViaScore)
+      .Field("scoreToUnlock", &LevelButton::scoreToUnlock)
+      .Field("levelDifficullty", &LevelButton::levelDifficullty)
+      .Field("myButton", &LevelButton::myButton)
+      .Field("myImage", &LevelButton::myImage)
+      .Field("worldRecordText", &LevelButton::worldRecordText)
+      .Field("highscoreText", &LevelButton::highscoreText)
+      .Field("coinImage", &LevelButton::coinImage)
+      .Field("coinText", &LevelButton::coinText)
+      .Field("headerText", &LevelButton::headerText)
+      .Field("levelButtonClickedMenu", &LevelButton::levelButtonClickedMenu)
+      .Field("worldHighscore", &LevelButton::worldHighscore)
+      .Operation("OnClick", &LevelButton::OnClick)
+      .Operation("Unlock", &LevelButton::Unlock)
+      .Operation("LoadLevel", &LevelButton::LoadLevel);
+}
+
+bool LevelButton::SceneIsListed() const {
+  return engine::ProjectSettings::Current().SceneIndex(std::to_string(levelToLoad)).has_value();
+}
+
+void LevelButton::OnCreate() {
+  if (engine::UiButton* button = myButton.get()) button->onClick.AddListener([this] { OnClick(); });
+  SavegameHandler::AddLevelToUnlockedList(levelToLoad, isUnlocked);
+  if (engine::UiText* text = worldRecordText.get()) text->text = "-";
+  if (engine::UiText* text = highscoreText.get()) text->text = RankText("#-", SavegameHandler::GetHighscore(levelToLoad));
+  using Localization::Manager;
+  levelModeArenaText = Manager::GetLocalizedValue(levelModeArenaTextKey);
+  levelModeNormalText = Manager::GetLocalizedValue(levelModeNormalTextKey);
+  levelModeIntervallText = Manager::GetLocalizedValue(levelModeIntervallTextKey);
+  levelModeEscapeText = Manager::GetLocalizedValue(levelModeEscapeTextKey);
+  levelModeArenaDescriptionText = Manager::GetLocalizedValue(levelModeArenaTextDescriptionKey);
+  levelModeNormalDescriptionText = Manager::GetLocalizedValue(levelModeNormalTextDescriptionKey);
+  levelModeIntervallDescriptionText = Manager::GetLocalizedValue(levelModeIntervallTextDescriptionKey);
+  levelModeEscapeDescriptionText = Manager::GetLocalizedValue(levelModeEscapeTextDescriptionKey);
+  unlockViaKilledEnemiesText = Manager::GetLocalizedValue(unlockViaKilledEnemiesKey);
+  unlockViaScoreText = Manager::GetLocalizedValue(unlockViaScoreKey);
+  unlockViaCharLevelText = Manager::GetLocalizedValue(unlockViaCharLevelKey);
+  if (engine::UiText* text = headerText.get()) text->text = ModeName();
+}
+
+void LevelButton::OnActivate() {
+  // Until its level exists, a button has nothing to offer.
+  if (!SceneIsListed()) {
+    gameObject().SetActive(false);
+    return;
+  }
+  isUnlocked = SavegameHandler::GetLevelUnlocked(levelToLoad);
+  if (!isUnlocked && HasConditions()) CheckUnlockConditions();
+  if (isUnlocked)
+    ShowUnlockedButton();
+  else
+    ShowLockedButton();
+}
+
+void LevelButton::CheckUnlockConditions() {
+  if (unlockViaCharacterLevel && SavegameHandler::GetCurrentPlayerLevel() < characterLevelToUnlock) return;
+  if (unlockViaKilledEnemies && SavegameHandler::GetKilledEnemiesAmount() < killedEnemiesAmountToUnlock) return;
+  if (unlockViaScore && SavegameHandler::GetTotalScore() < scoreToUnlock) return;
+  Unlock();
+}
+
+std::string LevelButton::GenerateConditionalInfoText() const {
+  std::string info;
+  if (unlockViaCharacterLevel && SavegameHandler::GetCurrentPlayerLevel() < characterLevelToUnlock)
+    info += unlockViaCharLevelText + std::to_string(characterLevelToUnlock) + "\n";
+  if (const int64_t killed = SavegameHandler::GetKilledEnemiesAmount();
+      unlockViaKilledEnemies && killed < killedEnemiesAmountToUnlock)
+    info += unlockViaKilledEnemiesText + std::to_string(killed) + " / " + std::to_string(killedEnemiesAmountToUnlock) + "\n";
+  if (const int64_t score = SavegameHandler::GetTotalScore(); unlockViaScore && score < scoreToUnlock)
+    info += unlockViaScoreText + std::to_string(score) + " / " + std::to_string(scoreToUnlock);
+  return info;
+}
+
+void LevelButton::ShowLockedButton() {
+  if (HasConditions()) cost = 0;
+  if (engine::UiText* text = coinText.get()) text->text = std::to_string(cost);
+  if (engine::UiImage* image = myImage.get()) image->sprite = lockedImage;
+}
+
+void LevelButton::ShowUnlockedButton() {
+  if (SavegameHandler::IsUserRegistered()) {
+    if (SavegameHandler::IsHighscoreUploaded(levelToLoad) || !SavegameHandler::HighscoreIsAvailable(levelToLoad)) {
+      RequestOnlineTexts();
+    } else if (auto best = SavegameHandler::GetHighscoreObject(levelToLoad)) {
+      // The local best goes up first, so that the rank asked for next counts it.
+      engine::Ref<LevelButton> self(this);
+      const int32_t level = levelToLoad;
+      HighscoreApiCaller::SetHighScore(
+          *best,
+          [self, level](const std::vector<std::uint8_t>&) {
+            SavegameHandler::SetHighscoreUploaded(level, true);
+            SavegameHandler::SaveSavegame();
+            if (LevelButton* button = self.get()) button->RequestOnlineTexts();
+          },
+          [](TavrelApiError) {});
+    }
+  }
+  if (engine::GameObject* icon = coinImage.get()) icon->SetActive(false);
+  if (engine::UiText* text = coinText.get()) text->gameObject().SetActive(false);
+  if (engine::UiImage* image = myImage.get()) {
+    image->sprite = unlockedImage;
+    image->color = engine::Color{1, 1, 1, 1};
+  }
+  if (engine::UiButton* button = myButton.get()) button->interactable = true;
+}
+
+void LevelButton::RequestOnlineTexts() {
+  GetWorldRecordFromServer();
+  GetCurrentPositionFromServer();
+}
+
+void LevelButton::GetWorldRecordFromServer() {
+  engine::Ref<LevelButton> self(this);
+  HighscoreApiCaller::GetBestHighscore(
+      levelToLoad,
+      [self](const std::vector<std::uint8_t>& response) {
+        if (LevelButton* button = self.get()) button->ShowWorldRecord(response);
+      },
+      [self](TavrelApiError) {
+        if (LevelButton* button = self.get())
+          if (engine::UiText* text = button->worldRecordText.get()) text->text = button->worldHighscore;
+      });
+}
+
+void LevelButton::ShowWorldRecord(const std::vector<std::uint8_t>& response) {
+  engine::UiText* text = worldRecordText.get();
+  const std::string body = API::BaseApiCaller::GetJsonStringFromByteArray(response);
+  try {
+    // An empty answer names no record holder: the last text stays.
+    if (!body.empty()) {
+      const auto answer = engine::json::FromJson<API::Highscore::CurrentHighscoreAnswer>(body);
+      worldHighscore = answer.name + ": " + std::to_string(answer.highscore);
+    }
+    if (text) text->text = worldHighscore;
+  } catch (const engine::json::JsonError& e) {
+    if (text) text->text = "Server error";
+    engine::Log::Error(std::string("The record answer of level ") + std::to_string(levelToLoad) +
+                       " is not readable: " + e.what());
+  }
+}
+
+void LevelButton::GetCurrentPositionFromServer() {
+  engine::Ref<LevelButton> self(this);
+  HighscoreApiCaller::GetCurrentPosition(
+      SavegameHandler::GetUserId(), levelToLoad,
+      [self](const std::vector<std::uint8_t>& response) {
+        if (LevelButton* button = self.get()) button->ShowPosition(response);
+      },
+      [self](TavrelApiError error) {
+        if (LevelButton* button = self.get()) button->ShowPositionError(error);
+      });
+}
+
+void LevelButton::ShowPosition(const std::vector<std::uint8_t>& response) {
+  const std::string body = API::BaseApiCaller::GetJsonStringFromByteArray(response);
+  engine::Log::Info("Answer on pos request: " + body);
+  const int64_t best = SavegameHandler::GetHighscore(levelToLoad);
+  std::string shown;
+  try {
+    const auto answer = engine::json::FromJson<API::Highscore::GetCurrentPositionAnswer>(body);
+    shown = "# " + std::to_string(answer.posi) + " :   " + std::to_string(best);
+  } catch (const engine::json::JsonError& e) {
+    shown = RankText("#?", best);
+    engine::Log::Error(std::string("The rank answer of level ") + std::to_string(levelToLoad) +
+                       " is not readable: " + e.what());
+  }
+  if (engine::UiText* text = highscoreText.get()) text->text = shown;
+}
+
+void LevelButton::ShowPositionError(TavrelApiError) {
+  if (engine::UiText* text = highscoreText.get()) text->text = RankText("#-", SavegameHandler::GetHighscore(levelToLoad));
+}
+
+const std::string& LevelButton::ModeName() const {
+  switch (mode) {
+    case LevelMode::Arena: return levelModeArenaText;
+    case LevelMode::Intervall: return levelModeIntervallText;
+    case LevelMode::Normal: return levelModeNormalText;
+    case LevelMode::Escape: return levelModeEscapeText;
+  }
+  return kEmpty;
+}
+
+const std::string& LevelButton::ModeDescription() const {
+  switch (mode) {
+    case LevelMode::Arena: return levelModeArenaDescriptionText;
+    case LevelMode::Intervall: return levelModeIntervallDescriptionText;
+    case LevelMode::Normal: return levelModeNormalDescriptionText;
+    case LevelMode::Escape: return levelModeEscapeDescriptionText;
+  }
+  return kEmpty;
+}
+
+void LevelButton::OnClick() {
+  LevelButtonClickedMenu* menu = levelButtonClickedMenu.get();
+  engine::Ref<LevelButton> self(this);
+  if (isUnlocked) {
+    const std::string description = ModeDescription();
+    Data::GameHandler::SetLevelMode(mode);
+    if (menu)
+      menu->ShowPlayLevelPanel(levelToLoad, [self] {
+        if (LevelButton* button = self.get()) button->LoadLevel();
+      }, description);
+  } else if (HasConditions()) {
+    CheckUnlockConditions();
+    if (isUnlocked) return;
+    if (menu) menu->ShowUnlockPanelForConditions(GenerateConditionalInfoText());
+  } else if (menu) {
+    menu->ShowUnlockPanel(cost, [self] {
+      if (LevelButton* button = self.get()) button->Unlock();
+    });
+  }
+}
+
+void LevelButton::Unlock() {
+  isUnlocked = true;
+  if (unlockViaCoin) {
+    // The display counts down only what really left the balance.
+    if (SavegameHandler::RemoveCoins(cost)) CurrencyDisplay::AddAmountOverTime(-cost);
+  }
+  engine::analytics::CustomEvent("Level unlocked", {{"Level_Id", std::to_string(levelToLoad)}});
+  SavegameHandler::AddLevelToUnlockedList(levelToLoad, true);
+  SavegameHandler::SaveSavegame();
+  ShowUnlockedButton();
+}
+
+void LevelButton::LoadLevel() {
+  TavrelGames::UI::UiHandler::EnableLoadingScreen();
+  Data::GameHandler::selectedLevel = levelToLoad;
+  Data::GameHandler::selectedLevelDifficulty = levelDifficullty;
+  engine::analytics::LevelStart(std::to_string(levelToLoad));
+  engine::SceneManager::Current().LoadSceneInBackground(std::to_string(levelToLoad));
+}
+
+}  // namespace TavrelGames::Aerowisp::UI
