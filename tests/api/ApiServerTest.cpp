@@ -3,7 +3,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "engine/json/JsonRecord.h"
 #include "game/api/GetIdResponse.h"
@@ -273,6 +275,36 @@ TEST_P(ApiStoreTest, KeepsItsDataAcrossRestarts) {
   EXPECT_EQ(reopened->BestScore(2)->score, 77);
   EXPECT_EQ(reopened->RedeemPromoCode("P", id), 5);
   EXPECT_EQ(reopened->CreateUser().id, id + 1);
+}
+
+// Ranks come from bucket counts; scores on bucket edges, of both signs and at the limits of
+// 64 bits, raised after the fact, must rank exactly as counting the higher scores would.
+TEST_P(ApiStoreTest, RanksMatchCountingTheHigherScores) {
+  const std::string location = testing_api::FreshStore(GetParam(), file.string());
+  if (location.empty()) GTEST_SKIP() << testing_api::WhyNoStore();
+  const auto store = apiserver::OpenApiStore(location);
+  using Limits = std::numeric_limits<std::int64_t>;
+  const std::int64_t scores[] = {0,       1,          1023,          1024,          1025,   -1,     -1024, -1025,
+                                 1048575, 1048576,    1048577,       1LL << 40,     -(1LL << 40),   1LL << 61,
+                                 -(1LL << 62), Limits::max(), Limits::min(), Limits::max() - 1, 1024, -1};
+  std::vector<std::pair<std::int32_t, std::int64_t>> best;
+  for (const std::int64_t score : scores) {
+    const auto user = store->CreateUser().id;
+    ASSERT_TRUE(store->SubmitScore(user, 9, score));
+    best.emplace_back(user, score);
+  }
+  // Raised within a bucket, across buckets and across tiers; a lower score changes nothing.
+  const std::pair<std::size_t, std::int64_t> raises[] = {{0, 5}, {2, 1024}, {5, 1LL << 41}, {16, -3}, {3, 7}};
+  for (const auto& [index, score] : raises) {
+    ASSERT_TRUE(store->SubmitScore(best[index].first, 9, score));
+    best[index].second = std::max(best[index].second, score);
+  }
+  for (const auto& [user, score] : best) {
+    const auto higher = std::count_if(best.begin(), best.end(), [&](const auto& other) { return other.second > score; });
+    EXPECT_EQ(store->Position(9, user), higher + 1) << "score " << score;
+  }
+  EXPECT_EQ(store->Position(9, 999), 0);
+  EXPECT_EQ(store->Position(8, best[0].first), 0) << "another level";
 }
 
 TEST_P(ApiStoreTest, RefusesCodesTheStoreCannotHoldAsUnknown) {

@@ -1,6 +1,8 @@
 #include "tools/api-server/DeadlineServer.h"
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -152,6 +154,9 @@ milliseconds ToMilliseconds(time_t seconds, time_t microseconds) {
 }  // namespace
 
 bool DeadlineServer::process_and_close_socket(socket_t sock) {
+  // Headers and body go out in separate writes; Nagle would hold the body for the peer's delayed ACK.
+  const int on = 1;
+  ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   DeadlineStream stream(sock, ToMilliseconds(read_timeout_sec_, read_timeout_usec_),
                         ToMilliseconds(write_timeout_sec_, write_timeout_usec_));
   bool ok = false;

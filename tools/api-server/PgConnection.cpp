@@ -86,7 +86,7 @@ PgResult PgConnection::Query(const std::string& sql) { return Check(PQexec(conne
 void PgConnection::Prepare(const std::vector<PgStatement>& statements) {
   prepared = statements;
   for (const auto& statement : statements)
-    Check(PQprepare(connection, statement.name, statement.sql, 0, nullptr));
+    Check(PQprepare(connection, statement.name, statement.sql.c_str(), 0, nullptr));
 }
 
 PgResult PgConnection::Run(const char* statement, const std::vector<PgParam>& params, bool binaryResult) {

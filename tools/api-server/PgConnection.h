@@ -41,7 +41,7 @@ class PgResult {
 
 struct PgStatement {
   const char* name;
-  const char* sql;
+  std::string sql;
 };
 
 // One parameter: text, or raw bytes for a bytea.

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "tools/api-server/RankBuckets.h"
 #include "tools/api-server/UserNameRule.h"
 
 namespace apiserver {
@@ -31,9 +32,28 @@ constexpr const char* kMigrations[] = {
     "CREATE TABLE promo_codes (code text PRIMARY KEY, coins bigint NOT NULL);"
     "CREATE TABLE promo_uses (code text NOT NULL, userid bigint NOT NULL, PRIMARY KEY (code, userid));"
     "CREATE TABLE transfer_codes (code text PRIMARY KEY, answer bytea NOT NULL);",
+    // 2: ranks from bucket counts (see RankBuckets.h). Old and new buckets change in one
+    // statement, in key order, so two writers never lock the same rows in opposite orders.
+    "CREATE TABLE rank_counts (levelid bigint NOT NULL, tier integer NOT NULL, bucket bigint NOT NULL,"
+    " users bigint NOT NULL, PRIMARY KEY (levelid, tier, bucket));"
+    "INSERT INTO rank_counts SELECT levelid, tier, score >> (10 * tier), COUNT(*)"
+    " FROM highscores, generate_series(0, 6) AS tier GROUP BY levelid, tier, score >> (10 * tier);"
+    "CREATE FUNCTION count_rank() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+    " IF TG_OP = 'UPDATE' AND OLD.score = NEW.score THEN RETURN NULL; END IF;"
+    " INSERT INTO rank_counts (levelid, tier, bucket, users)"
+    "  SELECT NEW.levelid, tier, bucket, SUM(change) FROM ("
+    "   SELECT tier, OLD.score >> (10 * tier) AS bucket, -1 AS change FROM generate_series(0, 6) AS tier"
+    "    WHERE TG_OP = 'UPDATE'"
+    "   UNION ALL SELECT tier, NEW.score >> (10 * tier), 1 FROM generate_series(0, 6) AS tier) AS changes"
+    "  GROUP BY tier, bucket HAVING SUM(change) <> 0 ORDER BY tier, bucket"
+    "  ON CONFLICT (levelid, tier, bucket) DO UPDATE SET users = rank_counts.users + excluded.users;"
+    " RETURN NULL; END $$;"
+    "CREATE TRIGGER highscores_counted AFTER INSERT OR UPDATE OF score ON highscores"
+    " FOR EACH ROW EXECUTE FUNCTION count_rank();",
 };
 
-const std::vector<PgStatement> kStatements = {
+const std::vector<PgStatement> kStatements() {
+  return {
     // The default name needs the id, so both come from one statement.
     {"create_user",
      "INSERT INTO users (id, name, name_key) SELECT n, 'Aerowisp' || n, 'aerowisp' || n"
@@ -47,10 +67,8 @@ const std::vector<PgStatement> kStatements = {
     {"best_score",
      "SELECT users.name, highscores.score FROM highscores JOIN users ON users.id = highscores.userid"
      " WHERE highscores.levelid = $1 ORDER BY highscores.score DESC, highscores.userid ASC LIMIT 1"},
-    {"position",
-     "SELECT 1 + (SELECT COUNT(*) FROM highscores AS better"
-     "  WHERE better.levelid = mine.levelid AND better.score > mine.score)"
-     " FROM highscores AS mine WHERE mine.levelid = $1 AND mine.userid = $2"},
+    {"my_score", "SELECT score FROM highscores WHERE levelid = $1 AND userid = $2"},
+    {"users_above", RankSumSql([](int n) { return "$" + std::to_string(n); })},
     {"add_promo",
      "INSERT INTO promo_codes (code, coins) VALUES ($1, $2)"
      " ON CONFLICT (code) DO UPDATE SET coins = excluded.coins"},
@@ -65,7 +83,8 @@ const std::vector<PgStatement> kStatements = {
      " ON CONFLICT (code) DO UPDATE SET answer = excluded.answer"},
     // Of two servers deleting the same row at once, only one gets it back.
     {"redeem_transfer", "DELETE FROM transfer_codes WHERE code = $1 RETURNING answer"},
-};
+  };
+}
 
 // Text parameters travel as C strings in the database encoding (UTF-8).
 bool Storable(std::string_view text) {
@@ -94,7 +113,7 @@ void Migrate(PgConnection& connection) {
 }  // namespace
 
 PostgresApiStore::PostgresApiStore(const std::string& uri, std::size_t connections)
-    : pool(uri, kStatements, connections) {
+    : pool(uri, kStatements(), connections) {
   PgConnection schema(uri);
   Migrate(schema);
   pool.Acquire();  // fails here, not at the first request, when the statements do not fit the schema
@@ -138,8 +157,16 @@ std::optional<ApiStore::Best> PostgresApiStore::BestScore(std::int64_t levelId) 
 }
 
 std::int64_t PostgresApiStore::Position(std::int64_t levelId, std::int64_t userId) {
-  const auto row = pool.Acquire()->Run("position", {levelId, userId});
-  return row.Rows() == 0 ? 0 : row.Int(0, 0);
+  auto connection = pool.Acquire();
+  // Two reads without a transaction: a score raised in between shifts the rank by at most that change.
+  const auto mine = connection->Run("my_score", {levelId, userId});
+  if (mine.Rows() == 0) return 0;
+  std::vector<PgParam> params{levelId};
+  for (const auto& range : BucketsAbove(mine.Int(0, 0))) {
+    params.emplace_back(range.above);
+    params.emplace_back(range.upTo);
+  }
+  return connection->Run("users_above", params).Int(0, 0) + 1;
 }
 
 void PostgresApiStore::AddPromoCode(std::string_view code, std::int64_t coins) {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "tools/api-server/RankBuckets.h"
 #include "tools/api-server/SqliteStatement.h"
 #include "tools/api-server/UserNameRule.h"
 
@@ -12,8 +13,35 @@ namespace apiserver {
 
 namespace {
 
+// The rank counts of one tier for a score: "NEW.score" or "OLD.score".
+std::string TierBucket(int tier, const char* score) {
+  return std::string(score) + " >> " + std::to_string(kRankTierBits * tier);
+}
+
+std::string RankCountsMigration() {
+  std::string sql =
+      "CREATE TABLE rank_counts (levelid INTEGER NOT NULL, tier INTEGER NOT NULL, bucket INTEGER NOT NULL,"
+      " users INTEGER NOT NULL, PRIMARY KEY (levelid, tier, bucket)) WITHOUT ROWID;";
+  std::string added = "CREATE TRIGGER highscores_counted_on_insert AFTER INSERT ON highscores BEGIN ";
+  std::string raised =
+      "CREATE TRIGGER highscores_counted_on_update AFTER UPDATE OF score ON highscores"
+      " WHEN OLD.score <> NEW.score BEGIN ";
+  for (int tier = 0; tier < kRankTiers; ++tier) {
+    const std::string t = std::to_string(tier);
+    sql += "INSERT INTO rank_counts SELECT levelid, " + t + ", " + TierBucket(tier, "score") +
+           ", COUNT(*) FROM highscores GROUP BY levelid, " + TierBucket(tier, "score") + ";";
+    const std::string count = "INSERT INTO rank_counts (levelid, tier, bucket, users) VALUES (NEW.levelid, " + t +
+                              ", " + TierBucket(tier, "NEW.score") +
+                              ", 1) ON CONFLICT (levelid, tier, bucket) DO UPDATE SET users = users + 1; ";
+    added += count;
+    raised += "UPDATE rank_counts SET users = users - 1 WHERE levelid = OLD.levelid AND tier = " + t +
+              " AND bucket = " + TierBucket(tier, "OLD.score") + "; " + count;
+  }
+  return sql + added + "END;" + raised + "END;";
+}
+
 // Each step runs once, in order, inside the transaction that records its number.
-constexpr const char* kMigrations[] = {
+const std::vector<std::string> kMigrations = {
     // 1: the first schema; IF NOT EXISTS adopts files made before versions were recorded.
     "CREATE TABLE IF NOT EXISTS users ("
     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -38,6 +66,8 @@ constexpr const char* kMigrations[] = {
     // Best score and rank walk this index: ties by user id without a sort.
     "DROP INDEX highscores_by_level;"
     "CREATE INDEX highscores_by_rank ON highscores (levelid, score DESC, userid);",
+    // 3: ranks from bucket counts, so they do not count every score of a level.
+    RankCountsMigration(),
 };
 
 void NameKeyFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
@@ -180,8 +210,15 @@ std::int64_t SqliteApiStore::Position(std::int64_t levelId, std::int64_t userId)
   std::lock_guard lock(mutex);
   SqliteStatement mine(db, "SELECT score FROM highscores WHERE levelid = ? AND userid = ?");
   if (!mine.Bind(1, levelId).Bind(2, userId).Step()) return 0;
-  SqliteStatement better(db, "SELECT COUNT(*) FROM highscores WHERE levelid = ? AND score > ?");
-  better.Bind(1, levelId).Bind(2, mine.Int(0)).Step();
+  static const std::string sum = RankSumSql([](int n) { return "?" + std::to_string(n); });
+  SqliteStatement better(db, sum);
+  better.Bind(1, levelId);
+  int parameter = 2;
+  for (const auto& range : BucketsAbove(mine.Int(0))) {
+    better.Bind(parameter, range.above).Bind(parameter + 1, range.upTo);
+    parameter += 2;
+  }
+  better.Step();
   return better.Int(0) + 1;
 }
 
