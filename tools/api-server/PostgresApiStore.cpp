@@ -15,8 +15,30 @@ constexpr const char* kForeignKeyViolation = "23503";
 // Serialises schema changes of servers that start at the same moment.
 constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(727001)";
 
+// Old and new buckets change in one statement, in key order, so two writers never lock the
+// same counts in opposite orders.
+std::string RankCountsMigration() {
+  const std::string tiers = "generate_series(0, " + std::to_string(kRankTiers - 1) + ") AS tier";
+  const std::string shift = " >> (" + std::to_string(kRankTierBits) + " * tier)";
+  return "CREATE TABLE rank_counts (levelid bigint NOT NULL, tier integer NOT NULL, bucket bigint NOT NULL,"
+         " users bigint NOT NULL, PRIMARY KEY (levelid, tier, bucket));"
+         "INSERT INTO rank_counts SELECT levelid, tier, score" + shift + ", COUNT(*)"
+         " FROM highscores, " + tiers + " GROUP BY levelid, tier, score" + shift + ";"
+         "CREATE FUNCTION count_rank() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+         " IF TG_OP = 'UPDATE' AND OLD.score = NEW.score THEN RETURN NULL; END IF;"
+         " INSERT INTO rank_counts (levelid, tier, bucket, users)"
+         "  SELECT NEW.levelid, tier, bucket, SUM(change) FROM ("
+         "   SELECT tier, OLD.score" + shift + " AS bucket, -1 AS change FROM " + tiers + " WHERE TG_OP = 'UPDATE'"
+         "   UNION ALL SELECT tier, NEW.score" + shift + ", 1 FROM " + tiers + ") AS changes"
+         "  GROUP BY tier, bucket HAVING SUM(change) <> 0 ORDER BY tier, bucket"
+         "  ON CONFLICT (levelid, tier, bucket) DO UPDATE SET users = rank_counts.users + excluded.users;"
+         " RETURN NULL; END $$;"
+         "CREATE TRIGGER highscores_counted AFTER INSERT OR UPDATE OF score ON highscores"
+         " FOR EACH ROW EXECUTE FUNCTION count_rank();";
+}
+
 // Each step runs once, in order, inside the transaction that records its number.
-constexpr const char* kMigrations[] = {
+const std::vector<std::string> kMigrations = {
     "CREATE SEQUENCE user_ids AS integer;"
     "CREATE TABLE users ("
     " id bigint PRIMARY KEY DEFAULT nextval('user_ids'),"
@@ -32,24 +54,8 @@ constexpr const char* kMigrations[] = {
     "CREATE TABLE promo_codes (code text PRIMARY KEY, coins bigint NOT NULL);"
     "CREATE TABLE promo_uses (code text NOT NULL, userid bigint NOT NULL, PRIMARY KEY (code, userid));"
     "CREATE TABLE transfer_codes (code text PRIMARY KEY, answer bytea NOT NULL);",
-    // 2: ranks from bucket counts (see RankBuckets.h). Old and new buckets change in one
-    // statement, in key order, so two writers never lock the same rows in opposite orders.
-    "CREATE TABLE rank_counts (levelid bigint NOT NULL, tier integer NOT NULL, bucket bigint NOT NULL,"
-    " users bigint NOT NULL, PRIMARY KEY (levelid, tier, bucket));"
-    "INSERT INTO rank_counts SELECT levelid, tier, score >> (10 * tier), COUNT(*)"
-    " FROM highscores, generate_series(0, 6) AS tier GROUP BY levelid, tier, score >> (10 * tier);"
-    "CREATE FUNCTION count_rank() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
-    " IF TG_OP = 'UPDATE' AND OLD.score = NEW.score THEN RETURN NULL; END IF;"
-    " INSERT INTO rank_counts (levelid, tier, bucket, users)"
-    "  SELECT NEW.levelid, tier, bucket, SUM(change) FROM ("
-    "   SELECT tier, OLD.score >> (10 * tier) AS bucket, -1 AS change FROM generate_series(0, 6) AS tier"
-    "    WHERE TG_OP = 'UPDATE'"
-    "   UNION ALL SELECT tier, NEW.score >> (10 * tier), 1 FROM generate_series(0, 6) AS tier) AS changes"
-    "  GROUP BY tier, bucket HAVING SUM(change) <> 0 ORDER BY tier, bucket"
-    "  ON CONFLICT (levelid, tier, bucket) DO UPDATE SET users = rank_counts.users + excluded.users;"
-    " RETURN NULL; END $$;"
-    "CREATE TRIGGER highscores_counted AFTER INSERT OR UPDATE OF score ON highscores"
-    " FOR EACH ROW EXECUTE FUNCTION count_rank();",
+    // 2: ranks from bucket counts (see RankBuckets.h).
+    RankCountsMigration(),
 };
 
 const std::vector<PgStatement> kStatements() {
@@ -95,6 +101,7 @@ void Migrate(PgConnection& connection) {
   connection.Execute("BEGIN");
   try {
     connection.Execute(kMigrationLock);
+    connection.Execute("SET LOCAL client_min_messages = warning");  // no notice that the table exists
     connection.Execute("CREATE TABLE IF NOT EXISTS schema_version (version integer NOT NULL)");
     const std::int64_t version = connection.Query("SELECT COALESCE(MAX(version), 0) FROM schema_version").Int(0, 0);
     const auto known = static_cast<std::int64_t>(std::size(kMigrations));

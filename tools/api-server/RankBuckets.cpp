@@ -18,6 +18,10 @@ std::array<BucketRange, kRankTiers> BucketsAbove(std::int64_t score) {
   return ranges;
 }
 
+std::string TierBucketSql(const std::string& score, int tier) {
+  return "(" + score + " >> " + std::to_string(kRankTierBits * tier) + ")";
+}
+
 std::string RankSumSql(const std::function<std::string(int)>& placeholder) {
   std::string sql = "SELECT COALESCE(SUM(users), 0) FROM (";
   for (int tier = 0; tier < kRankTiers; ++tier) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/api-server/ApiStore.h"
+#include "tools/api-server/RankBuckets.h"
 
 namespace {
 
@@ -48,13 +49,20 @@ void FillSqlite(const std::string& file, std::int64_t count) {
 void FillPostgres(const std::string& uri, std::int64_t count) {
   PGconn* connection = PQconnectdb(uri.c_str());
   const std::string n = std::to_string(count);
+  const std::string bits = std::to_string(apiserver::kRankTierBits);
   const std::string sql =
       "INSERT INTO users (id, name, name_key) SELECT i, 'Aerowisp' || i, 'aerowisp' || i"
       " FROM generate_series(1, " + n + ") AS i;"
       "SELECT setval('user_ids', " + n + ");"
+      // Row by row the counting trigger would take minutes; the counts are summed once instead.
+      "ALTER TABLE highscores DISABLE TRIGGER highscores_counted;"
       "INSERT INTO highscores (userid, levelid, score) SELECT i, 1, (i::bigint * 7919) % 1000003"
       " FROM generate_series(1, " + n + ") AS i;"
-      "VACUUM ANALYZE highscores;";
+      "INSERT INTO rank_counts SELECT levelid, tier, score >> (" + bits + " * tier), COUNT(*)"
+      " FROM highscores, generate_series(0, " + std::to_string(apiserver::kRankTiers - 1) +
+      ") AS tier GROUP BY levelid, tier, score >> (" + bits + " * tier);"
+      "ALTER TABLE highscores ENABLE TRIGGER highscores_counted;"
+      "ANALYZE highscores; ANALYZE rank_counts;";
   PGresult* result = PQexec(connection, sql.c_str());
   const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
   const std::string reason = PQerrorMessage(connection);

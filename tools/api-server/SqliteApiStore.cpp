@@ -13,11 +13,6 @@ namespace apiserver {
 
 namespace {
 
-// The rank counts of one tier for a score: "NEW.score" or "OLD.score".
-std::string TierBucket(int tier, const char* score) {
-  return std::string(score) + " >> " + std::to_string(kRankTierBits * tier);
-}
-
 std::string RankCountsMigration() {
   std::string sql =
       "CREATE TABLE rank_counts (levelid INTEGER NOT NULL, tier INTEGER NOT NULL, bucket INTEGER NOT NULL,"
@@ -28,14 +23,14 @@ std::string RankCountsMigration() {
       " WHEN OLD.score <> NEW.score BEGIN ";
   for (int tier = 0; tier < kRankTiers; ++tier) {
     const std::string t = std::to_string(tier);
-    sql += "INSERT INTO rank_counts SELECT levelid, " + t + ", " + TierBucket(tier, "score") +
-           ", COUNT(*) FROM highscores GROUP BY levelid, " + TierBucket(tier, "score") + ";";
+    sql += "INSERT INTO rank_counts SELECT levelid, " + t + ", " + TierBucketSql("score", tier) +
+           ", COUNT(*) FROM highscores GROUP BY levelid, " + TierBucketSql("score", tier) + ";";
     const std::string count = "INSERT INTO rank_counts (levelid, tier, bucket, users) VALUES (NEW.levelid, " + t +
-                              ", " + TierBucket(tier, "NEW.score") +
+                              ", " + TierBucketSql("NEW.score", tier) +
                               ", 1) ON CONFLICT (levelid, tier, bucket) DO UPDATE SET users = users + 1; ";
     added += count;
     raised += "UPDATE rank_counts SET users = users - 1 WHERE levelid = OLD.levelid AND tier = " + t +
-              " AND bucket = " + TierBucket(tier, "OLD.score") + "; " + count;
+              " AND bucket = " + TierBucketSql("OLD.score", tier) + "; " + count;
   }
   return sql + added + "END;" + raised + "END;";
 }
@@ -117,7 +112,10 @@ SqliteApiStore::SqliteApiStore(const std::string& path) {
   }
 }
 
-SqliteApiStore::~SqliteApiStore() { sqlite3_close(db); }
+SqliteApiStore::~SqliteApiStore() {
+  usersAbove.reset();  // statements go before their connection
+  sqlite3_close(db);
+}
 
 void SqliteApiStore::Execute(std::string_view sql) {
   // Only ever called with fixed text; request values go through SqliteStatement.
@@ -210,8 +208,10 @@ std::int64_t SqliteApiStore::Position(std::int64_t levelId, std::int64_t userId)
   std::lock_guard lock(mutex);
   SqliteStatement mine(db, "SELECT score FROM highscores WHERE levelid = ? AND userid = ?");
   if (!mine.Bind(1, levelId).Bind(2, userId).Step()) return 0;
-  static const std::string sum = RankSumSql([](int n) { return "?" + std::to_string(n); });
-  SqliteStatement better(db, sum);
+  if (!usersAbove)
+    usersAbove = std::make_unique<SqliteStatement>(db, RankSumSql([](int n) { return "?" + std::to_string(n); }));
+  SqliteStatement& better = *usersAbove;
+  better.Reset();
   better.Bind(1, levelId);
   int parameter = 2;
   for (const auto& range : BucketsAbove(mine.Int(0))) {
@@ -219,7 +219,9 @@ std::int64_t SqliteApiStore::Position(std::int64_t levelId, std::int64_t userId)
     parameter += 2;
   }
   better.Step();
-  return better.Int(0) + 1;
+  const std::int64_t higher = better.Int(0);
+  better.Reset();  // a statement left on its row would hold the read transaction open
+  return higher + 1;
 }
 
 void SqliteApiStore::AddPromoCode(std::string_view code, std::int64_t coins) {

@@ -2,11 +2,16 @@
 // The store in one SQLite file, for one machine: one connection behind a
 // mutex, write-ahead log so a killed server loses no committed write.
 
+#include <memory>
 #include <mutex>
 
 #include "tools/api-server/ApiStore.h"
 
 struct sqlite3;
+
+namespace apiserver {
+class SqliteStatement;
+}
 
 namespace apiserver {
 
@@ -36,6 +41,8 @@ class SqliteApiStore final : public ApiStore {
 
   std::mutex mutex;
   sqlite3* db = nullptr;
+  // The rank sum is long enough that preparing it costs more than running it.
+  std::unique_ptr<SqliteStatement> usersAbove;
 };
 
 }  // namespace apiserver
