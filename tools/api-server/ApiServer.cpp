@@ -5,9 +5,10 @@
 #include <charconv>
 #include <cstdio>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/json/JsonRecord.h"
 #include "game/api/Code.h"

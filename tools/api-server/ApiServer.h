@@ -1,6 +1,6 @@
 #pragma once
-// The local stand-in for the game's web API: every endpoint under /v2 that
-// the game calls, backed by an ApiStore.
+// The game's web API: every endpoint under /v2 that the game calls, backed
+// by an ApiStore. Keeps no data of its own, so several servers can share a store.
 
 #include <httplib.h>
 
