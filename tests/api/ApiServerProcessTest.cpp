@@ -2,71 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 #include "game/persistence/ByteConversions.h"
-
-extern char** environ;
+#include "tests/api/ServerProcess.h"
 
 namespace {
 
-class ServerProcess {
- public:
-  explicit ServerProcess(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), AW_API_SERVER_EXE);
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (::pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    if (posix_spawn(&pid, AW_API_SERVER_EXE, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    stdoutFd = out[0];
-  }
-  ~ServerProcess() {
-    if (pid > 0 && !exited) {
-      ::kill(pid, SIGTERM);
-      ::waitpid(pid, nullptr, 0);
-    }
-    if (stdoutFd >= 0) ::close(stdoutFd);
-  }
-
-  // The next line of standard output, or "" after 10 s or at the end of output.
-  std::string ReadLine() {
-    std::string line;
-    char c = 0;
-    while (true) {
-      pollfd ready{stdoutFd, POLLIN, 0};
-      if (::poll(&ready, 1, 10000) <= 0 || ::read(stdoutFd, &c, 1) != 1 || c == '\n') return line;
-      line += c;
-    }
-  }
-
-  int ExitCode() {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    exited = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
- private:
-  pid_t pid = -1;
-  int stdoutFd = -1;
-  bool exited = false;
-};
+using testing_api::ServerProcess;
 
 class ApiServerProcessTest : public ::testing::Test {
  protected:
@@ -99,10 +44,9 @@ TEST_F(ApiServerProcessTest, AdminCommandsFeedTheServerItStarts) {
   std::filesystem::remove(savegameFile);
 
   ServerProcess server({"--port", "0", "--db", database.string()});
-  const std::string line = server.ReadLine();
-  std::smatch match;
-  ASSERT_TRUE(std::regex_match(line, match, std::regex(R"(listening on 127\.0\.0\.1:(\d+))"))) << line;
-  httplib::Client client("127.0.0.1", std::stoi(match[1]));
+  const int port = server.ListeningPort();
+  ASSERT_NE(port, 0);
+  httplib::Client client("127.0.0.1", port);
   const auto promo = client.Post("/v2/enterpromocode", "id=1&code=GIFT", "application/x-www-form-urlencoded");
   ASSERT_TRUE(promo);
   EXPECT_EQ(promo->body, R"({"coins":300})");

@@ -1,48 +1,62 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "engine/json/JsonRecord.h"
 #include "game/api/GetIdResponse.h"
 #include "tests/api/LocalApiServer.h"
+#include "tests/api/TestStores.h"
+#include "tools/api-server/SqliteApiStore.h"
 #include "tools/api-server/UserNameRule.h"
 
 namespace {
 
 using testing_api::LocalApiServer;
+using testing_api::StoreKind;
 using TavrelGames::API::UsernameRegistration::GetIdResponse;
 
-class ApiServerTest : public ::testing::Test {
+// Every case runs against each store; the fixture starts a server on a fresh one.
+class ApiServerTest : public ::testing::TestWithParam<StoreKind> {
  protected:
-  explicit ApiServerTest(apiserver::ApiServerSettings settings = {}) : server(std::move(settings)) {}
+  void SetUp() override {
+    const std::string store = testing_api::FreshStore(GetParam());
+    if (store.empty()) GTEST_SKIP() << testing_api::WhyNoStore();
+    server = std::make_unique<LocalApiServer>(settings, store);
+    client = std::make_unique<httplib::Client>("127.0.0.1", server->Port());
+  }
 
   int Status(const httplib::Result& result) { return result ? result->status : -1; }
   std::string Body(const httplib::Result& result) { return result ? result->body : "<no answer>"; }
 
-  GetIdResponse NewUser() { return engine::json::FromJson<GetIdResponse>(Body(client.Get("/v2/getid"))); }
+  GetIdResponse NewUser() { return engine::json::FromJson<GetIdResponse>(Body(client->Get("/v2/getid"))); }
   int SetName(const std::string& id, const std::string& name) {
-    return Status(client.Post("/v2/setusername", httplib::Params{{"id", id}, {"name", name}}));
+    return Status(client->Post("/v2/setusername", httplib::Params{{"id", id}, {"name", name}}));
   }
   int CheckName(const std::string& name) {
-    return Status(client.Get("/v2/checkusername", httplib::Params{{"name", name}}, {}));
+    return Status(client->Get("/v2/checkusername", httplib::Params{{"name", name}}, {}));
   }
   httplib::Result PostJson(const std::string& path, const std::string& json) {
-    return client.Post(path, json, "application/json");
+    return client->Post(path, json, "application/json");
   }
   httplib::Result Score(std::int64_t user, std::int64_t level, std::int64_t score) {
     return PostJson("/v2/sethighscore", R"({"userid":)" + std::to_string(user) + R"(,"highscore":)" +
                                             std::to_string(score) + R"(,"levelid":)" + std::to_string(level) + "}");
   }
   std::string Rank(std::int64_t level, std::int64_t user) {
-    return Body(client.Get("/v2/getcurrentposition?levelid=" + std::to_string(level) + "&id=" + std::to_string(user)));
+    return Body(client->Get("/v2/getcurrentposition?levelid=" + std::to_string(level) + "&id=" + std::to_string(user)));
   }
 
-  LocalApiServer server;
-  httplib::Client client{"127.0.0.1", server.Port()};
+  apiserver::ApiServerSettings settings;
+  std::unique_ptr<LocalApiServer> server;
+  std::unique_ptr<httplib::Client> client;
 };
 
-TEST_F(ApiServerTest, IssuesFreshIdsWithDefaultNames) {
+TEST_P(ApiServerTest, IssuesFreshIdsWithDefaultNames) {
   const auto first = NewUser();
   const auto second = NewUser();
   EXPECT_GT(first.id, 0);
@@ -52,7 +66,7 @@ TEST_F(ApiServerTest, IssuesFreshIdsWithDefaultNames) {
   EXPECT_EQ(CheckName(first.name), 400);
 }
 
-TEST_F(ApiServerTest, NamesAreCheckedAndStoredExactly) {
+TEST_P(ApiServerTest, NamesAreCheckedAndStoredExactly) {
   const auto user = NewUser();
   const auto other = NewUser();
   const std::string name = "a b&c#\xC3\xA4";
@@ -64,17 +78,38 @@ TEST_F(ApiServerTest, NamesAreCheckedAndStoredExactly) {
   EXPECT_EQ(SetName(std::to_string(user.id), name), 200) << "setting one's own name again";
 
   ASSERT_EQ(Status(Score(user.id, 1, 10)), 200);
-  EXPECT_EQ(Body(client.Get("/v2/besthighscore?levelid=1")), R"({"name":"a b&c#)" "\xC3\xA4" R"(","highscore":10})");
+  EXPECT_EQ(Body(client->Get("/v2/besthighscore?levelid=1")), R"({"name":"a b&c#)" "\xC3\xA4" R"(","highscore":10})");
 }
 
-TEST_F(ApiServerTest, RefusesBadNamesAndForms) {
+TEST(UserNameRuleTest, KeysFoldCaseBeyondAscii) {
+  const std::pair<std::string, std::string> same[] = {
+      {"Pilot_\xC3\xBC", "PILOT_\xC3\x9C"},                // u with diaeresis
+      {"\xCE\xA3\xCE\xBF\xCF\x86\xCE\xAF\xCE\xB1", "\xCF\x83\xCE\xBF\xCF\x86\xCE\xAF\xCE\xB1"},  // Greek sigma
+      {"\xD0\x96\xD0\xB0\xD1\x80", "\xD0\xB6\xD0\x90\xD0\xA0"},  // Cyrillic
+  };
+  for (const auto& [a, b] : same) EXPECT_EQ(apiserver::UserNameKey(a), apiserver::UserNameKey(b)) << a;
+  EXPECT_NE(apiserver::UserNameKey("pilot_u"), apiserver::UserNameKey("pilot_\xC3\xBC"));
+}
+
+TEST_P(ApiServerTest, NamesDifferingOnlyInCaseAreTakenInEveryAlphabet) {
+  const auto holder = NewUser();
+  const auto other = NewUser();
+  ASSERT_EQ(SetName(std::to_string(holder.id), "Pilot_\xC3\xBC"), 200);
+  EXPECT_EQ(CheckName("PILOT_\xC3\x9C"), 400);
+  EXPECT_EQ(SetName(std::to_string(other.id), "PILOT_\xC3\x9C"), 400);
+  EXPECT_EQ(SetName(std::to_string(holder.id), "PILOT_\xC3\x9C"), 200) << "the holder may change its own case";
+  EXPECT_EQ(CheckName("\xED\xA0\x80"), 400) << "malformed names are never stored";
+  EXPECT_EQ(SetName(std::to_string(other.id), "x\xF4\x90\x80\x80"), 400);
+}
+
+TEST_P(ApiServerTest, RefusesBadNamesAndForms) {
   const auto user = NewUser();
   const std::string id = std::to_string(user.id);
   EXPECT_EQ(SetName("999", "nobody"), 400) << "unknown id";
   EXPECT_EQ(SetName("12abc", "x"), 400);
   EXPECT_EQ(SetName("", "x"), 400);
-  EXPECT_EQ(Status(client.Post("/v2/setusername", httplib::Params{{"id", id}})), 400);
-  EXPECT_EQ(Status(client.Get("/v2/checkusername")), 400);
+  EXPECT_EQ(Status(client->Post("/v2/setusername", httplib::Params{{"id", id}})), 400);
+  EXPECT_EQ(Status(client->Get("/v2/checkusername")), 400);
   // Values are bound, never spliced into SQL: the tables survive and the name is held literally.
   const std::string injection = "x'); DROP TABLE users;--";
   EXPECT_EQ(SetName(id, injection), 200);
@@ -98,15 +133,24 @@ TEST(UserNameRuleTest, AcceptsOnlyShortPrintableNonDefaultNames) {
       {"\xC0\xAF", false},
       {"cut\xC3", false},
       {"my aeroWISP", false},
+      {"my AER\xC3\x96WISP", true},          // another letter, not the default word
+      {"\xED\xA0\x80x", false},              // a surrogate
+      {"\xE0\x80\xAF", false},               // overlong three-byte form
+      {"\xF0\x80\x80\xAF", false},           // overlong four-byte form
+      {"\xF4\x90\x80\x80", false},           // above U+10FFFF
+      {"\xF5\x80\x80\x80", false},           // lead bytes F5..F7 start nothing
+      {"\xF7\xBF\xBF\xBF", false},
+      {"line\xC2\x85", false},               // a C1 control character
+      {"\xF0\x9F\x9A\x80 rocket", true},     // four bytes, well formed
   };
   for (const auto& [name, accepted] : cases) EXPECT_EQ(apiserver::IsAcceptableUserName(name), accepted) << name;
 }
 
-TEST_F(ApiServerTest, KeepsTheBestScorePerUserAndLevel) {
+TEST_P(ApiServerTest, KeepsTheBestScorePerUserAndLevel) {
   const auto a = NewUser();
   const auto b = NewUser();
   const auto c = NewUser();
-  EXPECT_EQ(Body(client.Get("/v2/besthighscore?levelid=3")), "") << "no scores yet";
+  EXPECT_EQ(Body(client->Get("/v2/besthighscore?levelid=3")), "") << "no scores yet";
   EXPECT_EQ(Rank(3, a.id), R"({"posi":0})");
 
   ASSERT_EQ(Status(Score(a.id, 3, 500)), 200);
@@ -115,36 +159,42 @@ TEST_F(ApiServerTest, KeepsTheBestScorePerUserAndLevel) {
   ASSERT_EQ(Status(Score(c.id, 3, 500)), 200);
   ASSERT_EQ(Status(Score(c.id, 4, 5000)), 200);  // another level
 
-  EXPECT_EQ(Body(client.Get("/v2/besthighscore?levelid=3")), R"({"name":")" + b.name + R"(","highscore":900})");
+  EXPECT_EQ(Body(client->Get("/v2/besthighscore?levelid=3")), R"({"name":")" + b.name + R"(","highscore":900})");
   EXPECT_EQ(Rank(3, b.id), R"({"posi":1})");
   EXPECT_EQ(Rank(3, a.id), R"({"posi":2})");
   EXPECT_EQ(Rank(3, c.id), R"({"posi":2})") << "equal scores share a rank";
   EXPECT_EQ(Rank(4, c.id), R"({"posi":1})");
 }
 
-TEST_F(ApiServerTest, ReportsScoresBeyondThirtyTwoBitsAsTheLargestAnswer) {
+TEST_P(ApiServerTest, ReportsScoresBeyondThirtyTwoBitsAsTheLargestAnswer) {
   const auto a = NewUser();
   ASSERT_EQ(Status(Score(a.id, 1, (std::int64_t{1} << 34) + 1)), 200);
-  EXPECT_EQ(Body(client.Get("/v2/besthighscore?levelid=1")),
+  EXPECT_EQ(Body(client->Get("/v2/besthighscore?levelid=1")),
             R"({"name":")" + a.name + R"(","highscore":2147483647})");
 }
 
-TEST_F(ApiServerTest, RefusesBadScoreRequests) {
+TEST_P(ApiServerTest, RefusesBadScoreRequests) {
   const auto a = NewUser();
   EXPECT_EQ(Status(Score(a.id + 100, 1, 5)), 400) << "unknown user";
   EXPECT_EQ(Status(PostJson("/v2/sethighscore", "{\"userid\":")), 400);
   EXPECT_EQ(Status(PostJson("/v2/sethighscore", R"({"userid":"one"})")), 400);
-  EXPECT_EQ(Status(client.Post("/v2/sethighscore", R"({"userid":1,"highscore":1,"levelid":1})", "text/plain")), 400);
-  EXPECT_EQ(Status(client.Get("/v2/besthighscore")), 400);
-  EXPECT_EQ(Status(client.Get("/v2/besthighscore?levelid=x")), 400);
-  EXPECT_EQ(Status(client.Get("/v2/getcurrentposition?levelid=1")), 400);
+  EXPECT_EQ(Status(client->Post("/v2/sethighscore", R"({"userid":1,"highscore":1,"levelid":1})", "text/plain")), 400);
+  EXPECT_EQ(Status(client->Get("/v2/besthighscore")), 400);
+  EXPECT_EQ(Status(client->Get("/v2/besthighscore?levelid=x")), 400);
+  EXPECT_EQ(Status(client->Get("/v2/getcurrentposition?levelid=1")), 400);
   EXPECT_EQ(Status(PostJson("/v2/sethighscore", std::string(100 * 1024, ' '))), 413) << "bounded request size";
+  for (const std::string number : {"1e400", "-1e400", "1e18", "1.5", "99999999999999999999"}) {
+    EXPECT_EQ(Status(PostJson("/v2/sethighscore", R"({"userid":)" + std::to_string(a.id) + R"(,"highscore":)" +
+                                                      number + R"(,"levelid":1})")),
+              400)
+        << number;
+  }
 }
 
-TEST_F(ApiServerTest, PromotionCodesPayOncePerUser) {
-  server.Store().AddPromoCode("WELCOME", 250);
+TEST_P(ApiServerTest, PromotionCodesPayOncePerUser) {
+  server->Store().AddPromoCode("WELCOME", 250);
   const auto redeem = [&](const std::string& id, const std::string& code) {
-    const auto result = client.Post("/v2/enterpromocode", httplib::Params{{"id", id}, {"code", code}});
+    const auto result = client->Post("/v2/enterpromocode", httplib::Params{{"id", id}, {"code", code}});
     return std::to_string(Status(result)) + " " + Body(result);
   };
   EXPECT_EQ(redeem("1", "WELCOME"), R"(200 {"coins":250})");
@@ -152,15 +202,16 @@ TEST_F(ApiServerTest, PromotionCodesPayOncePerUser) {
   EXPECT_EQ(redeem("2", "WELCOME"), R"(200 {"coins":250})");
   EXPECT_EQ(redeem("1", "welcome").substr(0, 3), "400") << "codes are exact";
   EXPECT_EQ(redeem("x", "WELCOME").substr(0, 3), "400");
-  EXPECT_EQ(Status(client.Post("/v2/enterpromocode", httplib::Params{{"id", "1"}})), 400);
+  EXPECT_EQ(Status(client->Post("/v2/enterpromocode", httplib::Params{{"id", "1"}})), 400);
 }
 
-TEST_F(ApiServerTest, TransferCodesAnswerTheStoredBytes) {
+TEST_P(ApiServerTest, TransferCodesAnswerTheStoredBytes) {
   const std::vector<std::uint8_t> stream = {0x00, 0x01, 0xFF, 0x0B};
-  server.Store().AddTransferCode("ABC-123", stream);
+  server->Store().AddTransferCode("ABC-123", stream);
   const auto found = PostJson("/v2/redeemcode", R"({"code":"ABC-123"})");
   ASSERT_EQ(Status(found), 200);
   EXPECT_EQ(found->body, std::string(stream.begin(), stream.end()));
+  EXPECT_EQ(Status(PostJson("/v2/redeemcode", R"({"code":"ABC-123"})")), 400) << "a transfer code works once";
   EXPECT_EQ(Status(PostJson("/v2/redeemcode", R"({"code":"abc-123"})")), 400);
   EXPECT_EQ(Status(PostJson("/v2/redeemcode", R"({"code":""})")), 400);
   EXPECT_EQ(Status(PostJson("/v2/redeemcode", "[]")), 400);
@@ -168,51 +219,133 @@ TEST_F(ApiServerTest, TransferCodesAnswerTheStoredBytes) {
 
 class GuardedTransferTest : public ApiServerTest {
  protected:
-  GuardedTransferTest()
-      : ApiServerTest(apiserver::ApiServerSettings{.transferPath = "savegame/restore", .basicAuth = "keeper:s3cret"}) {
-    server.Store().AddTransferCode("C1", {'o', 'k'});
+  void SetUp() override {
+    settings = {.transferPath = "savegame/restore", .basicAuth = "keeper:s3cret"};
+    ApiServerTest::SetUp();
+    if (server) server->Store().AddTransferCode("C1", {'o', 'k'});
   }
 };
 
-TEST_F(GuardedTransferTest, AsksForBasicAuthenticationOnItsOwnPath) {
+TEST_P(GuardedTransferTest, AsksForBasicAuthenticationOnItsOwnPath) {
   const std::string body = R"({"code":"C1"})";
-  EXPECT_EQ(Status(client.Post("/v2/savegame/restore", body, "application/json")), 401);
-  EXPECT_EQ(Status(client.Post("/v2/redeemcode", body, "application/json")), 404);
+  EXPECT_EQ(Status(client->Post("/v2/savegame/restore", body, "application/json")), 401);
+  EXPECT_EQ(Status(client->Post("/v2/redeemcode", body, "application/json")), 404);
 
-  client.set_basic_auth("keeper", "wrong");
-  EXPECT_EQ(Status(client.Post("/v2/savegame/restore", body, "application/json")), 401);
-  client.set_basic_auth("", "");
-  EXPECT_EQ(Status(client.Post("/v2/savegame/restore", body, "application/json")), 401);
-  client.set_basic_auth("keeper", "s3cret");
-  const auto answer = client.Post("/v2/savegame/restore", body, "application/json");
+  client->set_basic_auth("keeper", "wrong");
+  EXPECT_EQ(Status(client->Post("/v2/savegame/restore", body, "application/json")), 401);
+  client->set_basic_auth("", "");
+  EXPECT_EQ(Status(client->Post("/v2/savegame/restore", body, "application/json")), 401);
+  client->set_basic_auth("keeper", "s3cret");
+  const auto answer = client->Post("/v2/savegame/restore", body, "application/json");
   EXPECT_EQ(Status(answer), 200);
   EXPECT_EQ(Body(answer), "ok");
 }
 
 TEST(ApiServerSettingsTest, RejectsUnsafeTransferPathsAndMalformedCredentials) {
-  apiserver::ApiStore store(":memory:");
+  apiserver::SqliteApiStore store(":memory:");
   for (const std::string path : {"", "/abs", "trail/", "a(b)", "a.*", "x y"})
     EXPECT_THROW(apiserver::ApiServer(store, {.transferPath = path}), std::invalid_argument) << path;
   EXPECT_THROW(apiserver::ApiServer(store, {.basicAuth = "no-colon"}), std::invalid_argument);
 }
 
-TEST(ApiStoreTest, KeepsItsDataAcrossRestarts) {
-  const auto file = std::filesystem::temp_directory_path() / ("api-store-" + std::to_string(::getpid()) + ".db");
-  std::filesystem::remove(file);
+class ApiStoreTest : public ::testing::TestWithParam<StoreKind> {
+ protected:
+  ApiStoreTest()
+      : file(std::filesystem::temp_directory_path() / ("api-store-" + std::to_string(::getpid()) + ".db")) {
+    std::filesystem::remove(file);
+  }
+  ~ApiStoreTest() override { std::filesystem::remove(file); }
+
+  std::filesystem::path file;
+};
+
+TEST_P(ApiStoreTest, KeepsItsDataAcrossRestarts) {
+  const std::string location = testing_api::FreshStore(GetParam(), file.string());
+  if (location.empty()) GTEST_SKIP() << testing_api::WhyNoStore();
   std::int32_t id = 0;
   {
-    apiserver::ApiStore store(file.string());
-    id = store.CreateUser().id;
-    ASSERT_EQ(store.SetName(id, "keeper"), apiserver::ApiStore::SetNameResult::Stored);
-    ASSERT_TRUE(store.SubmitScore(id, 2, 77));
-    store.AddPromoCode("P", 5);
+    const auto store = apiserver::OpenApiStore(location);
+    id = store->CreateUser().id;
+    ASSERT_EQ(store->SetName(id, "keeper"), apiserver::ApiStore::SetNameResult::Stored);
+    ASSERT_TRUE(store->SubmitScore(id, 2, 77));
+    store->AddPromoCode("P", 5);
   }
-  apiserver::ApiStore reopened(file.string());
-  EXPECT_FALSE(reopened.NameAvailable("keeper"));
-  EXPECT_EQ(reopened.BestScore(2)->score, 77);
-  EXPECT_EQ(reopened.RedeemPromoCode("P", id), 5);
-  EXPECT_EQ(reopened.CreateUser().id, id + 1);
+  const auto reopened = apiserver::OpenApiStore(location);
+  EXPECT_FALSE(reopened->NameAvailable("KEEPER"));
+  EXPECT_EQ(reopened->BestScore(2)->score, 77);
+  EXPECT_EQ(reopened->RedeemPromoCode("P", id), 5);
+  EXPECT_EQ(reopened->CreateUser().id, id + 1);
+}
+
+// Ranks come from bucket counts; scores on bucket edges, of both signs and at the limits of
+// 64 bits, raised after the fact, must rank exactly as counting the higher scores would.
+TEST_P(ApiStoreTest, RanksMatchCountingTheHigherScores) {
+  const std::string location = testing_api::FreshStore(GetParam(), file.string());
+  if (location.empty()) GTEST_SKIP() << testing_api::WhyNoStore();
+  const auto store = apiserver::OpenApiStore(location);
+  using Limits = std::numeric_limits<std::int64_t>;
+  const std::int64_t scores[] = {0,       1,          1023,          1024,          1025,   -1,     -1024, -1025,
+                                 1048575, 1048576,    1048577,       1LL << 40,     -(1LL << 40),   1LL << 61,
+                                 -(1LL << 62), Limits::max(), Limits::min(), Limits::max() - 1, 1024, -1};
+  std::vector<std::pair<std::int32_t, std::int64_t>> best;
+  for (const std::int64_t score : scores) {
+    const auto user = store->CreateUser().id;
+    ASSERT_TRUE(store->SubmitScore(user, 9, score));
+    best.emplace_back(user, score);
+  }
+  // Raised within a bucket, across buckets and across tiers; a lower score changes nothing.
+  const std::pair<std::size_t, std::int64_t> raises[] = {{0, 5}, {2, 1024}, {5, 1LL << 41}, {16, -3}, {3, 7}};
+  for (const auto& [index, score] : raises) {
+    ASSERT_TRUE(store->SubmitScore(best[index].first, 9, score));
+    best[index].second = std::max(best[index].second, score);
+  }
+  for (const auto& [user, score] : best) {
+    const auto higher = std::count_if(best.begin(), best.end(), [&](const auto& other) { return other.second > score; });
+    EXPECT_EQ(store->Position(9, user), higher + 1) << "score " << score;
+  }
+  EXPECT_EQ(store->Position(9, 999), 0);
+  EXPECT_EQ(store->Position(8, best[0].first), 0) << "another level";
+}
+
+TEST_P(ApiStoreTest, RefusesCodesTheStoreCannotHoldAsUnknown) {
+  const std::string location = testing_api::FreshStore(GetParam(), file.string());
+  if (location.empty()) GTEST_SKIP() << testing_api::WhyNoStore();
+  const auto store = apiserver::OpenApiStore(location);
+  store->AddPromoCode("P", 5);
+  for (const std::string& code : {std::string("P\0X", 3), std::string("P\xFF"), std::string("\xED\xA0\x80")}) {
+    EXPECT_FALSE(store->RedeemPromoCode(code, 1)) << "promotion code";
+    EXPECT_FALSE(store->RedeemTransferCode(code)) << "transfer code";
+  }
+}
+
+// A file written before schema versions were recorded: names unique only in ASCII case.
+TEST(SqliteMigrationTest, AdoptsAnUnversionedFileAndSettlesNamesThatNowClash) {
+  const auto file = std::filesystem::temp_directory_path() / ("api-old-" + std::to_string(::getpid()) + ".db");
+  std::filesystem::remove(file);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                           " name TEXT NOT NULL UNIQUE COLLATE NOCASE);"
+                           "INSERT INTO users (id, name) VALUES (1, 'Pilot_\xC3\xBC'), (2, 'PILOT_\xC3\x9C'), (3, 'solo');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  for (int opening = 0; opening < 2; ++opening) {  // the second opening finds nothing left to do
+    apiserver::SqliteApiStore store(file.string());
+    EXPECT_FALSE(store.NameAvailable("pilot_\xC3\xBC"));
+    EXPECT_FALSE(store.NameAvailable("SOLO"));
+    EXPECT_EQ(store.SetName(2, "Pilot_\xC3\xBC"), apiserver::ApiStore::SetNameResult::NotAvailable);
+    ASSERT_TRUE(store.SubmitScore(2, 1, 10 + opening));
+    EXPECT_EQ(store.BestScore(1)->name, "Aerowisp2") << "the later holder got its default name back";
+  }
   std::filesystem::remove(file);
 }
+
+AW_FOR_EACH_STORE(ApiServerTest);
+AW_FOR_EACH_STORE(GuardedTransferTest);
+AW_FOR_EACH_STORE(ApiStoreTest);
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 namespace testing_api {
 
-LocalApiServer::LocalApiServer(apiserver::ApiServerSettings settings, const std::string& database)
-    : store(database), server(store, [&] {
+LocalApiServer::LocalApiServer(apiserver::ApiServerSettings settings, const std::string& storeLocation)
+    : store(apiserver::OpenApiStore(storeLocation)), server(*store, [&] {
         settings.port = 0;
         settings.keepAlive = false;
         return settings;

@@ -12,16 +12,17 @@ namespace testing_api {
 
 class LocalApiServer {
  public:
-  explicit LocalApiServer(apiserver::ApiServerSettings settings = {}, const std::string& database = ":memory:");
+  // `storeLocation` is what OpenApiStore takes: a SQLite file, ":memory:" or a postgresql:// URI.
+  explicit LocalApiServer(apiserver::ApiServerSettings settings = {}, const std::string& storeLocation = ":memory:");
   ~LocalApiServer();
 
   int Port() const { return port; }
   // "http://127.0.0.1:PORT/v2", what the game takes as its base URL.
   std::string BaseUrl() const;
-  apiserver::ApiStore& Store() { return store; }
+  apiserver::ApiStore& Store() { return *store; }
 
  private:
-  apiserver::ApiStore store;
+  std::unique_ptr<apiserver::ApiStore> store;
   apiserver::ApiServer server;
   int port = 0;
   std::thread thread;

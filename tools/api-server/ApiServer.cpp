@@ -8,6 +8,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/json/JsonRecord.h"
 #include "game/api/Code.h"
 #include "game/api/CurrentHighscoreAnswer.h"
@@ -68,6 +70,10 @@ std::optional<Record> ReadJsonBody(const httplib::Request& request, httplib::Res
   } catch (const engine::json::JsonError& error) {
     Reject(response, 400, error.what());
     return std::nullopt;
+  } catch (const nlohmann::json::exception&) {
+    // The parser's own range errors (a number such as 1e400) are bad requests too.
+    Reject(response, 400, "not valid JSON: number out of range");
+    return std::nullopt;
   }
 }
 
@@ -88,7 +94,11 @@ bool SameSecret(const std::string& given, const std::string& expected) {
 
 }  // namespace
 
-ApiServer::ApiServer(ApiStore& store, ApiServerSettings settings) : store(store), settings(std::move(settings)) {
+ApiServer::ApiServer(ApiStore& store, ApiServerSettings settings)
+    : store(store),
+      settings(std::move(settings)),
+      nameRequests(this->settings.rateLimitPerMinute),
+      server(this->settings.requestTimeout, this->settings.maxRequestBytes) {
   if (!ValidTransferPath(this->settings.transferPath))
     throw std::invalid_argument("transfer path may hold only letters, digits, '-', '_' and inner '/'");
   if (this->settings.basicAuth) {
@@ -98,10 +108,12 @@ ApiServer::ApiServer(ApiStore& store, ApiServerSettings settings) : store(store)
     expectedAuthorization =
         httplib::make_basic_authentication_header(pair.substr(0, colon), pair.substr(colon + 1)).second;
   }
-  server.set_payload_max_length(this->settings.maxRequestBytes);
-  server.set_read_timeout(5, 0);
+  server.set_read_timeout(this->settings.readTimeout);
+  server.set_write_timeout(this->settings.writeTimeout);
   if (!this->settings.keepAlive) server.set_keep_alive_max_count(1);
-  server.set_write_timeout(5, 0);
+  server.new_task_queue = [threads = std::max<std::size_t>(1, this->settings.threads)] {
+    return new httplib::ThreadPool(threads);
+  };
   server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr error) {
     std::string reason = "internal error";
     try {
@@ -166,18 +178,21 @@ void ApiServer::AddHighscoreRoutes() {
 }
 
 void ApiServer::AddUserRoutes() {
-  server.Get("/v2/getid", [this](const httplib::Request&, httplib::Response& response) {
+  server.Get("/v2/getid", [this](const httplib::Request& request, httplib::Response& response) {
+    if (Throttled(request, response)) return;
     const auto user = store.CreateUser();
     response.set_content(engine::json::ToJson(GetIdResponse{user.id, user.name}), kJson);
   });
 
   server.Get("/v2/checkusername", [this](const httplib::Request& request, httplib::Response& response) {
+    if (Throttled(request, response)) return;
     if (!request.has_param("name") || !store.NameAvailable(request.get_param_value("name")))
       return Reject(response, 400, "name not available");
     response.set_content("", "text/plain");
   });
 
   server.Post("/v2/setusername", [this](const httplib::Request& request, httplib::Response& response) {
+    if (Throttled(request, response)) return;
     const auto id = IntParam(request, "id");
     if (!id || !request.has_param("name")) return Reject(response, 400, "form needs id and name");
     const std::string name = request.get_param_value("name");
@@ -210,10 +225,18 @@ void ApiServer::AddCodeRoutes() {
     }
     const auto code = ReadJsonBody<Code>(request, response);
     if (!code) return;
-    const auto answer = store.TransferAnswer(code->code);
+    const auto answer = store.RedeemTransferCode(code->code);
     if (!answer) return Reject(response, 400, "unknown code");
     response.set_content(std::string(answer->begin(), answer->end()), "application/octet-stream");
   });
+}
+
+bool ApiServer::Throttled(const httplib::Request& request, httplib::Response& response) {
+  const int wait = nameRequests.Take(request.remote_addr);
+  if (wait == 0) return false;
+  response.set_header("Retry-After", std::to_string(wait));
+  Reject(response, 429, "too many requests");
+  return true;
 }
 
 bool ApiServer::Authorized(const httplib::Request& request) const {

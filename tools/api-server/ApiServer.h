@@ -1,6 +1,6 @@
 #pragma once
-// The local stand-in for the game's web API: every endpoint under /v2 that
-// the game calls, backed by an ApiStore.
+// The game's web API: every endpoint under /v2 that the game calls, backed
+// by an ApiStore. Keeps no data of its own, so several servers can share a store.
 
 #include <httplib.h>
 
@@ -8,6 +8,8 @@
 
 #include "tools/api-server/ApiServerSettings.h"
 #include "tools/api-server/ApiStore.h"
+#include "tools/api-server/DeadlineServer.h"
+#include "tools/api-server/RateLimiter.h"
 
 namespace apiserver {
 
@@ -32,11 +34,14 @@ class ApiServer {
   void AddUserRoutes();
   void AddCodeRoutes();
   bool Authorized(const httplib::Request& request) const;
+  // Answers 429 and returns true when the client has used up its name requests.
+  bool Throttled(const httplib::Request& request, httplib::Response& response);
 
   ApiStore& store;
   ApiServerSettings settings;
   std::string expectedAuthorization;  // the whole header value; empty when not required
-  httplib::Server server;
+  RateLimiter nameRequests;
+  DeadlineServer server;
 };
 
 }  // namespace apiserver

@@ -1,6 +1,7 @@
 #pragma once
 // How the local server listens and guards its endpoints.
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -14,7 +15,15 @@ struct ApiServerSettings {
   std::string transferPath = "redeemcode";
   // "USER:PASSWORD"; when set the transfer-code endpoint asks for Basic authentication.
   std::optional<std::string> basicAuth;
-  std::size_t maxRequestBytes = 64 * 1024;  // larger bodies get 413
+  std::size_t maxRequestBytes = 64 * 1024;  // larger bodies get 413, before they are read
+  // Name checks and registrations per client address and minute; more get 429. 0 turns it off.
+  int rateLimitPerMinute = 60;
+  std::size_t threads = 64;  // connections served at once
+  // A whole request (headers and body) must arrive within requestTimeout; each read and
+  // write waits at most its own time-out.
+  std::chrono::milliseconds requestTimeout{10000};
+  std::chrono::milliseconds readTimeout{5000};
+  std::chrono::milliseconds writeTimeout{5000};
   // Off closes every connection after its answer, so Stop() never waits for idle clients.
   bool keepAlive = true;
 };

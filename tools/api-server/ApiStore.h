@@ -1,65 +1,59 @@
 #pragma once
-// The server's SQLite storage: users and names, best scores per user and
-// level, promotion codes and their uses, transfer codes. Safe to call from
-// several server threads; each operation is one transaction.
+// What the server keeps: users and names, best scores per user and level,
+// promotion codes and their uses, transfer codes. Two implementations: SQLite
+// for one machine, PostgreSQL for several servers sharing one database. Every
+// operation is safe from several threads and, where it writes more than one
+// row, one transaction; nothing a second server would need stays in memory.
 
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct sqlite3;
-
 namespace apiserver {
 
 class ApiStore {
  public:
-  // Opens or creates the database file (":memory:" for a throwaway one); throws std::runtime_error.
-  explicit ApiStore(const std::string& path);
-  ~ApiStore();
-  ApiStore(const ApiStore&) = delete;
-  ApiStore& operator=(const ApiStore&) = delete;
+  virtual ~ApiStore() = default;
 
   struct NewUser {
     std::int32_t id;
     std::string name;
   };
   // A new id with the default name "Aerowisp" + id.
-  NewUser CreateUser();
-  bool UserExists(std::int64_t id);
+  virtual NewUser CreateUser() = 0;
 
-  // Acceptable by the name rule and not held by anybody (case-insensitive).
-  bool NameAvailable(std::string_view name);
+  // Acceptable by the name rule and not held by anybody (compared by UserNameKey).
+  virtual bool NameAvailable(std::string_view name) = 0;
   enum class SetNameResult { Stored, UnknownUser, NotAvailable };
   // A user may set the name it already holds again.
-  SetNameResult SetName(std::int64_t id, std::string_view name);
+  virtual SetNameResult SetName(std::int64_t id, std::string_view name) = 0;
 
   // Keeps the higher of the stored and the given score; false for an unknown user.
-  bool SubmitScore(std::int64_t userId, std::int64_t levelId, std::int64_t score);
+  virtual bool SubmitScore(std::int64_t userId, std::int64_t levelId, std::int64_t score) = 0;
   struct Best {
     std::string name;
     std::int64_t score;
   };
   // The level's top score (ties: the lower user id); nothing when the level has none.
-  std::optional<Best> BestScore(std::int64_t levelId);
+  virtual std::optional<Best> BestScore(std::int64_t levelId) = 0;
   // 1 + the number of users with a higher score on the level; 0 without a score.
-  std::int64_t Position(std::int64_t levelId, std::int64_t userId);
+  virtual std::int64_t Position(std::int64_t levelId, std::int64_t userId) = 0;
 
-  void AddPromoCode(std::string_view code, std::int64_t coins);  // replaces an existing code's coins
+  virtual void AddPromoCode(std::string_view code, std::int64_t coins) = 0;  // replaces an existing code's coins
   // Nothing for an unknown code; 0 when this user used it before; else its coins.
-  std::optional<std::int64_t> RedeemPromoCode(std::string_view code, std::int64_t userId);
+  virtual std::optional<std::int64_t> RedeemPromoCode(std::string_view code, std::int64_t userId) = 0;
 
-  void AddTransferCode(std::string_view code, const std::vector<std::uint8_t>& answer);
-  std::optional<std::vector<std::uint8_t>> TransferAnswer(std::string_view code);
-
- private:
-  class Transaction;
-  void Execute(std::string_view sql);
-
-  std::mutex mutex;
-  sqlite3* db = nullptr;
+  virtual void AddTransferCode(std::string_view code, const std::vector<std::uint8_t>& answer) = 0;
+  // The stored answer, once: the code is used up by the redemption that returns it.
+  virtual std::optional<std::vector<std::uint8_t>> RedeemTransferCode(std::string_view code) = 0;
 };
+
+// "postgresql://..." or "postgres://..." (a libpq connection URI) opens PostgreSQL;
+// anything else is a SQLite file (":memory:" for a throwaway one). Creates or
+// migrates the schema; throws std::runtime_error when the store cannot be used.
+std::unique_ptr<ApiStore> OpenApiStore(const std::string& location);
 
 }  // namespace apiserver

@@ -20,9 +20,11 @@ std::int64_t ParseNumber(const std::string& text, std::int64_t min, std::int64_t
 
 const char* ServerCommandLine::Usage() {
   return "usage:\n"
-         "  api-server --db FILE [--port PORT] [--host ADDRESS] [--transfer-path PATH] [--basic-auth USER:PASSWORD]\n"
-         "  api-server --db FILE add-promo CODE COINS\n"
-         "  api-server --db FILE add-transfer CODE SAVEGAME_FILE\n"
+         "  api-server --db STORE [--port PORT] [--host ADDRESS] [--transfer-path PATH] [--basic-auth USER:PASSWORD]\n"
+         "             [--rate-limit PER_MINUTE] [--threads COUNT]\n"
+         "  api-server --db STORE add-promo CODE COINS\n"
+         "  api-server --db STORE add-transfer CODE SAVEGAME_FILE\n"
+         "STORE is a SQLite file, or postgresql://... to share one PostgreSQL database between servers.\n"
          "The environment variable AEROWISP_SERVER_BASIC_AUTH=USER:PASSWORD replaces --basic-auth.\n";
 }
 
@@ -43,9 +45,13 @@ ServerCommandLine ServerCommandLine::Parse(const std::vector<std::string>& argum
     else if (argument == "--host") line.server.host = value;
     else if (argument == "--transfer-path") line.server.transferPath = value;
     else if (argument == "--basic-auth") line.server.basicAuth = value;
+    else if (argument == "--rate-limit")
+      line.server.rateLimitPerMinute = static_cast<int>(ParseNumber(value, 0, 1000000, "--rate-limit"));
+    else if (argument == "--threads")
+      line.server.threads = static_cast<std::size_t>(ParseNumber(value, 1, 1024, "--threads"));
     else throw std::invalid_argument("unknown option " + argument);
   }
-  if (line.database.empty()) throw std::invalid_argument("--db FILE is required");
+  if (line.database.empty()) throw std::invalid_argument("--db STORE is required");
 
   if (positional.empty()) return line;
   const std::string& command = positional[0];

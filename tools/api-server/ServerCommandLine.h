@@ -1,8 +1,10 @@
 #pragma once
 // The api-server command line:
-//   api-server --db FILE [--port PORT] [--host ADDRESS] [--transfer-path PATH] [--basic-auth USER:PASSWORD]
-//   api-server --db FILE add-promo CODE COINS
-//   api-server --db FILE add-transfer CODE SAVEGAME_FILE
+//   api-server --db STORE [--port PORT] [--host ADDRESS] [--transfer-path PATH] [--basic-auth USER:PASSWORD]
+//              [--rate-limit PER_MINUTE] [--threads COUNT]
+//   api-server --db STORE add-promo CODE COINS
+//   api-server --db STORE add-transfer CODE SAVEGAME_FILE
+// STORE is a SQLite file or a postgresql:// connection URI.
 
 #include <cstdint>
 #include <string>

@@ -47,6 +47,11 @@ void SqliteStatement::Run() {
   }
 }
 
+void SqliteStatement::Reset() {
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+}
+
 std::int64_t SqliteStatement::Int(int column) const { return sqlite3_column_int64(statement, column); }
 
 std::string SqliteStatement::Text(int column) const {

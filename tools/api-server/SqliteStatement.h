@@ -28,6 +28,8 @@ class SqliteStatement {
   bool Step();
   // Runs to the end, for statements without rows.
   void Run();
+  // Ready to run again with new values, for statements kept across calls.
+  void Reset();
 
   std::int64_t Int(int column) const;
   std::string Text(int column) const;

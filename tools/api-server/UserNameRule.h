@@ -1,17 +1,27 @@
 #pragma once
-// Which user names the local server accepts.
+// Which user names the server accepts, and the key under which two names
+// count as the same.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace apiserver {
 
 inline constexpr std::size_t kMaxUserNameCharacters = 24;
 
-// 1 to kMaxUserNameCharacters characters of valid UTF-8, no control
-// characters, not blank, and free of "Aerowisp" in any case: that word marks
-// the default names the server hands out, so a chosen name never collides
-// with one.
+// 1 to kMaxUserNameCharacters characters of well-formed UTF-8 (no overlong
+// forms, no surrogates, nothing above U+10FFFF), no control characters, not
+// blank, and free of "Aerowisp" in any case: that word marks the default
+// names the server hands out, so a chosen name never collides with one.
 bool IsAcceptableUserName(std::string_view name);
+
+// No overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsWellFormedUtf8(std::string_view text);
+
+// The name with every letter case-folded through the Unicode tables, so
+// "PILOT_Ü" and "pilot_ü" share a key. Text that is not well-formed UTF-8
+// keeps its bytes, with ASCII letters lowered.
+std::string UserNameKey(std::string_view name);
 
 }  // namespace apiserver

@@ -1,4 +1,4 @@
-// Runs the local web API server, or adds promotion and transfer codes to its database.
+// Runs the web API server, or adds promotion and transfer codes to its store.
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,22 +21,22 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
 
 int Run(const apiserver::ServerCommandLine& line) {
   using Action = apiserver::ServerCommandLine::Action;
-  apiserver::ApiStore store(line.database);
+  const auto store = apiserver::OpenApiStore(line.database);
   switch (line.action) {
     case Action::AddPromo:
-      store.AddPromoCode(line.code, line.coins);
+      store->AddPromoCode(line.code, line.coins);
       std::printf("promotion code added: %lld coins\n", static_cast<long long>(line.coins));
       return 0;
     case Action::AddTransfer: {
       const auto answer = apiserver::TransferAnswerFromFile(ReadFile(line.savegameFile));
-      store.AddTransferCode(line.code, answer);
+      store->AddTransferCode(line.code, answer);
       std::printf("transfer code added: %zu bytes\n", answer.size());
       return 0;
     }
     case Action::Serve:
       break;
   }
-  apiserver::ApiServer server(store, line.server);
+  apiserver::ApiServer server(*store, line.server);
   const int port = server.Bind();
   std::printf("listening on %s:%d\n", line.server.host.c_str(), port);
   std::fflush(stdout);

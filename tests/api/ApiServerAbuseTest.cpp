@@ -1,0 +1,131 @@
+// The server under hostile clients: slow senders, huge bodies, floods of name requests.
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/api/LocalApiServer.h"
+#include "tools/api-server/RateLimiter.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_api::LocalApiServer;
+
+// A raw loopback connection, for clients that misbehave on purpose.
+class RawClient {
+ public:
+  explicit RawClient(int port) : fd(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~RawClient() { ::close(fd); }
+  RawClient(const RawClient&) = delete;
+  RawClient& operator=(const RawClient&) = delete;
+
+  bool Send(const std::string& bytes) {
+    return connected && ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+  }
+  // What arrives within the wait, up to the server closing the connection.
+  std::string Receive(std::chrono::milliseconds wait) {
+    std::string text;
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (true) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      pollfd ready{fd, POLLIN, 0};
+      if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return text;
+      char buffer[512];
+      const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+      if (got <= 0) {
+        closedByServer = true;
+        return text;
+      }
+      text.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  bool ClosedByServer() const { return closedByServer; }
+
+ private:
+  int fd;
+  bool connected = false;
+  bool closedByServer = false;
+};
+
+TEST(ApiServerAbuseTest, ClientsSendingOneByteAtATimeAreCutOffAndStallNobody) {
+  LocalApiServer server({.threads = 4, .requestTimeout = 1000ms, .readTimeout = 5000ms});
+  // More slow clients than workers, each keeping every single read well inside the read time-out.
+  std::vector<std::unique_ptr<RawClient>> slow;
+  for (int i = 0; i < 8; ++i) {
+    slow.push_back(std::make_unique<RawClient>(server.Port()));
+    ASSERT_TRUE(slow.back()->Send("GET /v2/besthighscore?levelid=1 HTTP/1.1\r\n"));
+  }
+  std::atomic<bool> stop = false;
+  std::thread dribble([&] {
+    while (!stop) {
+      for (auto& client : slow) client->Send("X");
+      std::this_thread::sleep_for(300ms);
+    }
+  });
+
+  httplib::Client client("127.0.0.1", server.Port());
+  client.set_read_timeout(6, 0);
+  const auto answer = client.Get("/v2/besthighscore?levelid=1");
+  stop = true;
+  dribble.join();
+  ASSERT_TRUE(answer) << "a normal request got no answer while slow clients held the workers";
+  EXPECT_EQ(answer->status, 200);
+  for (auto& client : slow) {
+    client->Receive(3000ms);
+    EXPECT_TRUE(client->ClosedByServer()) << "a request past its deadline keeps its connection";
+  }
+}
+
+TEST(ApiServerAbuseTest, RefusesAnOversizedBodyFromItsHeadersAlone) {
+  LocalApiServer server({.readTimeout = 5000ms});
+  RawClient client(server.Port());
+  ASSERT_TRUE(client.Send(
+      "POST /v2/sethighscore HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+      "Content-Length: 100000000\r\n\r\n{\"userid\":"));
+  // Well inside the read time-out: the server must not wait for the 100 MB it was promised.
+  const std::string answer = client.Receive(2000ms);
+  EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 413") << answer;
+}
+
+TEST(ApiServerAbuseTest, LimitsNameRequestsPerAddressAndSaysWhenToReturn) {
+  LocalApiServer server({.rateLimitPerMinute = 3});
+  httplib::Client client("127.0.0.1", server.Port());
+  ASSERT_EQ(client.Get("/v2/getid")->status, 200);
+  ASSERT_EQ(client.Get("/v2/checkusername?name=ace")->status, 200);
+  ASSERT_EQ(client.Post("/v2/setusername", "id=1&name=ace", "application/x-www-form-urlencoded")->status, 200);
+  for (const auto& limited : {client.Get("/v2/checkusername?name=bee"), client.Get("/v2/getid"),
+                              client.Post("/v2/setusername", "id=1&name=bee", "application/x-www-form-urlencoded")}) {
+    ASSERT_TRUE(limited);
+    EXPECT_EQ(limited->status, 429);
+    EXPECT_EQ(limited->get_header_value("Retry-After"), "20");
+  }
+  EXPECT_EQ(client.Get("/v2/besthighscore?levelid=1")->status, 200) << "scores are not limited";
+}
+
+TEST(RateLimiterTest, RefillsOneRequestPerShareOfTheMinute) {
+  apiserver::RateLimiter limiter(3);
+  const auto start = apiserver::RateLimiter::Clock::now();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(limiter.Take("10.0.0.1", start), 0);
+  EXPECT_EQ(limiter.Take("10.0.0.1", start), 20);
+  EXPECT_EQ(limiter.Take("10.0.0.2", start), 0) << "each address has its own allowance";
+  EXPECT_EQ(limiter.Take("10.0.0.1", start + 15s), 5);
+  EXPECT_EQ(limiter.Take("10.0.0.1", start + 21s), 0);
+  EXPECT_GT(limiter.Take("10.0.0.1", start + 21s), 0);
+  EXPECT_EQ(apiserver::RateLimiter(0).Take("10.0.0.1", start), 0) << "0 turns the limit off";
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#pragma once
+// libpq behind a small pool: one connection per concurrent operation, every
+// statement prepared once per connection, values only ever as parameters.
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+
+namespace apiserver {
+
+// A failed statement; sqlState is the five-character SQLSTATE ("" when the connection broke).
+class PgError : public std::runtime_error {
+ public:
+  PgError(const std::string& message, std::string sqlState)
+      : std::runtime_error(message), sqlState(std::move(sqlState)) {}
+  const std::string sqlState;
+};
+
+class PgResult {
+ public:
+  explicit PgResult(pg_result* result);
+  int Rows() const;
+  std::int64_t Affected() const;
+  std::string Text(int row, int column) const;
+  std::int64_t Int(int row, int column) const;
+  bool Bool(int row, int column) const;
+  // A bytea column of a statement run with binary results.
+  std::vector<std::uint8_t> Bytes(int row, int column) const;
+
+ private:
+  std::unique_ptr<pg_result, void (*)(pg_result*)> result;
+};
+
+struct PgStatement {
+  const char* name;
+  std::string sql;
+};
+
+// One parameter: text, or raw bytes for a bytea.
+struct PgParam {
+  PgParam(std::string_view text) : value(text) {}
+  PgParam(std::string text) : value(std::move(text)) {}
+  PgParam(const char* text) : value(text) {}
+  PgParam(std::int64_t number) : value(std::to_string(number)) {}
+  static PgParam Binary(const std::vector<std::uint8_t>& bytes) {
+    PgParam param(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    param.binary = true;
+    return param;
+  }
+  std::string value;
+  bool binary = false;
+};
+
+class PgConnection {
+ public:
+  // Connects; throws PgError. Statements are prepared by Prepare().
+  explicit PgConnection(const std::string& uri);
+  ~PgConnection();
+  PgConnection(const PgConnection&) = delete;
+  PgConnection& operator=(const PgConnection&) = delete;
+
+  // Fixed SQL only, for schema work and transaction control.
+  void Execute(const std::string& sql);
+  PgResult Query(const std::string& sql);
+  void Prepare(const std::vector<PgStatement>& statements);
+  PgResult Run(const char* statement, const std::vector<PgParam>& params, bool binaryResult = false);
+
+ private:
+  PgResult Check(pg_result* result);
+  // After a broken connection: reconnect and prepare again, so the next operation works.
+  void Recover();
+
+  pg_conn* connection = nullptr;
+  std::vector<PgStatement> prepared;
+};
+
+class PgPool {
+ public:
+  PgPool(std::string uri, std::vector<PgStatement> statements, std::size_t size);
+
+  // A connection for the lease's lifetime; waits while all are in use.
+  class Lease {
+   public:
+    Lease(PgPool& pool, std::unique_ptr<PgConnection> connection) : pool(pool), connection(std::move(connection)) {}
+    ~Lease() { pool.Return(std::move(connection)); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    PgConnection* operator->() { return connection.get(); }
+    PgConnection& operator*() { return *connection; }
+
+   private:
+    PgPool& pool;
+    std::unique_ptr<PgConnection> connection;
+  };
+  Lease Acquire();
+
+ private:
+  void Return(std::unique_ptr<PgConnection> connection);
+
+  const std::string uri;
+  const std::vector<PgStatement> statements;
+  const std::size_t size;
+  std::mutex mutex;
+  std::condition_variable returned;
+  std::vector<std::unique_ptr<PgConnection>> idle;
+  std::size_t open = 0;
+};
+
+}  // namespace apiserver

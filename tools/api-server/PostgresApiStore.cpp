@@ -1,0 +1,203 @@
+#include "tools/api-server/PostgresApiStore.h"
+
+#include <iterator>
+
+#include "tools/api-server/RankBuckets.h"
+#include "tools/api-server/UserNameRule.h"
+
+namespace apiserver {
+
+namespace {
+
+constexpr const char* kUniqueViolation = "23505";
+constexpr const char* kForeignKeyViolation = "23503";
+
+// Serialises schema changes of servers that start at the same moment.
+constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(727001)";
+
+// Old and new buckets change in one statement, in key order, so two writers never lock the
+// same counts in opposite orders.
+std::string RankCountsMigration() {
+  const std::string tiers = "generate_series(0, " + std::to_string(kRankTiers - 1) + ") AS tier";
+  const std::string shift = " >> (" + std::to_string(kRankTierBits) + " * tier)";
+  return "CREATE TABLE rank_counts (levelid bigint NOT NULL, tier integer NOT NULL, bucket bigint NOT NULL,"
+         " users bigint NOT NULL, PRIMARY KEY (levelid, tier, bucket));"
+         "INSERT INTO rank_counts SELECT levelid, tier, score" + shift + ", COUNT(*)"
+         " FROM highscores, " + tiers + " GROUP BY levelid, tier, score" + shift + ";"
+         "CREATE FUNCTION count_rank() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+         " IF TG_OP = 'UPDATE' AND OLD.score = NEW.score THEN RETURN NULL; END IF;"
+         " INSERT INTO rank_counts (levelid, tier, bucket, users)"
+         "  SELECT NEW.levelid, tier, bucket, SUM(change) FROM ("
+         "   SELECT tier, OLD.score" + shift + " AS bucket, -1 AS change FROM " + tiers + " WHERE TG_OP = 'UPDATE'"
+         "   UNION ALL SELECT tier, NEW.score" + shift + ", 1 FROM " + tiers + ") AS changes"
+         "  GROUP BY tier, bucket HAVING SUM(change) <> 0 ORDER BY tier, bucket"
+         "  ON CONFLICT (levelid, tier, bucket) DO UPDATE SET users = rank_counts.users + excluded.users;"
+         " RETURN NULL; END $$;"
+         "CREATE TRIGGER highscores_counted AFTER INSERT OR UPDATE OF score ON highscores"
+         " FOR EACH ROW EXECUTE FUNCTION count_rank();";
+}
+
+// Each step runs once, in order, inside the transaction that records its number.
+const std::vector<std::string> kMigrations = {
+    "CREATE SEQUENCE user_ids AS integer;"
+    "CREATE TABLE users ("
+    " id bigint PRIMARY KEY DEFAULT nextval('user_ids'),"
+    " name text NOT NULL,"
+    " name_key text NOT NULL UNIQUE);"
+    "ALTER SEQUENCE user_ids OWNED BY users.id;"
+    "CREATE TABLE highscores ("
+    " userid bigint NOT NULL REFERENCES users (id),"
+    " levelid bigint NOT NULL,"
+    " score bigint NOT NULL,"
+    " PRIMARY KEY (userid, levelid));"
+    "CREATE INDEX highscores_by_rank ON highscores (levelid, score DESC, userid);"
+    "CREATE TABLE promo_codes (code text PRIMARY KEY, coins bigint NOT NULL);"
+    "CREATE TABLE promo_uses (code text NOT NULL, userid bigint NOT NULL, PRIMARY KEY (code, userid));"
+    "CREATE TABLE transfer_codes (code text PRIMARY KEY, answer bytea NOT NULL);",
+    // 2: ranks from bucket counts (see RankBuckets.h).
+    RankCountsMigration(),
+};
+
+const std::vector<PgStatement> kStatements() {
+  return {
+    // The default name needs the id, so both come from one statement.
+    {"create_user",
+     "INSERT INTO users (id, name, name_key) SELECT n, 'Aerowisp' || n, 'aerowisp' || n"
+     " FROM nextval('user_ids') AS n RETURNING id, name"},
+    {"name_taken", "SELECT 1 FROM users WHERE name_key = $1"},
+    // One statement: the unique key refuses a name another server stored a moment ago.
+    {"set_name", "UPDATE users SET name = $2, name_key = $3 WHERE id = $1"},
+    {"submit_score",
+     "INSERT INTO highscores (userid, levelid, score) VALUES ($1, $2, $3)"
+     " ON CONFLICT (userid, levelid) DO UPDATE SET score = GREATEST(highscores.score, excluded.score)"},
+    {"best_score",
+     "SELECT users.name, highscores.score FROM highscores JOIN users ON users.id = highscores.userid"
+     " WHERE highscores.levelid = $1 ORDER BY highscores.score DESC, highscores.userid ASC LIMIT 1"},
+    {"my_score", "SELECT score FROM highscores WHERE levelid = $1 AND userid = $2"},
+    {"users_above", RankSumSql([](int n) { return "$" + std::to_string(n); })},
+    {"add_promo",
+     "INSERT INTO promo_codes (code, coins) VALUES ($1, $2)"
+     " ON CONFLICT (code) DO UPDATE SET coins = excluded.coins"},
+    // The use's primary key decides the first use, also between servers.
+    {"redeem_promo",
+     "WITH found AS (SELECT code, coins FROM promo_codes WHERE code = $1),"
+     " used AS (INSERT INTO promo_uses (code, userid) SELECT code, $2 FROM found"
+     "  ON CONFLICT DO NOTHING RETURNING 1)"
+     " SELECT coins, EXISTS (SELECT 1 FROM used) FROM found"},
+    {"add_transfer",
+     "INSERT INTO transfer_codes (code, answer) VALUES ($1, $2)"
+     " ON CONFLICT (code) DO UPDATE SET answer = excluded.answer"},
+    // Of two servers deleting the same row at once, only one gets it back.
+    {"redeem_transfer", "DELETE FROM transfer_codes WHERE code = $1 RETURNING answer"},
+  };
+}
+
+// Text parameters travel as C strings in the database encoding (UTF-8).
+bool Storable(std::string_view text) {
+  return text.find('\0') == std::string_view::npos && IsWellFormedUtf8(text);
+}
+
+void Migrate(PgConnection& connection) {
+  connection.Execute("BEGIN");
+  try {
+    connection.Execute(kMigrationLock);
+    connection.Execute("SET LOCAL client_min_messages = warning");  // no notice that the table exists
+    connection.Execute("CREATE TABLE IF NOT EXISTS schema_version (version integer NOT NULL)");
+    const std::int64_t version = connection.Query("SELECT COALESCE(MAX(version), 0) FROM schema_version").Int(0, 0);
+    const auto known = static_cast<std::int64_t>(std::size(kMigrations));
+    if (version > known)
+      throw std::runtime_error("database schema version " + std::to_string(version) + " is newer than this server");
+    for (std::int64_t next = version; next < known; ++next) connection.Execute(kMigrations[next]);
+    connection.Execute("DELETE FROM schema_version");
+    connection.Execute("INSERT INTO schema_version (version) VALUES (" + std::to_string(known) + ")");
+    connection.Execute("COMMIT");
+  } catch (...) {
+    connection.Execute("ROLLBACK");
+    throw;
+  }
+}
+
+}  // namespace
+
+PostgresApiStore::PostgresApiStore(const std::string& uri, std::size_t connections)
+    : pool(uri, kStatements(), connections) {
+  PgConnection schema(uri);
+  Migrate(schema);
+  pool.Acquire();  // fails here, not at the first request, when the statements do not fit the schema
+}
+
+ApiStore::NewUser PostgresApiStore::CreateUser() {
+  const auto row = pool.Acquire()->Run("create_user", {});
+  return {static_cast<std::int32_t>(row.Int(0, 0)), row.Text(0, 1)};
+}
+
+bool PostgresApiStore::NameAvailable(std::string_view name) {
+  if (!IsAcceptableUserName(name)) return false;
+  return pool.Acquire()->Run("name_taken", {UserNameKey(name)}).Rows() == 0;
+}
+
+ApiStore::SetNameResult PostgresApiStore::SetName(std::int64_t id, std::string_view name) {
+  if (!IsAcceptableUserName(name)) return SetNameResult::NotAvailable;
+  try {
+    const auto result = pool.Acquire()->Run("set_name", {id, name, UserNameKey(name)});
+    return result.Affected() == 0 ? SetNameResult::UnknownUser : SetNameResult::Stored;
+  } catch (const PgError& error) {
+    if (error.sqlState == kUniqueViolation) return SetNameResult::NotAvailable;
+    throw;
+  }
+}
+
+bool PostgresApiStore::SubmitScore(std::int64_t userId, std::int64_t levelId, std::int64_t score) {
+  try {
+    pool.Acquire()->Run("submit_score", {userId, levelId, score});
+    return true;
+  } catch (const PgError& error) {
+    if (error.sqlState == kForeignKeyViolation) return false;
+    throw;
+  }
+}
+
+std::optional<ApiStore::Best> PostgresApiStore::BestScore(std::int64_t levelId) {
+  const auto row = pool.Acquire()->Run("best_score", {levelId});
+  if (row.Rows() == 0) return std::nullopt;
+  return Best{row.Text(0, 0), row.Int(0, 1)};
+}
+
+std::int64_t PostgresApiStore::Position(std::int64_t levelId, std::int64_t userId) {
+  auto connection = pool.Acquire();
+  // Two reads without a transaction: a score raised in between shifts the rank by at most that change.
+  const auto mine = connection->Run("my_score", {levelId, userId});
+  if (mine.Rows() == 0) return 0;
+  std::vector<PgParam> params{levelId};
+  for (const auto& range : BucketsAbove(mine.Int(0, 0))) {
+    params.emplace_back(range.above);
+    params.emplace_back(range.upTo);
+  }
+  return connection->Run("users_above", params).Int(0, 0) + 1;
+}
+
+void PostgresApiStore::AddPromoCode(std::string_view code, std::int64_t coins) {
+  if (!Storable(code)) throw std::invalid_argument("a code must be UTF-8 text without NUL");
+  pool.Acquire()->Run("add_promo", {code, coins});
+}
+
+std::optional<std::int64_t> PostgresApiStore::RedeemPromoCode(std::string_view code, std::int64_t userId) {
+  if (!Storable(code)) return std::nullopt;
+  const auto row = pool.Acquire()->Run("redeem_promo", {code, userId});
+  if (row.Rows() == 0) return std::nullopt;
+  return row.Bool(0, 1) ? row.Int(0, 0) : 0;
+}
+
+void PostgresApiStore::AddTransferCode(std::string_view code, const std::vector<std::uint8_t>& answer) {
+  if (!Storable(code)) throw std::invalid_argument("a code must be UTF-8 text without NUL");
+  pool.Acquire()->Run("add_transfer", {code, PgParam::Binary(answer)});
+}
+
+std::optional<std::vector<std::uint8_t>> PostgresApiStore::RedeemTransferCode(std::string_view code) {
+  if (!Storable(code)) return std::nullopt;
+  const auto row = pool.Acquire()->Run("redeem_transfer", {code}, true);
+  if (row.Rows() == 0) return std::nullopt;
+  return row.Bytes(0, 0);
+}
+
+}  // namespace apiserver

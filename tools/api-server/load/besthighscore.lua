@@ -1,0 +1,1 @@
+wrk.path = "/v2/besthighscore?levelid=1"

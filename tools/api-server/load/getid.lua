@@ -1,0 +1,2 @@
+-- GET /v2/getid: one new user per request.
+wrk.path = "/v2/getid"
