@@ -5,7 +5,8 @@ namespace engine::json {
 nlohmann::json ParseText(std::string_view text) {
   try {
     return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& error) {
+  } catch (const nlohmann::json::exception& error) {
+    // Also a number beyond any type ("1e400" is out_of_range, not a parse error).
     throw JsonError(std::string("not valid JSON: ") + error.what());
   }
 }

@@ -85,6 +85,7 @@ TEST(JsonRecordTest, RejectsWhatIsNotTheRecord) {
       R"({"posi":-2147483649})",         // below 32 bits
       R"({"posi":18446744073709551615})",
       R"({"posi":true})",
+      R"({"posi":1e400})",               // beyond any number type
   };
   for (const char* text : bad) EXPECT_THROW(FromJson<GetCurrentPositionAnswer>(text), JsonError) << text;
 
@@ -92,6 +93,7 @@ TEST(JsonRecordTest, RejectsWhatIsNotTheRecord) {
   EXPECT_THROW(FromJson<Mixed>(R"({"flag":1})"), JsonError);
   EXPECT_THROW(FromJson<Mixed>(R"({"items":{"key":"a"}})"), JsonError);
   EXPECT_THROW(FromJson<Mixed>(R"({"items":[{"key":5}]})"), JsonError);
+  EXPECT_THROW(FromJson<Mixed>(R"({"ratio":1e400})"), JsonError);
 }
 
 TEST(JsonRecordTest, ErrorsNameTheField) {

@@ -24,8 +24,9 @@ TEST(MainMenu, AnUnregisteredPlayerGetsAnIdentityAndTheRetryStops) {
   aw_menu_test::MenuGame game(server.BaseUrl());
   game.Start("MainMenu");
   ASSERT_TRUE(game.StepUntil([] { return SavegameHandler::IsUserRegistered(); }));
-  EXPECT_TRUE(server.Store().UserExists(SavegameHandler::GetUserId()));
   EXPECT_EQ(SavegameHandler::GetUsername(), "Aerowisp" + std::to_string(SavegameHandler::GetUserId()));
+  EXPECT_EQ(server.Store().SetName(SavegameHandler::GetUserId(), "MenuProbe"), apiserver::ApiStore::SetNameResult::Stored)
+      << "the server knows the id";
   EXPECT_FALSE(game.Only<MainMenu>()->IsCallPending("TryToConnectToServer"));
 }
 
