@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/RegisterTypes.h"
+#include "app/ReplaySetup.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/DataError.h"
@@ -35,8 +36,12 @@ int main(int argc, char** argv) {
   }
 
   try {
+    aerowisp::ReplaySetup replay(options);
     engine::EngineConfig config;
-    config.fixedFrameSeconds = options.headless ? 1.0f / 30.0f : 0.0f;
+    // Recordings and replays repeat only with a fixed step; in a window it is paced to real time.
+    const bool fixedStep = options.headless || options.record || options.replay;
+    config.fixedFrameSeconds = fixedStep ? 1.0f / 30.0f : 0.0f;
+    config.paceFixedFrames = !options.headless;
     config.seed = options.seed;
     if (options.dataDir) config.dataFolder = *options.dataDir;
     engine::Engine engine(config);
@@ -47,6 +52,7 @@ int main(int argc, char** argv) {
     const std::string first = options.scene ? *options.scene : (scenes.empty() ? "" : scenes.front());
     if (first.empty()) throw engine::DataError("the project settings list no scene to start with");
     auto* bot = options.bot ? &engine.AddModule<TavrelGames::Aerowisp::Bot::BotRun>() : nullptr;
+    replay.AddModules(engine, first);
     aerowisp::StartScene(engine, first);
     engine::Log::Info("Running scene \"" + first + "\"" + (options.headless ? " headless" : ""));
     engine.Run(options.frames);
@@ -55,6 +61,7 @@ int main(int argc, char** argv) {
     else
       std::printf("frames %llu, simulated seconds %.1f\n", static_cast<unsigned long long>(engine::Time::FrameCount()),
                   engine::Time::TimeSinceStart());
+    return replay.Finish(engine);
   } catch (const engine::DataError& e) {
     std::fprintf(stderr, "aerowisp: %s\n", e.what());
     return 1;
