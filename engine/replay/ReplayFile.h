@@ -4,7 +4,8 @@
 // started from), then the input of player 0 as changes only, and checksums of the
 // world's state every `checksumInterval` frames and at the last frame.
 //
-// Little-endian throughout; numbers that grow (frames, lengths) are LEB128 varints.
+// Little-endian throughout; numbers that grow (frames, lengths) are LEB128 varints,
+// and a str or bytes field is a varint length followed by that many bytes.
 //   "AWRP" u16 formatVersion  str buildVersion  u64 seed  str scene  u32 checksumInterval
 //   u8 flags  varint fileCount { str path  bytes content }
 //   records: 'I' varint frame u8 buttons f32 x f32 y   (input from this frame on)
