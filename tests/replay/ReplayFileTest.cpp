@@ -153,3 +153,17 @@ TEST(ReplayFile, AMissingFileIsAClearError) {
     EXPECT_NE(std::string(e.what()).find("cannot read the replay file"), std::string::npos) << e.what();
   }
 }
+
+TEST(ReplayFile, EverySingleByteCorruptionReadsOrIsRefused) {
+  const std::string good = Encoded();
+  for (size_t at = 0; at < good.size(); ++at)
+    for (int value : {0x00, 0x01, 0x7f, 0x80, 0xff}) {
+      std::string bad = good;
+      bad[at] = static_cast<char>(value);
+      // Any other exception fails the test; a read past the end fails it under the sanitizers.
+      try {
+        engine::DecodeReplay(bad);
+      } catch (const engine::ReplayError&) {
+      }
+    }
+}
