@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/app/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/replay/ReplayRecorder.h"
@@ -55,6 +56,9 @@ ReplaySetup::ReplaySetup(CommandLine& options) : options_(options) {
   if (!options.replay) return;
   replay_ = engine::ReadReplayFile(*options.replay);
   const engine::ReplayHeader& header = replay_->header;
+  if (header.buildVersion != BuildVersion())
+    engine::Log::Warning("The replay was recorded by build \"" + header.buildVersion + "\"; this is build \"" +
+                         BuildVersion() + "\". It plays on and stops where the state no longer matches.");
   options.seed = header.seed;
   options.scene = header.scene;
   options.bot = header.flags & kBotPlayed;

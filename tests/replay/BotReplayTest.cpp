@@ -103,6 +103,7 @@ TEST_F(BotReplay, AReplayThatNoLongerMatchesStopsAndNamesTheFrame) {
 
   const Outcome played = RunGame("--headless --no-render --replay '" + replay.string() + "'", folder_);
   EXPECT_EQ(played.exitCode, 3) << played.out;
+  EXPECT_NE(played.out.find("The replay was recorded by build \"0.0.9 older\""), std::string::npos) << played.out;
   EXPECT_NE(played.out.find("no longer matches at frame 120 (recorded by build \"0.0.9 older\")"), std::string::npos)
       << played.out;
 }
