@@ -29,13 +29,16 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& argu
       out.render = false;
     } else if (option == "--help" || option == "-h") {
       out.help = true;
-    } else if (option == "--scene" || option == "--data-dir" || option == "--api-base" || option == "--screenshot") {
+    } else if (option == "--scene" || option == "--data-dir" || option == "--api-base" || option == "--screenshot" ||
+               option == "--record" || option == "--replay") {
       auto text = value();
       if (!text) return option + " needs a value";
       if (option == "--scene") out.scene = *text;
       if (option == "--data-dir") out.dataDir = *text;
       if (option == "--api-base") out.apiBase = *text;
       if (option == "--screenshot") out.screenshot = *text;
+      if (option == "--record") out.record = *text;
+      if (option == "--replay") out.replay = *text;
     } else if (option == "--language") {
       auto text = value();
       if (!text || (*text != "english" && *text != "german")) return option + " needs english or german";
@@ -57,6 +60,7 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& argu
       return "unknown option " + option;
     }
   }
+  if (out.record && out.replay) return std::string("--record and --replay do not go together");
   return std::nullopt;
 }
 
@@ -75,6 +79,9 @@ const char* UsageText() {
          "  --language LANG    english or german in place of the device's language\n"
          "  --screenshot FILE  write a PNG of the frame given by --at-frame (default 1)\n"
          "  --at-frame N       the frame of --screenshot\n"
+         "  --record FILE      write the run's input to FILE, to be played again with --replay\n"
+         "  --replay FILE      play a recorded run again (its seed, scene and input) and check it\n"
+         "                     still reaches the recorded state\n"
          "  --help             this text\n";
 }
 

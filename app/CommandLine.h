@@ -23,6 +23,8 @@ struct CommandLine {
   std::optional<std::string> language;  // "english" or "german" in place of the device's language
   std::optional<std::string> screenshot;  // PNG written at frame `screenshotFrame`
   uint64_t screenshotFrame = 1;
+  std::optional<std::string> record;  // replay file written at the end of the run
+  std::optional<std::string> replay;  // replay file played instead of live input
 };
 
 // Parses argv (without the program name). Returns the error text for bad usage.

@@ -84,7 +84,7 @@ void InstallModules(engine::Engine& engine, const CommandLine& options) {
   if (options.language) engine::Platform::SetSystemLanguage(*options.language == "german" ? "de" : "en");
   engine.AddModule<engine::InputModule>(engine::InputSettings{});
   engine.AddModule<engine::PhysicsModule>();
-  engine.AddModule<engine::net::HttpModule>();
+  engine.AddModule<engine::net::HttpModule>(engine::net::HttpClient::Shared(), engine.config().fixedFrameSeconds > 0);
   engine.AddModule<engine::RenderModule>(engine::RenderSettings{
       .backend = !options.headless ? engine::RenderBackend::Window
                  : options.render  ? engine::RenderBackend::Offscreen

@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/RegisterTypes.h"
+#include "app/ReplaySetup.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/DataError.h"
@@ -36,8 +37,12 @@ int main(int argc, char** argv) {
   }
 
   try {
+    aerowisp::ReplaySetup replay(options);
     engine::EngineConfig config;
-    config.fixedFrameSeconds = options.headless ? 1.0f / 30.0f : 0.0f;
+    // Recordings and replays repeat only with a fixed step; in a window it is paced to real time.
+    const bool fixedStep = options.headless || options.record || options.replay;
+    config.fixedFrameSeconds = fixedStep ? 1.0f / 30.0f : 0.0f;
+    config.paceFixedFrames = !options.headless;
     config.seed = options.seed;
     if (options.dataDir) config.dataFolder = *options.dataDir;
     engine::Engine engine(config);
@@ -50,6 +55,7 @@ int main(int argc, char** argv) {
     auto* bot = options.bot ? &engine.AddModule<TavrelGames::Aerowisp::Bot::BotRun>() : nullptr;
     if (options.mode)
       TavrelGames::Aerowisp::Data::GameHandler::SetLevelMode(static_cast<TavrelGames::Aerowisp::UI::LevelMode>(*options.mode));
+    replay.AddModules(engine, first);
     aerowisp::StartScene(engine, first);
     engine::Log::Info("Running scene \"" + first + "\"" + (options.headless ? " headless" : ""));
     engine.Run(options.frames);
@@ -58,6 +64,7 @@ int main(int argc, char** argv) {
     else
       std::printf("frames %llu, simulated seconds %.1f\n", static_cast<unsigned long long>(engine::Time::FrameCount()),
                   engine::Time::TimeSinceStart());
+    return replay.Finish(engine);
   } catch (const engine::DataError& e) {
     std::fprintf(stderr, "aerowisp: %s\n", e.what());
     return 1;

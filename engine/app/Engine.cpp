@@ -31,6 +31,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   ProjectSettings::SetCurrent(std::move(settings));
   world_ = std::make_unique<World>();
   scenes_ = std::make_unique<SceneManager>(*world_);
+  scenes_->SetWaitForBackgroundLoads(config_.fixedFrameSeconds > 0);
 }
 
 Engine::~Engine() {
@@ -91,14 +92,15 @@ void Engine::Run(uint64_t maxFrames) {
   auto last = Clock::now();
   for (uint64_t frame = 0; !quit_ && (maxFrames == 0 || frame < maxFrames); ++frame) {
     if (std::any_of(modules_.begin(), modules_.end(), [](const auto& m) { return !m->KeepRunning(); })) break;
-    if (config_.fixedFrameSeconds > 0) {
+    const bool fixed = config_.fixedFrameSeconds > 0;
+    if (fixed && !config_.paceFixedFrames) {
       StepFrame(config_.fixedFrameSeconds);
       continue;
     }
     const auto frameStart = Clock::now();
-    StepFrame(std::chrono::duration<float>(frameStart - last).count());
+    StepFrame(fixed ? config_.fixedFrameSeconds : std::chrono::duration<float>(frameStart - last).count());
     last = frameStart;
-    const auto budget = std::chrono::duration<double>(1.0 / Time::TargetFrameRate());
+    const auto budget = std::chrono::duration<double>(fixed ? config_.fixedFrameSeconds : 1.0 / Time::TargetFrameRate());
     std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(budget));
   }
 }

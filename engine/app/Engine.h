@@ -42,9 +42,14 @@ class EngineModule {
 };
 
 struct EngineConfig {
-  // Real seconds per frame when > 0 (deterministic headless runs and tests);
-  // otherwise the real clock paces frames at the target frame rate.
+  // Seconds per frame when > 0: the run is a function of its seed and its input
+  // (headless runs, recordings, replays, tests), and a background scene load
+  // takes over at the frame boundary after its request. Otherwise the real clock
+  // gives each frame's step and paces frames at the target frame rate.
   float fixedFrameSeconds = 1.0f / 30.0f;
+  // With a fixed step: still wait out each frame's share of real time (a
+  // recording or a replay in a window), so the run plays at its real speed.
+  bool paceFixedFrames = false;
   int targetFrameRate = 30;
   uint64_t seed = 0;
   std::filesystem::path dataFolder;      // empty: keep the platform's choice

@@ -46,4 +46,9 @@ float Range(float minInclusive, float maxInclusive) {
 
 float Value() { return Range(0.0f, 1.0f); }
 
+uint64_t StateFingerprint() {
+  std::mt19937_64 copy = Generator();
+  return copy();
+}
+
 }  // namespace engine::Random

@@ -12,5 +12,7 @@ int Range(int minInclusive, int maxExclusive);
 float Range(float minInclusive, float maxInclusive);
 // Uniform in [0, 1].
 float Value();
+// Tells generator positions apart without moving the generator (replay checksums).
+uint64_t StateFingerprint();
 
 }  // namespace engine::Random

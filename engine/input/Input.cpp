@@ -44,7 +44,7 @@ void InputPlayer::Update(float unscaledSeconds) {
   }
   combined.move.x = Clamp(combined.move.x, -1.0f, 1.0f);
   combined.move.y = Clamp(combined.move.y, -1.0f, 1.0f);
-  current_ = combined;
+  current_ = override_ ? override_() : combined;
 }
 
 namespace Input {

@@ -7,6 +7,7 @@
 //   engine::Vec2 move = engine::Input::Player(0).GetAxisPair("MoveHorizontal", "MoveVertical");
 //   bool firing = engine::Input::Player(0).GetButton("Fire");
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,10 @@ class InputPlayer {
     return ref;
   }
   void ClearSources() { sources_.clear(); }
+  // The player reads these values instead of its sources' (a replay). The sources
+  // still update and read each frame, so whatever they do besides (a bot's random
+  // draws) happens as it did when the values were recorded. Empty: the sources again.
+  void OverrideValues(std::function<InputValues()> values) { override_ = std::move(values); }
   const std::vector<std::unique_ptr<InputSource>>& sources() const { return sources_; }
 
   // Reads the sources into this frame's values (the input module calls it each frame).
@@ -61,6 +66,7 @@ class InputPlayer {
  private:
   int index_;
   std::vector<std::unique_ptr<InputSource>> sources_;
+  std::function<InputValues()> override_;
   InputValues current_;
   InputValues previous_;
 };

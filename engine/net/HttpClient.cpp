@@ -126,6 +126,10 @@ void HttpClient::Poll() {
   }
 }
 
+void HttpClient::WaitForAll() {
+  for (Poll(); !active.empty(); Poll()) curl_multi_poll(Multi(multi), nullptr, 0, 100, nullptr);
+}
+
 void HttpClient::Finish(Active& entry, int curlCode) {
   auto transfer = entry.transfer.lock();
   if (!transfer || transfer->cancelled) return;

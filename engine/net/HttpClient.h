@@ -34,6 +34,9 @@ class HttpClient {
 
   std::shared_ptr<HttpTransfer> Send(const HttpRequest& request);
   void Poll();
+  // Blocks until every transfer in flight has ended, then polls: answers land
+  // in the frame after their request, however fast the peer was.
+  void WaitForAll();
 
   // Transfers started and neither finished nor cancelled yet.
   std::size_t InFlight() const { return active.size(); }

@@ -2,6 +2,11 @@
 
 namespace engine::net {
 
-void HttpModule::BeginFrame() { client.Poll(); }
+void HttpModule::BeginFrame() {
+  if (waitForAnswers)
+    client.WaitForAll();
+  else
+    client.Poll();
+}
 
 }  // namespace engine::net

@@ -100,7 +100,9 @@ void SceneManager::RemoveSceneLoadedListener(int id) {
 void SceneManager::RunFrameBoundary() {
   if (pending_.empty()) return;
   Pending& next = pending_.front();
-  if (next.background && next.data.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  if (next.background && !waitForBackgroundLoads_ &&
+      next.data.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    return;
   Pending taken = std::move(next);
   pending_.erase(pending_.begin());
   try {

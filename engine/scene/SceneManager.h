@@ -8,6 +8,8 @@
 // a worker thread and takes over at the first frame boundary after it is ready.
 // A bad file leaves the current scene as it was, unless it fails only while its
 // objects are being created: then neither scene stays.
+// Where runs must repeat (a fixed frame step), that boundary must not depend on
+// how fast the worker was: the next frame boundary waits for the file instead.
 
 #include <functional>
 #include <future>
@@ -60,6 +62,11 @@ class SceneManager {
 
   const SceneInfo& currentScene() const { return current_; }
 
+  // True: a background load takes over at the first frame boundary after the
+  // request, which waits for the worker. False (the default): frames go on
+  // until the worker is done.
+  void SetWaitForBackgroundLoads(bool wait) { waitForBackgroundLoads_ = wait; }
+
   // Frame moment 9: a finished load takes over.
   void RunFrameBoundary();
 
@@ -80,6 +87,7 @@ class SceneManager {
   std::vector<Pending> pending_;
   std::vector<std::pair<int, Listener>> listeners_;
   int nextListenerId_ = 1;
+  bool waitForBackgroundLoads_ = false;
 };
 
 }  // namespace engine

@@ -22,6 +22,16 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(c.screenshotFrame, 40u);
 }
 
+TEST(CommandLine, RecordsOrReplays) {
+  CommandLine recording, replaying;
+  EXPECT_FALSE(ParseCommandLine({"--record", "run.awreplay"}, recording));
+  EXPECT_EQ(recording.record, "run.awreplay");
+  EXPECT_FALSE(recording.replay.has_value());
+  EXPECT_FALSE(ParseCommandLine({"--replay", "run.awreplay", "--headless"}, replaying));
+  EXPECT_EQ(replaying.replay, "run.awreplay");
+  EXPECT_FALSE(replaying.record.has_value());
+}
+
 TEST(CommandLine, ChoosesEitherLanguage) {
   for (const char* language : {"english", "german"}) {
     CommandLine c;
@@ -65,7 +75,8 @@ TEST(CommandLine, BadUsageIsAnError) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frames"}, {"--frames", "-3"}, {"--frames", "12x"}, {"--seed", ""}, {"--scene"}, {"--fly"},
       {"--language"}, {"--language", "french"}, {"--language", "German"},
-      {"--mode"}, {"--mode", "normal"}, {"--mode", "2"}};
+      {"--mode"}, {"--mode", "normal"}, {"--mode", "2"}, {"--record"}, {"--replay"},
+      {"--record", "a.awreplay", "--replay", "b.awreplay"}};
   for (const auto& arguments : bad) {
     CommandLine c;
     EXPECT_TRUE(ParseCommandLine(arguments, c).has_value()) << arguments.front();

@@ -1,0 +1,116 @@
+#include "app/ReplaySetup.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/replay/ReplayPlayer.h"
+#include "engine/replay/ReplayRecorder.h"
+#include "engine/replay/WorldChecksum.h"
+#include "engine/time/Time.h"
+
+namespace aerowisp {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint8_t kBotPlayed = 1;
+// The game's saved files live here inside the data folder; the log beside them is not state.
+constexpr const char* kSavedFolder = "aer";
+constexpr uint32_t kChecksumInterval = 30;
+
+std::vector<engine::ReplayFileEntry> SavedFiles(const fs::path& dataFolder) {
+  std::vector<engine::ReplayFileEntry> files;
+  std::error_code error;
+  for (const auto& entry : fs::recursive_directory_iterator(dataFolder / kSavedFolder, error)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    files.push_back({fs::relative(entry.path(), dataFolder).generic_string(), content.str()});
+  }
+  return files;
+}
+
+void WriteFiles(const fs::path& folder, const std::vector<engine::ReplayFileEntry>& files) {
+  for (const engine::ReplayFileEntry& file : files) {
+    const fs::path path = folder / file.path;
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(file.content.data(), static_cast<std::streamsize>(file.content.size()));
+    if (!out) throw engine::ReplayError("cannot write " + path.string() + " for the replay");
+  }
+}
+
+}  // namespace
+
+const char* BuildVersion() { return AW_BUILD_VERSION; }
+
+ReplaySetup::ReplaySetup(CommandLine& options) : options_(options) {
+  if (!options.replay) return;
+  replay_ = engine::ReadReplayFile(*options.replay);
+  const engine::ReplayHeader& header = replay_->header;
+  if (header.buildVersion != BuildVersion())
+    engine::Log::Warning("The replay was recorded by build \"" + header.buildVersion + "\"; this is build \"" +
+                         BuildVersion() + "\". It plays on and stops where the state no longer matches.");
+  options.seed = header.seed;
+  options.scene = header.scene;
+  options.bot = header.flags & kBotPlayed;
+  replayFolder_ = (fs::temp_directory_path() / ("aerowisp-replay-" + std::to_string(::getpid()))).string();
+  fs::remove_all(replayFolder_);
+  fs::create_directories(replayFolder_);
+  WriteFiles(replayFolder_, header.files);
+  options.dataDir = replayFolder_;
+}
+
+ReplaySetup::~ReplaySetup() {
+  std::error_code ignored;
+  if (!replayFolder_.empty()) fs::remove_all(replayFolder_, ignored);
+}
+
+void ReplaySetup::AddModules(engine::Engine& engine, const std::string& firstScene) {
+  if (replay_) {
+    engine.AddModule<engine::ReplayPlayer>(*replay_);
+  } else if (options_.record) {
+    engine.AddModule<engine::ReplayRecorder>(engine::ReplayHeader{
+        .buildVersion = BuildVersion(),
+        .seed = options_.seed,
+        .scene = firstScene,
+        .checksumInterval = kChecksumInterval,
+        .flags = static_cast<uint8_t>(options_.bot ? kBotPlayed : 0),
+        .files = SavedFiles(engine::Platform::DataFolder())});
+  }
+}
+
+int ReplaySetup::Finish(engine::Engine& engine) {
+  if (auto* recorder = engine.FindModule<engine::ReplayRecorder>()) {
+    const engine::Replay recording = recorder->Recording();
+    engine::WriteReplayFile(*options_.record, recording);
+    std::printf("recorded %llu frames to %s, world checksum %s\n",
+                static_cast<unsigned long long>(recording.lastFrame), options_.record->c_str(),
+                engine::ChecksumText(recording.checksums.back().checksum).c_str());
+  }
+  auto* player = engine.FindModule<engine::ReplayPlayer>();
+  if (!player) return 0;
+  if (player->mismatch()) {
+    std::fprintf(stderr, "aerowisp: %s; this is build \"%s\"\n", player->mismatch()->c_str(), BuildVersion());
+    return 3;
+  }
+  if (!player->finished()) {
+    std::fprintf(stderr, "aerowisp: the replay stopped at frame %llu of %llu\n",
+                 static_cast<unsigned long long>(engine::Time::FrameCount()),
+                 static_cast<unsigned long long>(player->replay().lastFrame));
+    return 1;
+  }
+  std::printf("replayed %llu frames, world checksum %s\n", static_cast<unsigned long long>(player->replay().lastFrame),
+              engine::ChecksumText(player->finalChecksum()).c_str());
+  return 0;
+}
+
+}  // namespace aerowisp

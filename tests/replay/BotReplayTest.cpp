@@ -1,0 +1,117 @@
+// The game as a program: a seeded bot run with a retry in it (the level reloads in
+// the background) is the same run every time, and its recording plays back to the
+// same summary and the same world state.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "TestFolder.h"
+#include "engine/replay/ReplayFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Long enough for the bot to die once and play on after the retry.
+constexpr const char* kBotRun = "--headless --no-render --bot --seed 12 --frames 6000";
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out;  // standard output, then standard error
+};
+
+Outcome RunGame(const std::string& arguments, const fs::path& folder) {
+  const fs::path output = folder / "output.txt";
+  const std::string command = std::string("AEROWISP_ASSET_DIR='") + AW_ASSET_DIR + "' '" + AW_GAME_BINARY + "' " +
+                              arguments + " >'" + output.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream in(output);
+  std::stringstream text;
+  text << in.rdbuf();
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+}
+
+// A bot run from an empty data folder, recorded to `replay`.
+Outcome RecordBotRun(const fs::path& folder, const fs::path& replay) {
+  fs::remove_all(folder / "data");
+  return RunGame(std::string(kBotRun) + " --data-dir '" + (folder / "data").string() + "' --record '" +
+                     replay.string() + "'",
+                 folder);
+}
+
+std::string Line(const std::string& out, const std::string& start) {
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(start, 0) == 0) return line;
+  return "";
+}
+
+std::string ChecksumOf(const std::string& line) { return line.substr(line.rfind(' ') + 1); }
+
+class BotReplay : public testing::Test {
+ protected:
+  void SetUp() override {
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  fs::path folder_ = aw_test::ProcessTempFolder("aerowisp-bot-replay");
+};
+
+}  // namespace
+
+TEST_F(BotReplay, TheSameSeedGivesTheSameRunThroughARetry) {
+  const Outcome first = RecordBotRun(folder_, folder_ / "first.awreplay");
+  const Outcome second = RecordBotRun(folder_, folder_ / "second.awreplay");
+  ASSERT_EQ(first.exitCode, 0) << first.out;
+  ASSERT_EQ(second.exitCode, 0) << second.out;
+  const std::string summary = Line(first.out, "frames 6000,");
+  ASSERT_NE(summary.find("deaths 1,"), std::string::npos) << "the run needs a retry in it: " << summary;
+  EXPECT_EQ(Line(second.out, "frames 6000,"), summary);
+  const std::string recorded = Line(first.out, "recorded 6000 frames");
+  ASSERT_NE(recorded, "") << first.out;
+  EXPECT_EQ(ChecksumOf(Line(second.out, "recorded 6000 frames")), ChecksumOf(recorded));
+}
+
+TEST_F(BotReplay, ARecordedRunPlaysBackToTheSameSummaryAndState) {
+  const fs::path replay = folder_ / "run.awreplay";
+  const Outcome recording = RecordBotRun(folder_, replay);
+  ASSERT_EQ(recording.exitCode, 0) << recording.out;
+
+  const Outcome played = RunGame("--headless --no-render --replay '" + replay.string() + "'", folder_);
+  ASSERT_EQ(played.exitCode, 0) << played.out;
+  EXPECT_EQ(Line(played.out, "frames 6000,"), Line(recording.out, "frames 6000,"));
+  EXPECT_EQ(ChecksumOf(Line(played.out, "replayed 6000 frames")),
+            ChecksumOf(Line(recording.out, "recorded 6000 frames")));
+}
+
+TEST_F(BotReplay, AReplayThatNoLongerMatchesStopsAndNamesTheFrame) {
+  const fs::path replay = folder_ / "run.awreplay";
+  ASSERT_EQ(RecordBotRun(folder_, replay).exitCode, 0);
+  // As if an older build had reached another state by frame 120.
+  engine::Replay older = engine::ReadReplayFile(replay);
+  older.header.buildVersion = "0.0.9 older";
+  for (engine::ReplayChecksum& c : older.checksums)
+    if (c.frame == 120) c.checksum ^= 1;
+  engine::WriteReplayFile(replay, older);
+
+  const Outcome played = RunGame("--headless --no-render --replay '" + replay.string() + "'", folder_);
+  EXPECT_EQ(played.exitCode, 3) << played.out;
+  EXPECT_NE(played.out.find("The replay was recorded by build \"0.0.9 older\""), std::string::npos) << played.out;
+  EXPECT_NE(played.out.find("no longer matches at frame 120 (recorded by build \"0.0.9 older\")"), std::string::npos)
+      << played.out;
+}
+
+TEST_F(BotReplay, ABadReplayFileIsRefusedWithAReason) {
+  const fs::path replay = folder_ / "bad.awreplay";
+  std::ofstream(replay) << "AWRP\x01";
+  const Outcome played = RunGame("--headless --no-render --replay '" + replay.string() + "'", folder_);
+  EXPECT_EQ(played.exitCode, 1) << played.out;
+  EXPECT_NE(played.out.find("is damaged: the file ends inside the header"), std::string::npos) << played.out;
+}
