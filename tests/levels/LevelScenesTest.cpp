@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "HeadlessGame.h"
+#include "tests/api/LocalApiServer.h"
 #include "LevelFiles.h"
 #include "TestFolder.h"
 #include "app/RegisterTypes.h"
@@ -17,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/tiled/TiledMap.h"
+#include "game/api/BaseApiCaller.h"
 #include "game/bot/BotRun.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
@@ -72,7 +74,11 @@ class LogLines {
 
 }  // namespace
 
+// With the web API reachable: the start scene and the menu ask for an identity at once,
+// and without a server that failure is logged as it should be.
 TEST(LevelScenes, EveryListedSceneLoadsWithoutAnErrorOrWarning) {
+  testing_api::LocalApiServer server;
+  TavrelGames::API::BaseApiCaller::SetBaseUrl(server.BaseUrl());
   engine::Engine engine(Config("aerowisp-levels-load"));
   aw_test::InstallHeadlessGame(engine);
   LogLines log;
@@ -83,6 +89,7 @@ TEST(LevelScenes, EveryListedSceneLoadsWithoutAnErrorOrWarning) {
     engine.StepFrames(3);
     for (const std::string& line : log.Take()) ADD_FAILURE() << "scene " << scene << ": " << line;
   }
+  TavrelGames::API::BaseApiCaller::SetBaseUrl("");
 }
 
 TEST(LevelScenes, EveryLevelOfTheModeTableIsListedAndEveryMapAndTileSetIsUsed) {
