@@ -228,7 +228,7 @@ void PhysicsModule::Impl::SyncColliders() {
 
 void PhysicsModule::Impl::Refilter(GameObject& object) {
   for (const auto& comp : object.components())
-    if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->colliderId_) {
+    if (auto* c = ComponentAs<Collider>(comp.get()); c && c->colliderId_) {
       ColliderRecord& r = colliders[c->colliderId_];
       for (b2Fixture* f : r.fixtures) f->Refilter();
       if (!r.body) continue;

@@ -95,7 +95,7 @@ template <class T>
 T* World::FindComponentOfType(bool includeInactive) const {
   for (Component* c : components_)
     if (!c->destroyed() && (includeInactive || c->gameObject().activeInHierarchy()))
-      if (auto* t = dynamic_cast<T*>(c)) return t;
+      if (auto* t = ComponentAs<T>(c)) return t;
   return nullptr;
 }
 
@@ -104,7 +104,7 @@ std::vector<T*> World::FindComponentsOfType(bool includeInactive) const {
   std::vector<T*> found;
   for (Component* c : components_)
     if (!c->destroyed() && (includeInactive || c->gameObject().activeInHierarchy()))
-      if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+      if (auto* t = ComponentAs<T>(c)) found.push_back(t);
   return found;
 }
 
