@@ -1,7 +1,8 @@
 #include "game/bot/PlayerBot.h"
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
+#include <vector>
 
 #include "engine/app/Engine.h"
 #include "engine/core/Random.h"
@@ -35,26 +36,29 @@ engine::Vec2 PostFor(engine::Vec2 aim, engine::Vec2 from, float standOff) {
 
 // The nearest living creature (any health but the player's) whose post can be
 // reached in a straight line and shot from; failing that, one that can at least be
-// shot from its post; failing that, the nearest.
+// shot from its post; failing that, the nearest. Nearest first, so the rays stop at
+// the first creature that is in reach.
 Health* ChooseTarget(const engine::GameObject& player, engine::Vec2 from, float standOff) {
-  Health* best[3] = {nullptr, nullptr, nullptr};
-  float bestDistance[3] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
-                           std::numeric_limits<float>::max()};
-  for (Health* health : engine::World::Current().FindComponentsOfType<Health>()) {
-    if (&health->gameObject() == &player || health->currentHealth <= 0) continue;
-    const engine::Vec2 at = health->transform().position().xy();
-    const float d = (at - from).LengthSquared();
+  struct Candidate {
+    float distance;
+    Health* health;
+  };
+  std::vector<Candidate> candidates;
+  for (Health* health : engine::World::Current().FindComponentsOfType<Health>())
+    if (&health->gameObject() != &player && health->currentHealth > 0)
+      candidates.push_back({(health->transform().position().xy() - from).LengthSquared(), health});
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+  Health* shootableOnly = nullptr;
+  for (const Candidate& c : candidates) {
+    const engine::Vec2 at = c.health->transform().position().xy();
     const engine::Vec2 post = PostFor(at, from, standOff);
-    const bool shootable = !Blocked(post, at + engine::Vec2{0, 0.3f});
-    const int rank = shootable ? (Blocked(from, post) ? 1 : 0) : 2;
-    if (d < bestDistance[rank]) {
-      bestDistance[rank] = d;
-      best[rank] = health;
-    }
+    if (Blocked(post, at + engine::Vec2{0, 0.3f})) continue;
+    if (!Blocked(from, post)) return c.health;
+    if (!shootableOnly) shootableOnly = c.health;
   }
-  for (Health* h : best)
-    if (h) return h;
-  return nullptr;
+  if (shootableOnly) return shootableOnly;
+  return candidates.empty() ? nullptr : candidates.front().health;
 }
 
 engine::Vec2 Steer(engine::Vec2 toward) {
