@@ -8,6 +8,7 @@
 // shows whether play goes on to the end.
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--report-every") && i + 1 < argc) reportEvery = std::stoull(argv[++i]);
   }
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-  const auto data = std::filesystem::temp_directory_path() / "aerowisp-level-bench";
+  // One folder per run, so runs side by side do not clear each other's savegame.
+  const auto data = std::filesystem::temp_directory_path() / ("aerowisp-level-bench-" + std::to_string(getpid()));
   std::filesystem::remove_all(data);
   engine::Engine engine({.seed = options.seed, .dataFolder = data, .logToFile = false});
   aerowisp::RegisterTypes();

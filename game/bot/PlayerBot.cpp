@@ -38,14 +38,15 @@ engine::Vec2 PostFor(engine::Vec2 aim, engine::Vec2 from, float standOff) {
 // reached in a straight line and shot from; failing that, one that can at least be
 // shot from its post; failing that, the nearest. Nearest first, so the rays stop at
 // the first creature that is in reach.
-Health* ChooseTarget(const engine::GameObject& player, engine::Vec2 from, float standOff) {
+template <class Skip>
+Health* ChooseTarget(const engine::GameObject& player, engine::Vec2 from, float standOff, Skip&& skip) {
   struct Candidate {
     float distance;
     Health* health;
   };
   std::vector<Candidate> candidates;
   for (Health* health : engine::World::Current().FindComponentsOfType<Health>())
-    if (&health->gameObject() != &player && health->currentHealth > 0)
+    if (&health->gameObject() != &player && health->currentHealth > 0 && !skip(*health))
       candidates.push_back({(health->transform().position().xy() - from).LengthSquared(), health});
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
@@ -75,6 +76,9 @@ void PlayerBot::Update(float unscaledSeconds) {
   if (!player || !player->activeInHierarchy() || !engine::World::HasCurrent()) return;
   const engine::Vec2 position = player->transform().position().xy();
 
+  for (LeftAloneEntry& e : leftAlone_) e.secondsLeft -= unscaledSeconds;
+  std::erase_if(leftAlone_, [](const LeftAloneEntry& e) { return e.secondsLeft <= 0 || !e.creature; });
+
   // Pressing against a wall: take a short random detour.
   const bool moved = (position - lastPosition_).LengthSquared() > 0.0004f;
   lastPosition_ = position;
@@ -89,11 +93,13 @@ void PlayerBot::Update(float unscaledSeconds) {
     return;
   }
 
-  Health* target = ChooseTarget(*player, position, standOffDistance);
+  Health* target =
+      ChooseTarget(*player, position, standOffDistance, [this](const Health& h) { return LeftAlone(h); });
   if (!target) {
     Wander(position);
     return;
   }
+  TrackProgress(*target, unscaledSeconds);
   const engine::Vec2 aim = target->transform().position().xy();
   values_.move = Steer(PostFor(aim, position, standOffDistance) - position);
 
@@ -103,6 +109,22 @@ void PlayerBot::Update(float unscaledSeconds) {
   if (!facingTarget) values_.move.x = aim.x > position.x ? 0.4f : -0.4f;
   const bool inLine = std::fabs(aim.y - position.y) < fireHeightTolerance;
   values_.fire = inLine && std::fabs(aim.x - position.x) < standOffDistance * 2.5f && !Blocked(position, aim);
+}
+
+void PlayerBot::TrackProgress(Health& target, float seconds) {
+  if (pursued_.get() != &target || target.currentHealth < pursuedHealth_) {
+    pursued_ = &target;
+    withoutProgressSeconds_ = 0;
+  } else if ((withoutProgressSeconds_ += seconds) > giveUpSeconds) {
+    leftAlone_.push_back({&target, leaveAloneSeconds});
+    pursued_ = nullptr;
+  }
+  pursuedHealth_ = target.currentHealth;
+}
+
+bool PlayerBot::LeftAlone(const Health& creature) const {
+  return std::any_of(leftAlone_.begin(), leftAlone_.end(),
+                     [&creature](const LeftAloneEntry& e) { return e.creature.get() == &creature; });
 }
 
 void PlayerBot::Wander(engine::Vec2 position) {
