@@ -1,6 +1,7 @@
 #include "engine/physics/SensorSweep.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/ShapeSweep.h"
@@ -32,44 +33,111 @@ void Meet(PhysicsModule::Impl& m, b2Fixture* f, const BodyRecord& fb, b2Fixture*
   if (hit.touching) m.AddPair(m.SlotOf(f), m.SlotOf(g), true, hit.point, hit.normal);
 }
 
-struct TreeQuery : b2QueryCallback {
-  PhysicsModule::Impl* m;
-  b2Fixture* fixture;
-  const BodyRecord* body;
-  bool ReportFixture(b2Fixture* g) override {
-    Meet(*m, fixture, *body, g, m->bodies[m->colliders[m->SlotOf(g)].body]);
-    return true;
-  }
-};
+constexpr float kCellSize = 2;  // units; most level rectangles and every bullet fit a few cells
+// Boxes a little larger than the shapes, so nothing the exact test could call touching is left out.
+constexpr float kMargin = 4 * b2_linearSlop;
+
+int CellOf(float v) { return static_cast<int>(std::floor(v / kCellSize)); }
+uint64_t CellKey(int x, int y) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(y); }
+
+b2AABB Widened(b2AABB box) {
+  box.lowerBound -= b2Vec2(kMargin, kMargin);
+  box.upperBound += b2Vec2(kMargin, kMargin);
+  return box;
+}
+
+template <class Fn>
+void ForEachCell(const b2AABB& box, Fn&& fn) {
+  for (int x = CellOf(box.lowerBound.x); x <= CellOf(box.upperBound.x); ++x)
+    for (int y = CellOf(box.lowerBound.y); y <= CellOf(box.upperBound.y); ++y) fn(x, y);
+}
 }  // namespace
 
+void SensorSweep::Enter(uint32_t slot, StaticBody& s) {
+  const b2Body& body = *s.body;
+  for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+    const b2AABB box = Widened(FixtureBox(*f, body.GetTransform()));
+    ForEachCell(box, [&](int x, int y) {
+      const uint64_t key = CellKey(x, y);
+      grid_[key].push_back({box, const_cast<b2Fixture*>(f), slot});
+      s.cells.push_back(key);
+    });
+  }
+}
+
+void SensorSweep::Leave(uint32_t slot, StaticBody& s) {
+  for (uint64_t key : s.cells) {
+    auto it = grid_.find(key);
+    if (it == grid_.end()) continue;
+    std::erase_if(it->second, [slot](const Cell& c) { return c.body == slot; });
+    if (it->second.empty()) grid_.erase(it);
+  }
+  s = StaticBody{};
+}
+
+// A static body enters again whenever it moved, changed its fixtures, type or enabled state.
+void SensorSweep::UpdateGrid(const PhysicsModule::Impl& m) {
+  if (statics_.size() < m.bodies.size()) statics_.resize(m.bodies.size());
+  for (uint32_t slot = 1; slot < statics_.size(); ++slot) {
+    StaticBody& s = statics_[slot];
+    const b2Body* body = slot < m.bodies.size() && m.bodies[slot].live ? m.bodies[slot].body : nullptr;
+    const bool wanted = body && body->GetType() == b2_staticBody && body->IsEnabled();
+    if (wanted && s.body == body && s.fixtureChanges == m.bodies[slot].fixtureChanges &&
+        s.xf.p == body->GetPosition() && s.xf.q.s == body->GetTransform().q.s && s.xf.q.c == body->GetTransform().q.c)
+      continue;
+    if (s.body) Leave(slot, s);
+    if (!wanted) continue;
+    s.body = body;
+    s.xf = body->GetTransform();
+    s.fixtureChanges = m.bodies[slot].fixtureChanges;
+    Enter(slot, s);
+  }
+}
+
+void SensorSweep::QueryGrid(PhysicsModule::Impl& m, const Entry& e) {
+  const BodyRecord& mine = m.bodies[e.body];
+  ForEachCell(e.box, [&](int x, int y) {
+    const auto it = grid_.find(CellKey(x, y));
+    if (it == grid_.end()) return;
+    for (const Cell& c : it->second) {
+      if (!b2TestOverlap(c.box, e.box)) continue;
+      // A fixture over several cells is met in one only: where the two boxes' overlap starts.
+      if (CellOf(std::max(c.box.lowerBound.x, e.box.lowerBound.x)) != x ||
+          CellOf(std::max(c.box.lowerBound.y, e.box.lowerBound.y)) != y)
+        continue;
+      Meet(m, e.fixture, mine, c.fixture, m.bodies[c.body]);
+    }
+  });
+}
+
 void SensorSweep::FindPairs(PhysicsModule::Impl& m) {
+  UpdateGrid(m);
   entries_.clear();
   for (uint32_t slot = 1; slot < m.bodies.size(); ++slot) {
     const BodyRecord& r = m.bodies[slot];
-    if (!r.live || !r.active || !r.sensorOnly) continue;
+    if (!r.live || !r.active) continue;
+    const bool moving = r.body->IsEnabled() && r.body->GetType() != b2_staticBody;
+    if (!r.sensorOnly && !moving) continue;
     for (b2Fixture* f = r.body->GetFixtureList(); f; f = f->GetNext()) {
       b2AABB box = FixtureBox(*f, r.body->GetTransform());
       box.Combine(FixtureBox(*f, r.preXf));
-      entries_.push_back({box, f, slot});
+      entries_.push_back({Widened(box), f, slot, r.sensorOnly});
     }
   }
-  TreeQuery q;
-  q.m = &m;
-  for (const Entry& e : entries_) {
-    q.fixture = e.fixture;
-    q.body = &m.bodies[e.body];
-    m.world.QueryAABB(&q, e.box);
-  }
+  for (const Entry& e : entries_)
+    if (e.sensorOnly) QueryGrid(m, e);
   std::sort(entries_.begin(), entries_.end(),
             [](const Entry& a, const Entry& b) { return a.box.lowerBound.x < b.box.lowerBound.x; });
   for (size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
     for (size_t j = i + 1; j < entries_.size() && entries_[j].box.lowerBound.x <= e.box.upperBound.x; ++j) {
       const Entry& o = entries_[j];
-      if (o.body == e.body || o.box.lowerBound.y > e.box.upperBound.y || o.box.upperBound.y < e.box.lowerBound.y)
+      if ((!e.sensorOnly && !o.sensorOnly) || o.body == e.body || o.box.lowerBound.y > e.box.upperBound.y ||
+          o.box.upperBound.y < e.box.lowerBound.y)
         continue;
-      Meet(m, e.fixture, m.bodies[e.body], o.fixture, m.bodies[o.body]);
+      // The sensor-only side first, as the tree query had it.
+      if (e.sensorOnly) Meet(m, e.fixture, m.bodies[e.body], o.fixture, m.bodies[o.body]);
+      else Meet(m, o.fixture, m.bodies[o.body], e.fixture, m.bodies[e.body]);
     }
   }
 }
