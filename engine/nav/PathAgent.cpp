@@ -24,6 +24,7 @@ void PathAgent::Reflect(TypeBuilder& t) {
 
 void PathAgent::FindLayers() {
   layers_.clear();
+  boundsRevisions_.clear();
   grid_ = nullptr;
   for (TileCollider* c : world().FindComponentsOfType<TileCollider>())
     if (auto* layer = c->GetComponent<TileLayer>()) {
@@ -40,6 +41,18 @@ bool PathAgent::Blocked(CellPos c) const {
 
 void PathAgent::OnStart() { FindLayers(); }
 
+void PathAgent::UpdateLayerBounds() {
+  bool same = boundsRevisions_.size() == layers_.size();
+  for (size_t i = 0; same && i < layers_.size(); ++i) same = boundsRevisions_[i] == layers_[i]->revision();
+  if (same) return;
+  boundsRevisions_.clear();
+  layerBounds_.clear();
+  for (TileLayer* l : layers_) {
+    boundsRevisions_.push_back(l->revision());
+    layerBounds_.push_back(l->cellBounds());
+  }
+}
+
 void PathAgent::Replan() {
   sincePlan_ = 0;
   path_.clear();
@@ -53,8 +66,8 @@ void PathAgent::Replan() {
   hasTargetCell_ = true;
   int x0 = std::min(start.x, goal.x), y0 = std::min(start.y, goal.y);
   int x1 = std::max(start.x, goal.x), y1 = std::max(start.y, goal.y);
-  for (TileLayer* l : layers_) {
-    const CellBounds b = l->cellBounds();
+  UpdateLayerBounds();
+  for (const CellBounds& b : layerBounds_) {
     if (b.empty()) continue;
     x0 = std::min(x0, b.min.x);
     y0 = std::min(y0, b.min.y);

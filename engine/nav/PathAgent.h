@@ -42,7 +42,11 @@ class PathAgent : public Component {
  private:
   void FindLayers();
   bool Blocked(CellPos c) const;
+  // The layers' cells boxed together, worked out again only when a layer changed.
+  void UpdateLayerBounds();
   std::vector<TileLayer*> layers_;
+  std::vector<uint64_t> boundsRevisions_;  // each layer's revision when layerBounds_ was made
+  std::vector<CellBounds> layerBounds_;
   Grid* grid_ = nullptr;
   std::vector<CellPos> path_;
   size_t next_ = 0;
