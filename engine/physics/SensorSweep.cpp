@@ -113,6 +113,7 @@ void SensorSweep::QueryGrid(PhysicsModule::Impl& m, const Entry& e) {
 void SensorSweep::FindPairs(PhysicsModule::Impl& m) {
   UpdateGrid(m);
   entries_.clear();
+  movers_.clear();
   for (uint32_t slot = 1; slot < m.bodies.size(); ++slot) {
     const BodyRecord& r = m.bodies[slot];
     if (!r.live || !r.active) continue;
@@ -121,24 +122,32 @@ void SensorSweep::FindPairs(PhysicsModule::Impl& m) {
     for (b2Fixture* f = r.body->GetFixtureList(); f; f = f->GetNext()) {
       b2AABB box = FixtureBox(*f, r.body->GetTransform());
       box.Combine(FixtureBox(*f, r.preXf));
-      entries_.push_back({Widened(box), f, slot, r.sensorOnly});
+      (r.sensorOnly ? entries_ : movers_).push_back({Widened(box), f, slot});
     }
   }
-  for (const Entry& e : entries_)
-    if (e.sensorOnly) QueryGrid(m, e);
-  std::sort(entries_.begin(), entries_.end(),
-            [](const Entry& a, const Entry& b) { return a.box.lowerBound.x < b.box.lowerBound.x; });
+  for (const Entry& e : entries_) QueryGrid(m, e);
+  const auto byLeft = [](const Entry& a, const Entry& b) { return a.box.lowerBound.x < b.box.lowerBound.x; };
+  std::sort(entries_.begin(), entries_.end(), byLeft);
+  std::sort(movers_.begin(), movers_.end(), byLeft);
+  const auto overlapY = [](const Entry& a, const Entry& b) {
+    return a.box.lowerBound.y <= b.box.upperBound.y && b.box.lowerBound.y <= a.box.upperBound.y;
+  };
+  // Each overlapping pair along x is found from the one that starts further left (ties: the sensor).
+  size_t firstMover = 0;
   for (size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
-    for (size_t j = i + 1; j < entries_.size() && entries_[j].box.lowerBound.x <= e.box.upperBound.x; ++j) {
-      const Entry& o = entries_[j];
-      if ((!e.sensorOnly && !o.sensorOnly) || o.body == e.body || o.box.lowerBound.y > e.box.upperBound.y ||
-          o.box.upperBound.y < e.box.lowerBound.y)
-        continue;
-      // The sensor-only side first, as the tree query had it.
-      if (e.sensorOnly) Meet(m, e.fixture, m.bodies[e.body], o.fixture, m.bodies[o.body]);
-      else Meet(m, o.fixture, m.bodies[o.body], e.fixture, m.bodies[e.body]);
-    }
+    for (size_t j = i + 1; j < entries_.size() && entries_[j].box.lowerBound.x <= e.box.upperBound.x; ++j)
+      if (entries_[j].body != e.body && overlapY(e, entries_[j]))
+        Meet(m, e.fixture, m.bodies[e.body], entries_[j].fixture, m.bodies[entries_[j].body]);
+    while (firstMover < movers_.size() && movers_[firstMover].box.lowerBound.x < e.box.lowerBound.x) ++firstMover;
+    for (size_t j = firstMover; j < movers_.size() && movers_[j].box.lowerBound.x <= e.box.upperBound.x; ++j)
+      if (overlapY(e, movers_[j])) Meet(m, e.fixture, m.bodies[e.body], movers_[j].fixture, m.bodies[movers_[j].body]);
+  }
+  size_t firstSensor = 0;
+  for (const Entry& o : movers_) {
+    while (firstSensor < entries_.size() && entries_[firstSensor].box.lowerBound.x <= o.box.lowerBound.x) ++firstSensor;
+    for (size_t j = firstSensor; j < entries_.size() && entries_[j].box.lowerBound.x <= o.box.upperBound.x; ++j)
+      if (overlapY(o, entries_[j])) Meet(m, entries_[j].fixture, m.bodies[entries_[j].body], o.fixture, m.bodies[o.body]);
   }
 }
 

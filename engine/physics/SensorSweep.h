@@ -31,7 +31,6 @@ class SensorSweep {
     b2AABB box;  // swept over the step
     b2Fixture* fixture;
     uint32_t body;  // slot
-    bool sensorOnly;
   };
   // The fixtures of one enabled static body as entered in the grid.
   struct StaticBody {
@@ -50,7 +49,8 @@ class SensorSweep {
   void Leave(uint32_t slot, StaticBody& s);
   void QueryGrid(PhysicsModule::Impl& m, const Entry& e);
 
-  std::vector<Entry> entries_;
+  std::vector<Entry> entries_;  // the sensor-only bodies' fixtures
+  std::vector<Entry> movers_;   // fixtures of the bodies Box2D moves
   std::vector<StaticBody> statics_;  // by body slot
   std::unordered_map<uint64_t, std::vector<Cell>> grid_;
 };
