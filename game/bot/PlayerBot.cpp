@@ -112,14 +112,15 @@ void PlayerBot::Update(float unscaledSeconds) {
 }
 
 void PlayerBot::TrackProgress(Health& target, float seconds) {
-  if (pursued_.get() != &target || target.currentHealth < pursuedHealth_) {
-    pursued_ = &target;
+  // Progress is the score moving; chasing two creatures by turns counts as none.
+  const int64_t score = Data::GameHandler::GetScore();
+  if (score != lastScore_) {
+    lastScore_ = score;
     withoutProgressSeconds_ = 0;
   } else if ((withoutProgressSeconds_ += seconds) > giveUpSeconds) {
     leftAlone_.push_back({&target, leaveAloneSeconds});
-    pursued_ = nullptr;
+    withoutProgressSeconds_ = 0;
   }
-  pursuedHealth_ = target.currentHealth;
 }
 
 bool PlayerBot::LeftAlone(const Health& creature) const {
