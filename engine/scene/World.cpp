@@ -136,8 +136,10 @@ void World::DestroyNow(GameObject* object) {
   std::erase_if(pendingStarts_, isGone);
   std::erase_if(componentDestroyQueue_, isGone);
   for (auto* list : {&components_, &physicsStepList_, &frameList_, &lateFrameList_}) std::erase_if(*list, isGone);
+  std::unordered_set<uint32_t> kinds;
   for (GameObject* o : doomed)
-    for (auto& c : o->components_) std::erase(byKind_[c->kind_], c.get());
+    for (auto& c : o->components_) kinds.insert(c->kind_);
+  for (uint32_t kind : kinds) std::erase_if(byKind_[kind], isGone);
   std::erase_if(objects_, [&gone](const std::unique_ptr<GameObject>& o) { return gone.count(o.get()) > 0; });
 }
 
