@@ -2,9 +2,13 @@
 // frame (median and 99th percentile), with or without the offscreen renderer, and
 // the peak resident memory.
 //
-//   level_bench [--frames 9000] [--render] [--seed 1]
+//   level_bench [--frames 9000] [--render] [--seed 1] [--report-every FRAMES]
+//
+// --report-every prints the bot's running totals every so many frames, so a long soak
+// shows whether play goes on to the end.
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,14 +28,16 @@ int main(int argc, char** argv) {
   aerowisp::CommandLine options;
   options.headless = true;
   options.render = false;
-  uint64_t frames = 9000;
+  uint64_t frames = 9000, reportEvery = 0;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--render")) options.render = true;
     if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::stoull(argv[++i]);
     if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) options.seed = std::stoull(argv[++i]);
+    if (!std::strcmp(argv[i], "--report-every") && i + 1 < argc) reportEvery = std::stoull(argv[++i]);
   }
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-  const auto data = std::filesystem::temp_directory_path() / "aerowisp-level-bench";
+  // One folder per run, so runs side by side do not clear each other's savegame.
+  const auto data = std::filesystem::temp_directory_path() / ("aerowisp-level-bench-" + std::to_string(getpid()));
   std::filesystem::remove_all(data);
   engine::Engine engine({.seed = options.seed, .dataFolder = data, .logToFile = false});
   aerowisp::RegisterTypes();
@@ -45,6 +51,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     engine.StepFrames(1);
     micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    if (reportEvery && (f + 1) % reportEvery == 0) std::printf("%s\n", bot.Summary().ToLine().c_str());
   }
   std::vector<double> sorted = micros;
   std::sort(sorted.begin(), sorted.end());

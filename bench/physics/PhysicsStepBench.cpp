@@ -95,7 +95,9 @@ class Projectile : public Component {
   Vec2 velocity;
   bool hit = false;
   bool hitWall = false, hitEnemy = false;  // this step's begins, by kind
-  bool wasTouching = false;  // overlapped a wall or an enemy at the last checked step
+  // What it overlapped at the last checked step: the walls (one collider) and enemies by bit.
+  bool wasOnWall = false;
+  uint64_t wasOnEnemies = 0;
   bool meetsEnemies = false;
   Counters* counters = nullptr;
   std::mt19937* rng = nullptr;
@@ -243,19 +245,24 @@ struct OurScene {
   }
   // Steps, checking after each one (from the level's cells and the enemies' boxes, not
   // through the engine) that every bullet newly overlapping a wall or an enemy got its begin.
+  // "Newly" is by pair, as the engine counts: a bullet respawned into what it touched
+  // already (the same enemy, the walls again) goes on touching it, with no new begin.
   void CheckedSteps(int n) {
+    static_assert(kEnemies <= 64);
     for (int i = 0; i < n; ++i) {
       Step();
       for (Projectile* p : bullets) {
         const Vec2 at = p->GetComponent<Rigidbody>()->position();
         const bool wall = CircleMeetsSolidCell(at, kBulletRadius);
-        bool enemy = false;
-        for (GameObject* e : enemies)
-          enemy = enemy || (p->meetsEnemies &&
-                            CircleMeetsBox(at, kBulletRadius, e->transform().position().xy(), {kEnemyHalf, kEnemyHalf}));
-        if ((wall && !p->wasTouching && !p->hitWall) || (enemy && !p->wasTouching && !p->hitEnemy))
+        uint64_t onEnemies = 0;
+        for (size_t e = 0; e < enemies.size(); ++e)
+          if (p->meetsEnemies &&
+              CircleMeetsBox(at, kBulletRadius, enemies[e]->transform().position().xy(), {kEnemyHalf, kEnemyHalf}))
+            onEnemies |= uint64_t(1) << e;
+        if ((wall && !p->wasOnWall && !p->hitWall) || ((onEnemies & ~p->wasOnEnemies) && !p->hitEnemy))
           ++counters.missedContacts;
-        p->wasTouching = (wall || enemy) && !p->hit;
+        p->wasOnWall = wall;
+        p->wasOnEnemies = onEnemies;
       }
     }
   }

@@ -118,16 +118,27 @@ void AudioModule::EndFrame() {
     for (auto& [g, v] : fadeTo_) SetGroupVolume(g, Lerp(fadeFrom_.count(g) ? fadeFrom_[g] : 1.0f, v, t));
   }
   if (settings_.backend == AudioBackend::Null && !paused()) {
-    const int frames = static_cast<int>(std::lround(dt * kAudioRate));
-    std::vector<float> scratch(static_cast<size_t>(frames) * 2);
-    Mix(scratch.data(), frames);
+    Advance(static_cast<int>(std::lround(dt * kAudioRate)));
   }
+}
+
+void AudioModule::Advance(int frames) {
+  for (Voice& v : voices_) {
+    const size_t n = v.clip->frames();
+    v.position = n == 0 ? -1 : v.position + v.pitch * frames;
+    if (v.loop && n > 0) v.position = std::fmod(v.position, static_cast<double>(n));
+  }
+  EraseFinished();
+}
+
+void AudioModule::EraseFinished() {
+  std::erase_if(voices_, [](const Voice& v) { return v.position < 0 || (!v.loop && v.position >= v.clip->frames()); });
 }
 
 void AudioModule::Mix(float* out, int frames) {
   std::fill(out, out + frames * 2, 0.0f);
   for (size_t i = 0; i < voices_.size(); ++i) MixVoice(voices_[i], out, frames, Heard(i) ? 1.0f : 0.0f);
-  std::erase_if(voices_, [](const Voice& v) { return v.position < 0 || (!v.loop && v.position >= v.clip->frames()); });
+  EraseFinished();
   Limit(out, frames);
 }
 

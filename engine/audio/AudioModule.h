@@ -39,7 +39,7 @@ class AudioModule : public EngineModule {
  public:
   explicit AudioModule(AudioSettings settings = {});
   ~AudioModule() override;
-  void EndFrame() override;  // null backend: advances by the frame's unscaled time
+  void EndFrame() override;  // null backend: advances by the frame's unscaled time, unmixed
 
   static AudioModule* Current();
 
@@ -77,6 +77,9 @@ class AudioModule : public EngineModule {
   // Whether voices_[index] is among the audibleCopies heard copies of its clip.
   bool Heard(size_t index) const;
   void MixVoice(Voice& v, float* out, int frames, float target);
+  // Moves every voice on by `frames` without mixing (nobody hears the null backend).
+  void Advance(int frames);
+  void EraseFinished();
   void Limit(float* out, int frames);
   void Lock() const;
   void Unlock() const;

@@ -49,6 +49,7 @@ struct TypeInfo {
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
   uint8_t hooks = 0;  // ComponentHooks the type overrides
+  uint32_t kind = 0;  // what `create` makes (ComponentKind.h)
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
 
@@ -114,7 +115,10 @@ class TypeRegistry {
     info->type = typeid(T);
     info->hooks = HooksOf<T>();
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+    {
       info->create = [] { return std::unique_ptr<Component>(new T()); };
+      info->kind = detail::ComponentKindOf<T>();
+    }
     if constexpr (Reflectable<T>) {
       TypeBuilder builder(*info);
       T::Reflect(builder);

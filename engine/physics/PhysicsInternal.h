@@ -33,6 +33,7 @@ struct BodyRecord {
   bool active = false;  // simulated, on an active object
   bool sensorOnly = false;  // kinematic with triggers only: kept out of Box2D (SensorSweep)
   bool live = false;
+  uint32_t fixtureChanges = 0;  // counts fixtures built and destroyed on it (SensorSweep's grid)
 
   // Box2D holds the body only while it is active and not sensor-only.
   void SetState(bool nowActive, bool nowSensorOnly) {

@@ -119,6 +119,7 @@ void PhysicsModule::Impl::RemoveCollider(uint32_t slot) {
 void PhysicsModule::Impl::DestroyFixtures(ColliderRecord& r) {
   if (r.fixtures.empty()) return;
   b2Body* body = bodies[r.body].body;
+  ++bodies[r.body].fixtureChanges;
   for (b2Fixture* f : r.fixtures) body->DestroyFixture(f);
   r.fixtures.clear();
 }
@@ -130,6 +131,7 @@ void PhysicsModule::Impl::BuildFixtures(uint32_t slot, uint32_t bodySlot) {
   r.body = bodySlot;
   r.dirty = false;
   b.mover = true;
+  ++b.fixtureChanges;
   const Transform& t = c.transform();
   const Vec3 scale = t.lossyScale();
   r.builtScale = scale;
@@ -228,7 +230,7 @@ void PhysicsModule::Impl::SyncColliders() {
 
 void PhysicsModule::Impl::Refilter(GameObject& object) {
   for (const auto& comp : object.components())
-    if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->colliderId_) {
+    if (auto* c = ComponentAs<Collider>(comp.get()); c && c->colliderId_) {
       ColliderRecord& r = colliders[c->colliderId_];
       for (b2Fixture* f : r.fixtures) f->Refilter();
       if (!r.body) continue;

@@ -2,12 +2,15 @@
 // Private to engine/physics: kinematic bodies whose colliders are all triggers are kept
 // out of Box2D (disabled there, so they pay for neither its broad phase nor its solver).
 // This moves them by their velocity or kinematic move, and finds their pairs: against
-// everything in Box2D's tree with one query each, and among themselves by sorting their
-// swept boxes along x. Both sides' motions are swept, so a fast one cannot skip a wall.
+// the static fixtures through a grid of their boxes (kept up to date body by body, as
+// the level hardly changes), and against Box2D's moving bodies and among themselves by
+// sorting their swept boxes along x. Both sides' motions are swept, so a fast one cannot
+// skip a wall.
 
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/PhysicsModule.h"
@@ -29,7 +32,27 @@ class SensorSweep {
     b2Fixture* fixture;
     uint32_t body;  // slot
   };
-  std::vector<Entry> entries_;
+  // The fixtures of one enabled static body as entered in the grid.
+  struct StaticBody {
+    const b2Body* body = nullptr;
+    b2Transform xf;
+    uint32_t fixtureChanges = 0;
+    std::vector<uint64_t> cells;
+  };
+  struct Cell {
+    b2AABB box;
+    b2Fixture* fixture;
+    uint32_t body;
+  };
+  void UpdateGrid(const PhysicsModule::Impl& m);
+  void Enter(uint32_t slot, StaticBody& s);
+  void Leave(uint32_t slot, StaticBody& s);
+  void QueryGrid(PhysicsModule::Impl& m, const Entry& e);
+
+  std::vector<Entry> entries_;  // the sensor-only bodies' fixtures
+  std::vector<Entry> movers_;   // fixtures of the bodies Box2D moves
+  std::vector<StaticBody> statics_;  // by body slot
+  std::unordered_map<uint64_t, std::vector<Cell>> grid_;
 };
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/scene/ComponentKind.h"
 #include "engine/flow/Routine.h"
 
 namespace engine {
@@ -104,12 +105,14 @@ class Component {
   friend class GameObject;
   friend class World;
   friend class RoutineScheduler;
+  friend uint32_t detail::KindOf(const Component&);
 
   GameObject* object_ = nullptr;
   const TypeInfo* typeInfo_ = nullptr;
   LifeAnchor life_;
   std::vector<detail::RoutineState*> routines_;
   uint64_t creationIndex_ = 0;
+  uint32_t kind_ = 0;  // see ComponentKind.h (0: made outside AddComponent)
   uint8_t hooks_ = 0;
   bool enabled_ = true;
   bool created_ = false;
@@ -129,6 +132,10 @@ constexpr uint8_t HooksOf() {
   if constexpr (!requires { { &T::OnLateFrame } -> std::same_as<Plain>; }) hooks |= kLateFrameHook;
   return hooks;
 }
+
+namespace detail {
+inline uint32_t KindOf(const Component& c) { return c.kind_; }
+}  // namespace detail
 
 // Destruction happens at the end of the frame; from the call on the target reads as missing.
 void Destroy(Component* component);

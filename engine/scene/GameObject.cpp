@@ -1,5 +1,7 @@
 #include "engine/scene/GameObject.h"
 
+#include <atomic>
+
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/scene/World.h"
@@ -7,6 +9,11 @@
 namespace engine {
 
 const TypeInfo* FindTypeInfo(std::type_index type) { return TypeRegistry::Global().Find(type); }
+
+uint32_t detail::NewComponentKind() {
+  static std::atomic<uint32_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 GameObject::GameObject(World& world, std::string name) : world_(world), name_(std::move(name)) {}
 
@@ -64,8 +71,10 @@ void GameObject::DeactivateComponents() {
   }
 }
 
-Component* GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo* type, uint8_t hooks) {
+Component* GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo* type, uint8_t hooks,
+                              uint32_t kind) {
   Component* c = component.get();
+  c->kind_ = kind;
   c->hooks_ = hooks;
   c->object_ = this;
   c->typeInfo_ = type;
@@ -87,7 +96,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
     Log::Error("The component type " + type.name + " cannot be created from data.");
     return nullptr;
   }
-  return Attach(type.create(), &type, type.hooks);
+  return Attach(type.create(), &type, type.hooks, type.kind);
 }
 
 void GameObject::Detach(GameObject* child) {

@@ -74,7 +74,7 @@ class GameObject {
  private:
   friend class World;
   friend class Component;
-  Component* Attach(std::unique_ptr<Component> component, const TypeInfo* type, uint8_t hooks);
+  Component* Attach(std::unique_ptr<Component> component, const TypeInfo* type, uint8_t hooks, uint32_t kind);
   void Detach(GameObject* child);
   void PropagateActive();
   bool ParentActive() const;
@@ -108,7 +108,7 @@ template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = component.get();
-  Attach(std::move(component), FindTypeInfo(typeid(T)), HooksOf<T>());
+  Attach(std::move(component), FindTypeInfo(typeid(T)), HooksOf<T>(), detail::ComponentKindOf<T>());
   return raw;
 }
 
@@ -116,7 +116,7 @@ template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_)
     if (!c->destroyed())
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentAs<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -125,7 +125,7 @@ std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> found;
   for (const auto& c : components_)
     if (!c->destroyed())
-      if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get())) found.push_back(t);
   return found;
 }
 

@@ -67,6 +67,8 @@ void World::DiscardDetached(GameObject* root) {
 void World::RegisterComponent(Component& component) {
   component.creationIndex_ = nextComponentIndex_++;
   components_.push_back(&component);
+  if (byKind_.size() <= component.kind_) byKind_.resize(component.kind_ + 1);
+  byKind_[component.kind_].push_back(&component);
   if (component.hooks_ & kPhysicsStepHook) physicsStepList_.push_back(&component);
   if (component.hooks_ & kFrameHook) frameList_.push_back(&component);
   if (component.hooks_ & kLateFrameHook) lateFrameList_.push_back(&component);
@@ -134,6 +136,10 @@ void World::DestroyNow(GameObject* object) {
   std::erase_if(pendingStarts_, isGone);
   std::erase_if(componentDestroyQueue_, isGone);
   for (auto* list : {&components_, &physicsStepList_, &frameList_, &lateFrameList_}) std::erase_if(*list, isGone);
+  std::unordered_set<uint32_t> kinds;
+  for (GameObject* o : doomed)
+    for (auto& c : o->components_) kinds.insert(c->kind_);
+  for (uint32_t kind : kinds) std::erase_if(byKind_[kind], isGone);
   std::erase_if(objects_, [&gone](const std::unique_ptr<GameObject>& o) { return gone.count(o.get()) > 0; });
 }
 
@@ -149,6 +155,7 @@ void World::FlushDestroyed() {
       }
       std::erase(pendingStarts_, c);
       for (auto* list : {&components_, &physicsStepList_, &frameList_, &lateFrameList_}) std::erase(*list, c);
+      std::erase(byKind_[c->kind_], c);
       std::erase_if(o.components_, [c](const std::unique_ptr<Component>& owned) { return owned.get() == c; });
     }
     auto objects = std::move(destroyQueue_);

@@ -1,6 +1,7 @@
 #pragma once
 // Owns the scene objects and drives their components through the moments of a frame.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,6 +78,7 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
+  std::vector<std::vector<Component*>> byKind_;  // the same, by concrete type (ComponentKind.h)
   // The components whose type overrides each per-step moment, in creation order.
   std::vector<Component*> physicsStepList_, frameList_, lateFrameList_;
   std::vector<Component*> pendingStarts_;
@@ -91,20 +93,38 @@ class World {
   bool componentsDirty_ = false;
 };
 
+// Only the kinds that are a T are walked; more than one such kind are merged back into
+// creation order.
 template <class T>
 T* World::FindComponentOfType(bool includeInactive) const {
-  for (Component* c : components_)
-    if (!c->destroyed() && (includeInactive || c->gameObject().activeInHierarchy()))
-      if (auto* t = dynamic_cast<T*>(c)) return t;
-  return nullptr;
+  Component* first = nullptr;
+  for (const auto& kind : byKind_) {
+    if (kind.empty() || !ComponentAs<T>(kind.front())) continue;
+    for (Component* c : kind)
+      if (!c->destroyed() && (includeInactive || c->gameObject().activeInHierarchy())) {
+        if (!first || c->creationIndex_ < first->creationIndex_) first = c;
+        break;
+      }
+  }
+  return first ? ComponentAs<T>(first) : nullptr;
 }
 
 template <class T>
 std::vector<T*> World::FindComponentsOfType(bool includeInactive) const {
+  std::vector<Component*> matching;
+  int kinds = 0;
+  for (const auto& kind : byKind_) {
+    if (kind.empty() || !ComponentAs<T>(kind.front())) continue;
+    ++kinds;
+    for (Component* c : kind)
+      if (!c->destroyed() && (includeInactive || c->gameObject().activeInHierarchy())) matching.push_back(c);
+  }
+  if (kinds > 1)
+    std::sort(matching.begin(), matching.end(),
+              [](const Component* a, const Component* b) { return a->creationIndex_ < b->creationIndex_; });
   std::vector<T*> found;
-  for (Component* c : components_)
-    if (!c->destroyed() && (includeInactive || c->gameObject().activeInHierarchy()))
-      if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+  found.reserve(matching.size());
+  for (Component* c : matching) found.push_back(ComponentAs<T>(c));
   return found;
 }
 

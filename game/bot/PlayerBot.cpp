@@ -1,7 +1,8 @@
 #include "game/bot/PlayerBot.h"
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
+#include <vector>
 
 #include "engine/app/Engine.h"
 #include "engine/core/Random.h"
@@ -35,26 +36,30 @@ engine::Vec2 PostFor(engine::Vec2 aim, engine::Vec2 from, float standOff) {
 
 // The nearest living creature (any health but the player's) whose post can be
 // reached in a straight line and shot from; failing that, one that can at least be
-// shot from its post; failing that, the nearest.
-Health* ChooseTarget(const engine::GameObject& player, engine::Vec2 from, float standOff) {
-  Health* best[3] = {nullptr, nullptr, nullptr};
-  float bestDistance[3] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
-                           std::numeric_limits<float>::max()};
-  for (Health* health : engine::World::Current().FindComponentsOfType<Health>()) {
-    if (&health->gameObject() == &player || health->currentHealth <= 0) continue;
-    const engine::Vec2 at = health->transform().position().xy();
-    const float d = (at - from).LengthSquared();
+// shot from its post; failing that, the nearest. Nearest first, so the rays stop at
+// the first creature that is in reach.
+template <class Skip>
+Health* ChooseTarget(const engine::GameObject& player, engine::Vec2 from, float standOff, Skip&& skip) {
+  struct Candidate {
+    float distance;
+    Health* health;
+  };
+  std::vector<Candidate> candidates;
+  for (Health* health : engine::World::Current().FindComponentsOfType<Health>())
+    if (&health->gameObject() != &player && health->currentHealth > 0 && !skip(*health))
+      candidates.push_back({(health->transform().position().xy() - from).LengthSquared(), health});
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+  Health* shootableOnly = nullptr;
+  for (const Candidate& c : candidates) {
+    const engine::Vec2 at = c.health->transform().position().xy();
     const engine::Vec2 post = PostFor(at, from, standOff);
-    const bool shootable = !Blocked(post, at + engine::Vec2{0, 0.3f});
-    const int rank = shootable ? (Blocked(from, post) ? 1 : 0) : 2;
-    if (d < bestDistance[rank]) {
-      bestDistance[rank] = d;
-      best[rank] = health;
-    }
+    if (Blocked(post, at + engine::Vec2{0, 0.3f})) continue;
+    if (!Blocked(from, post)) return c.health;
+    if (!shootableOnly) shootableOnly = c.health;
   }
-  for (Health* h : best)
-    if (h) return h;
-  return nullptr;
+  if (shootableOnly) return shootableOnly;
+  return candidates.empty() ? nullptr : candidates.front().health;
 }
 
 engine::Vec2 Steer(engine::Vec2 toward) {
@@ -71,6 +76,9 @@ void PlayerBot::Update(float unscaledSeconds) {
   if (!player || !player->activeInHierarchy() || !engine::World::HasCurrent()) return;
   const engine::Vec2 position = player->transform().position().xy();
 
+  for (LeftAloneEntry& e : leftAlone_) e.secondsLeft -= unscaledSeconds;
+  std::erase_if(leftAlone_, [](const LeftAloneEntry& e) { return e.secondsLeft <= 0 || !e.creature; });
+
   // Pressing against a wall: take a short random detour.
   const bool moved = (position - lastPosition_).LengthSquared() > 0.0004f;
   lastPosition_ = position;
@@ -85,11 +93,13 @@ void PlayerBot::Update(float unscaledSeconds) {
     return;
   }
 
-  Health* target = ChooseTarget(*player, position, standOffDistance);
+  Health* target =
+      ChooseTarget(*player, position, standOffDistance, [this](const Health& h) { return LeftAlone(h); });
   if (!target) {
     Wander(position);
     return;
   }
+  TrackProgress(*target, unscaledSeconds);
   const engine::Vec2 aim = target->transform().position().xy();
   values_.move = Steer(PostFor(aim, position, standOffDistance) - position);
 
@@ -99,6 +109,23 @@ void PlayerBot::Update(float unscaledSeconds) {
   if (!facingTarget) values_.move.x = aim.x > position.x ? 0.4f : -0.4f;
   const bool inLine = std::fabs(aim.y - position.y) < fireHeightTolerance;
   values_.fire = inLine && std::fabs(aim.x - position.x) < standOffDistance * 2.5f && !Blocked(position, aim);
+}
+
+void PlayerBot::TrackProgress(Health& target, float seconds) {
+  // Progress is the score moving; chasing two creatures by turns counts as none.
+  const int64_t score = Data::GameHandler::GetScore();
+  if (score != lastScore_) {
+    lastScore_ = score;
+    withoutProgressSeconds_ = 0;
+  } else if ((withoutProgressSeconds_ += seconds) > giveUpSeconds) {
+    leftAlone_.push_back({&target, leaveAloneSeconds});
+    withoutProgressSeconds_ = 0;
+  }
+}
+
+bool PlayerBot::LeftAlone(const Health& creature) const {
+  return std::any_of(leftAlone_.begin(), leftAlone_.end(),
+                     [&creature](const LeftAloneEntry& e) { return e.creature.get() == &creature; });
 }
 
 void PlayerBot::Wander(engine::Vec2 position) {

@@ -209,4 +209,30 @@ TEST_F(PathAgentWorld, ASearchMarginFromDataIsLimited) {
   }
 }
 
+TEST_F(PathAgentTest, AWallThatGrowsWidensTheSearchAreaAtTheNextPlan) {
+  auto* gridObject = Make("Grid", {0, 0});
+  gridObject->AddComponent<Grid>();
+  auto* layerObject = engine.world().CreateObject("Walls", gridObject);
+  auto* layer = layerObject->AddComponent<TileLayer>();
+  layerObject->AddComponent<TileCollider>();
+  auto rock = std::make_shared<SpriteTile>();
+  rock->sprite = "Tiles/rock";
+  for (int y = 0; y <= 3; ++y) layer->SetTile({5, y, 0}, rock);
+  auto* target = Make("Target", {8.5f, 0.5f});
+  auto* flier = Make("Flier", {2.5f, 0.5f});
+  flier->AddComponent<BoxCollider>()->SetSize({0.6f, 0.6f});
+  Body(flier, BodyType::Kinematic, 0);
+  flier->AddComponent<CharacterController>();
+  flier->AddComponent<DestinationSetter>()->SetTarget(target);
+  auto* agent = flier->AddComponent<PathAgent>();
+  agent->speed = 6;
+  agent->canMove = false;
+  Step(5);  // planned once around the short wall
+  for (int y = -4; y <= 12; ++y) layer->SetTile({5, y, 0}, rock);  // now passable only beyond y -4..12
+  agent->canMove = true;
+  Step(400);
+  EXPECT_NEAR(flier->transform().position().x, 8.5f, 0.15f);
+  EXPECT_NEAR(flier->transform().position().y, 0.5f, 0.15f);
+}
+
 }  // namespace

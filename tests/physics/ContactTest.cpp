@@ -358,3 +358,49 @@ TEST_F(ContactTest, VelocityAndGravityScale) {
 }
 
 }  // namespace
+
+// A resting trigger bullet meets the level only through the level's own changes: each
+// change of a static collider must reach what bullets are tested against.
+struct StaticChangeCase {
+  const char* name;
+  void (*reach)(GameObject& wall, BoxCollider& box);   // puts the wall over the bullet
+  void (*leave)(GameObject& wall, BoxCollider& box);   // takes it away again
+};
+
+class StaticChangeMeetsBullet : public aw_test::PhysicsScene, public ::testing::WithParamInterface<StaticChangeCase> {};
+
+TEST_P(StaticChangeMeetsBullet, BeginsAndEndsInTheStepOfTheChange) {
+  const StaticChangeCase c = GetParam();
+  auto* wall = StaticBox("Wall", {5, 0}, {1, 1});
+  auto* box = wall->GetComponent<BoxCollider>();
+  auto* bullet = Make("Bullet", {0, 0});
+  auto* circle = bullet->AddComponent<CircleCollider>();
+  circle->SetRadius(0.1f);
+  circle->SetTrigger(true);
+  Body(bullet, BodyType::Kinematic, 0);
+  auto* probe = bullet->AddComponent<ContactProbe>();
+  Step(2);
+  ASSERT_TRUE(probe->events.empty()) << c.name;
+  c.reach(*wall, *box);
+  Step(1);
+  EXPECT_EQ(probe->events, std::vector<std::string>{"TriggerBegin:Wall"}) << c.name;
+  c.leave(*wall, *box);
+  Step(1);
+  EXPECT_EQ(probe->events.back(), "TriggerEnd:Wall") << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StaticChangeMeetsBullet,
+    ::testing::Values(
+        StaticChangeCase{"moved by its transform", [](GameObject& w, BoxCollider&) { w.transform().SetPosition(Vec2{0.3f, 0}); },
+                         [](GameObject& w, BoxCollider&) { w.transform().SetPosition(Vec2{-5, 0}); }},
+        StaticChangeCase{"grown and shrunk", [](GameObject&, BoxCollider& b) { b.SetSize({11, 1}); },
+                         [](GameObject&, BoxCollider& b) { b.SetSize({1, 1}); }},
+        StaticChangeCase{"switched on and off",
+                         [](GameObject& w, BoxCollider& b) {
+                           b.SetEnabled(false);
+                           b.SetSize({11, 1});
+                           w.transform().SetPosition(Vec2{5, 0});
+                           b.SetEnabled(true);
+                         },
+                         [](GameObject&, BoxCollider& b) { b.SetEnabled(false); }}));

@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Long enough for the bot to die once and play on after the retry.
-constexpr const char* kBotRun = "--headless --no-render --bot --seed 12 --frames 6000";
+constexpr const char* kBotRun = "--headless --no-render --bot --seed 1 --frames 6000";
 
 struct Outcome {
   int exitCode = -1;
