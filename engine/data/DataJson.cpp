@@ -1,6 +1,7 @@
 #include "engine/data/DataJson.h"
 
 #include "engine/data/DataError.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 namespace {
@@ -28,6 +29,15 @@ nlohmann::json ParseDataJson(const std::string& text, const std::string& source)
   } catch (const nlohmann::json::exception& e) {
     throw DataError(source + ": " + e.what());
   }
+}
+
+DataResource ReadDataResource(const std::string& path) {
+  std::error_code error;
+  auto file = Platform::FindResource(path, error);
+  auto text = file ? Platform::ReadResourceText(path, error) : std::nullopt;
+  if (error) throw DataError("cannot read the packaged resource \"" + path + "\": " + error.message());
+  if (!file || !text) throw DataError("no packaged resource \"" + path + "\"");
+  return {std::move(*file), std::move(*text)};
 }
 
 }  // namespace engine

@@ -6,7 +6,6 @@
 
 #include "engine/data/DataError.h"
 #include "engine/data/DataJson.h"
-#include "engine/platform/Platform.h"
 
 namespace engine {
 namespace {
@@ -60,12 +59,8 @@ ProjectSettings ProjectSettings::Parse(const std::string& text, const std::strin
 }
 
 ProjectSettings ProjectSettings::LoadResource(const std::string& path) {
-  std::error_code error;
-  auto file = Platform::FindResource(path, error);
-  auto text = file ? Platform::ReadResourceText(path, error) : std::nullopt;
-  if (error) throw DataError("cannot read the packaged resource \"" + path + "\": " + error.message());
-  if (!file || !text) throw DataError("no packaged resource \"" + path + "\"");
-  return Parse(*text, file->string());
+  const DataResource resource = ReadDataResource(path);
+  return Parse(resource.text, resource.file.string());
 }
 
 const ProjectSettings& ProjectSettings::Current() { return CurrentSettings(); }

@@ -8,7 +8,6 @@
 #include "engine/data/DataJson.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -309,12 +308,8 @@ void SceneData::RegisterExpansion(const std::string& key, Expansion expansion) {
 }
 
 std::shared_ptr<const SceneData> SceneData::LoadResource(const std::string& path) {
-  std::error_code error;
-  auto file = Platform::FindResource(path, error);
-  auto text = file ? Platform::ReadResourceText(path, error) : std::nullopt;
-  if (error) throw DataError("cannot read the packaged resource \"" + path + "\": " + error.message());
-  if (!file || !text) throw DataError("no packaged resource \"" + path + "\"");
-  return Parse(*text, file->string());
+  const DataResource resource = ReadDataResource(path);
+  return Parse(resource.text, resource.file.string());
 }
 
 std::vector<GameObject*> Instantiate(World& world, const SceneData& data, const InstantiateOptions& options) {
