@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,14 +40,21 @@ class OutOfFileHandles {
 TEST(ResourceFailure, RunningOutOfFileHandlesIsReportedAsSuchNotAsAMissingScene) {
   engine::Platform::SetResourceFolder(std::filesystem::path(AW_TEST_SOURCE_DIR) / "resources");
   ASSERT_NO_THROW(engine::SceneData::LoadResource("Scenes/First"));
-  std::string message;
+  // Looked at once the handles are back: the sanitizers' own checks need descriptors too.
+  std::exception_ptr failure;
   {
     OutOfFileHandles exhausted;
     try {
       engine::SceneData::LoadResource("Scenes/First");
-    } catch (const engine::DataError& e) {
-      message = e.what();
+    } catch (...) {
+      failure = std::current_exception();
     }
+  }
+  std::string message;
+  try {
+    if (failure) std::rethrow_exception(failure);
+  } catch (const engine::DataError& e) {
+    message = e.what();
   }
   EXPECT_NE(message.find("cannot read the packaged resource \"Scenes/First\""), std::string::npos) << message;
   EXPECT_NE(message.find("Too many open files"), std::string::npos) << message;
