@@ -19,7 +19,8 @@ class EnemySpawner : public engine::Component {
   static constexpr const char* TypeName = "TavrelGames.Aerowisp.Character.Enemy.EnemySpawner";
   static void Reflect(engine::TypeBuilder& t);
 
-  static constexpr int MaximumAmountOfEnemiesAtOnce = 40;
+  // The level-wide limit. The game keeps 40; the level benchmark raises it to load the level.
+  static inline int MaximumAmountOfEnemiesAtOnce = 40;
 
   std::vector<engine::Ref<Utilities::PoolSystem>> poolSystems;
   bool spawnAtStart = false;

@@ -198,6 +198,18 @@ TEST_F(EnemyTest, LimitsRefuseNormalSpawnsButNotForcedOnes) {
   EXPECT_EQ(EnemySpawner::TotalEnemiesSpawned, 41);
 }
 
+TEST_F(EnemyTest, ARaisedLevelWideLimitLetsMoreCreaturesIn) {
+  auto* pool = MakePool(kEnemyTemplate, "EnemyPool", 120);
+  EnemySpawner* spawner = Spawner(pool, [](EnemySpawner& s) { s.maximumEnemySpwansAtOnce = 200; });
+  engine.StepFrames(1);
+  const int usual = EnemySpawner::MaximumAmountOfEnemiesAtOnce;
+  EnemySpawner::MaximumAmountOfEnemiesAtOnce = 2 * usual;
+  while (spawner->SpawnCharacter(0, false)) {
+  }
+  EnemySpawner::MaximumAmountOfEnemiesAtOnce = usual;
+  EXPECT_EQ(EnemySpawner::TotalEnemiesSpawned, 2 * usual);
+}
+
 TEST_F(EnemyTest, RoundSpawnsRaiseTheLevelOfReusedCopies) {
   auto* pool = MakePool(kEnemyTemplate, "EnemyPool", 1);
   pool->pooledObjects[0]->GetComponent<EnemyHealth>()->currentHealthLevel = 3;
