@@ -50,8 +50,8 @@ void UsernameRegistrationUI::OnCreate() {
 
 void UsernameRegistrationUI::OnActivate() {
   // A table without the addresses keeps the defaults rather than open the not-found text.
-  if (Manager::HasText(DataProtectionUrlKey)) dataProtectionUrl = Manager::GetLocalizedValue(DataProtectionUrlKey);
-  if (Manager::HasText(TermsOfUseUrlKey)) termsOfUseUrl = Manager::GetLocalizedValue(TermsOfUseUrlKey);
+  dataProtectionUrl = Manager::GetLocalizedValueOr(DataProtectionUrlKey, dataProtectionUrl);
+  termsOfUseUrl = Manager::GetLocalizedValueOr(TermsOfUseUrlKey, termsOfUseUrl);
   SetNameInputfieldInteractable(true);
   SetSubmitButtonInteractable(false);
   if (auto* button = alreadyRegisteredButton.get()) button->interactable = true;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/platform/Platform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/ui/DisplayLayer.h"
 #include "game/persistence/SavegameHandler.h"
+#include "game/ui/localization/Manager.h"
 
 namespace TavrelGames::Aerowisp::Data {
 
@@ -27,7 +27,7 @@ void SaveFailureNotice::OnCreate() {
   text->pivot = {0.5f, 0.0f};
   text->sizeDelta = {0, 48};
   text->fontSize = 28;
-  text->text = engine::Platform::SystemLanguage() == "de" ? progressNotSavedText.german : progressNotSavedText.english;
+  text->text = Localization::Manager::GetLocalizedValueOr(progressNotSavedKey, progressNotSavedEnglish);
   label = engine::Ref<engine::UiText>(text);
   text->gameObject().SetActive(false);
   SavegameHandler::AddDoOnSaveFailedDelegate(this, [this] { ShowNow(); });

@@ -9,14 +9,10 @@
 
 namespace TavrelGames::Aerowisp::Data {
 
-// The notice's words in one place; the key is what the language tables will hold.
-struct NoticeText {
-  const char* key;
-  const char* english;
-  const char* german;
-};
-inline constexpr NoticeText progressNotSavedText{"ProgressNotSaved", "Progress could not be saved.",
-                                                 "Der Fortschritt konnte nicht gespeichert werden."};
+// The notice's words come from the language tables; the English text stands in when a
+// table lacks the key.
+inline constexpr const char* progressNotSavedKey = "ProgressNotSaved";
+inline constexpr const char* progressNotSavedEnglish = "Progress could not be saved.";
 
 class SaveFailureNotice : public Utilities::Singleton<SaveFailureNotice> {
  public:

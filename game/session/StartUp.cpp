@@ -114,9 +114,8 @@ void StartUp::DoOnNameInputfieldValueChanged(const std::string&) { UiHandler::En
 void StartUp::DoOnNameCheckSuccess(const std::string&) {
   UiHandler::DisableUi(UiType::InternetConnection);
   // The language table's text, so a German player does not read English here.
-  const std::string available = Localization::Manager::HasText("usernameIsAvailable")
-                                    ? Localization::Manager::GetLocalizedValue("usernameIsAvailable")
-                                    : "Username is available";
+  const std::string available =
+      Localization::Manager::GetLocalizedValueOr("usernameIsAvailable", "Username is available");
   if (auto* panel = usernameRegistrationUI.get()) panel->SetInfoText(available);
 }
 

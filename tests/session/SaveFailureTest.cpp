@@ -24,6 +24,7 @@
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
 #include "game/session/SaveFailureNotice.h"
+#include "game/ui/localization/Manager.h"
 #include "tests/api/LocalApiServer.h"
 
 using TavrelGames::API::BaseApiCaller;
@@ -153,8 +154,10 @@ TEST_P(SaveFailureTest, TheLevelReloadsAndPlaysAndTheNextLeaveSavesEverything) {
   const size_t shownFrames = size_t(SaveFailureNotice::shownSeconds / kFrame);
   const size_t midFade = size_t((SaveFailureNotice::shownSeconds + SaveFailureNotice::fadeSeconds * 0.5f) / kFrame);
   ASSERT_GT(alphas.size(), midFade);
-  EXPECT_EQ(noticeText_, engine::Platform::SystemLanguage() == "de" ? progressNotSavedText.german
-                                                                    : progressNotSavedText.english);
+  // The test's resources hold no language table, so the built-in text stands in; both
+  // tables carry the key (the localisation key test checks every *Key constant).
+  EXPECT_FALSE(TavrelGames::Localization::Manager::HasText(progressNotSavedKey));
+  EXPECT_EQ(noticeText_, progressNotSavedEnglish);
   EXPECT_EQ(alphas.front(), 1);
   EXPECT_EQ(alphas[shownFrames - 1], 1);
   EXPECT_GT(alphas[midFade], 0);

@@ -17,7 +17,7 @@ struct PanelText {
 
 std::string Localized(const PanelText& text) {
   using Localization::Manager;
-  std::string value = Manager::HasText(text.key) ? Manager::GetLocalizedValue(text.key) : text.english;
+  std::string value = Manager::GetLocalizedValueOr(text.key, text.english);
   const std::string token = "{supportAddress}";
   const std::string address = InfoCanvasHandler::SupportAddress();
   for (size_t at = value.find(token); at != std::string::npos; at = value.find(token, at + address.size()))

@@ -15,6 +15,12 @@ std::string Manager::GetLocalizedValue(const std::string& key) {
   return kNotFound;
 }
 
+std::string Manager::GetLocalizedValueOr(const std::string& key, const std::string& fallback) {
+  if (Manager* m = Instance())
+    if (auto it = m->localizedText.find(key); it != m->localizedText.end()) return it->second;
+  return fallback;
+}
+
 bool Manager::HasText(const std::string& key) {
   Manager* m = Instance();
   return m && m->localizedText.contains(key);

@@ -18,6 +18,8 @@ class Manager : public Utilities::Singleton<Manager> {
   // The value of `key` (letter case counts), or kNotFound.
   static std::string GetLocalizedValue(const std::string& key);
   static bool HasText(const std::string& key);
+  // The value of `key`, or `fallback` when the table lacks it (a built-in text).
+  static std::string GetLocalizedValueOr(const std::string& key, const std::string& fallback);
   // True once the table was loaded, also when the file was missing or unreadable.
   static bool GetIsReady();
 
