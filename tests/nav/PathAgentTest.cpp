@@ -71,7 +71,22 @@ TEST(AStar, NoDiagonalThroughTwoTouchingCorners) {
   EXPECT_TRUE(FindPath(Query(map, {0, 0, 0}, {1, 1, 0})).empty());
 }
 
-class PathAgentTest : public aw_test::PhysicsScene {};
+class PathAgentTest : public aw_test::PhysicsScene {
+ protected:
+  // A kinematic flier that heads for `target`, held in place until told to move.
+  PathAgent* AddFlier(Vec2 at, GameObject* target, float speed) {
+    flier = Make("Flier", at);
+    flier->AddComponent<BoxCollider>()->SetSize({0.6f, 0.6f});
+    Body(flier, BodyType::Kinematic, 0);
+    flier->AddComponent<CharacterController>();
+    flier->AddComponent<DestinationSetter>()->SetTarget(target);
+    auto* agent = flier->AddComponent<PathAgent>();
+    agent->speed = speed;
+    agent->canMove = false;
+    return agent;
+  }
+  GameObject* flier = nullptr;
+};
 
 TEST_F(PathAgentTest, FliesAroundAWallToTheTargetAndHoldsWhenItCannotMove) {
   auto* gridObject = Make("Grid", {0, 0});
@@ -92,14 +107,7 @@ TEST_F(PathAgentTest, FliesAroundAWallToTheTargetAndHoldsWhenItCannotMove) {
   for (int y = 0; y <= 3; ++y) layer->SetTile({5, y, 0}, rock);
 
   auto* target = Make("Target", {8.5f, 0.5f});
-  auto* flier = Make("Flier", {2.5f, 0.5f});
-  flier->AddComponent<BoxCollider>()->SetSize({0.6f, 0.6f});
-  Body(flier, BodyType::Kinematic, 0);
-  flier->AddComponent<CharacterController>();
-  flier->AddComponent<DestinationSetter>()->SetTarget(target);
-  auto* agent = flier->AddComponent<PathAgent>();
-  agent->speed = 4;
-  agent->canMove = false;
+  auto* agent = AddFlier({2.5f, 0.5f}, target, 4);
   Step(20);
   EXPECT_NEAR(flier->transform().position().x, 2.5f, 1e-5);
   agent->canMove = true;
@@ -219,14 +227,7 @@ TEST_F(PathAgentTest, AWallThatGrowsWidensTheSearchAreaAtTheNextPlan) {
   rock->sprite = "Tiles/rock";
   for (int y = 0; y <= 3; ++y) layer->SetTile({5, y, 0}, rock);
   auto* target = Make("Target", {8.5f, 0.5f});
-  auto* flier = Make("Flier", {2.5f, 0.5f});
-  flier->AddComponent<BoxCollider>()->SetSize({0.6f, 0.6f});
-  Body(flier, BodyType::Kinematic, 0);
-  flier->AddComponent<CharacterController>();
-  flier->AddComponent<DestinationSetter>()->SetTarget(target);
-  auto* agent = flier->AddComponent<PathAgent>();
-  agent->speed = 6;
-  agent->canMove = false;
+  auto* agent = AddFlier({2.5f, 0.5f}, target, 6);
   Step(5);  // planned once around the short wall
   for (int y = -4; y <= 12; ++y) layer->SetTile({5, y, 0}, rock);  // now passable only beyond y -4..12
   agent->canMove = true;
