@@ -10,6 +10,7 @@
 
 #include "HeadlessGame.h"
 #include "StepUntil.h"
+#include "SceneSearch.h"
 #include "TestFolder.h"
 #include "app/RegisterTypes.h"
 #include "engine/app/Engine.h"
@@ -24,12 +25,6 @@ using TavrelGames::Aerowisp::Data::GameHandler;
 
 namespace {
 
-engine::GameObject* FindChild(engine::GameObject& root, const std::string& name) {
-  if (root.name() == name) return &root;
-  for (engine::GameObject* child : root.children())
-    if (engine::GameObject* found = FindChild(*child, name)) return found;
-  return nullptr;
-}
 
 struct FocusAndMenusTest : ::testing::Test {
   FocusAndMenusTest() {
@@ -45,7 +40,7 @@ struct FocusAndMenusTest : ::testing::Test {
 
   void Click(const std::string& name) {
     for (engine::GameObject* root : engine.world().RootObjects())
-      if (engine::GameObject* found = FindChild(*root, name); found && found->activeInHierarchy()) {
+      if (engine::GameObject* found = aw_test::FindInHierarchy(*root, name); found && found->activeInHierarchy()) {
         found->GetComponent<engine::UiButton>()->Click();
         return;
       }

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "StepUntil.h"
+#include "SceneSearch.h"
 #include "TestFolder.h"
 #include "app/RegisterTypes.h"
 #include "engine/ads/AdsModule.h"
@@ -48,12 +49,6 @@ engine::EngineConfig Config() {
   return {.fixedFrameSeconds = 1.0f / 30, .dataFolder = data, .resourceFolder = AW_ASSET_DIR, .logToFile = false};
 }
 
-engine::GameObject* FindChild(engine::GameObject& root, const std::string& name) {
-  if (root.name() == name) return &root;
-  for (engine::GameObject* child : root.children())
-    if (engine::GameObject* found = FindChild(*child, name)) return found;
-  return nullptr;
-}
 
 struct LevelMenusTest : ::testing::Test {
   static void SetUpTestSuite() {
@@ -86,9 +81,9 @@ struct LevelMenusTest : ::testing::Test {
     if (!overlay) throw std::runtime_error("no game-over overlay");
     return *overlay;
   }
-  std::string Shown(const char* child) { return FindChild(GameOverUi(), child)->GetComponent<engine::UiText>()->text; }
+  std::string Shown(const char* child) { return aw_test::FindInHierarchy(GameOverUi(), child)->GetComponent<engine::UiText>()->text; }
   void Click(engine::GameObject& root, const char* button) {
-    FindChild(root, button)->GetComponent<engine::UiButton>()->Click();
+    aw_test::FindInHierarchy(root, button)->GetComponent<engine::UiButton>()->Click();
   }
 
   engine::Engine engine{Config()};
@@ -175,7 +170,7 @@ TEST_F(LevelMenusTest, RetrySavesTheResultAndReloadsTheLevel) {
 
 TEST_F(LevelMenusTest, ThePauseButtonFreezesTimeAndSoundUntilResumed) {
   engine::GameObject* ui = engine::TemplateRef::Load("Prefabs/LevelUi").Instantiate(engine.world());
-  engine::GameObject* pauseMenu = FindChild(*ui, "PauseMenu");
+  engine::GameObject* pauseMenu = aw_test::FindInHierarchy(*ui, "PauseMenu");
   ASSERT_FALSE(pauseMenu->activeSelf());
 
   for (float before : {1.0f, 0.5f}) {
@@ -198,7 +193,7 @@ TEST_F(LevelMenusTest, ThePauseKeyPausesAndResumesButNotUnderTheGameOverMenu) {
   engine.AddModule<engine::RenderModule>(engine::RenderSettings{.backend = engine::RenderBackend::Null});
   engine.AddModule<engine::UiModule>();
   engine::GameObject* ui = engine::TemplateRef::Load("Prefabs/LevelUi").Instantiate(engine.world());
-  engine::GameObject* pauseMenu = FindChild(*ui, "PauseMenu");
+  engine::GameObject* pauseMenu = aw_test::FindInHierarchy(*ui, "PauseMenu");
   auto press = [&] {
     input.scriptedSource()->Set({}, false, true);
     engine.StepFrames(1);

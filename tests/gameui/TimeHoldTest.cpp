@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "StepUntil.h"
+#include "SceneSearch.h"
 #include "TestFolder.h"
 #include "app/RegisterTypes.h"
 #include "engine/ads/AdsModule.h"
@@ -41,12 +42,6 @@ engine::EngineConfig Config() {
   return {.fixedFrameSeconds = 1.0f / 30, .dataFolder = data, .resourceFolder = AW_ASSET_DIR, .logToFile = false};
 }
 
-engine::GameObject* FindChild(engine::GameObject& root, const std::string& name) {
-  if (root.name() == name) return &root;
-  for (engine::GameObject* child : root.children())
-    if (engine::GameObject* found = FindChild(*child, name)) return found;
-  return nullptr;
-}
 
 enum class Step {
   Pause,      // the level interface's pause button
@@ -130,7 +125,7 @@ struct TimeHoldTest : ::testing::Test {
   }
 
   void Click(engine::GameObject& root, const char* button) {
-    engine::GameObject* child = FindChild(root, button);
+    engine::GameObject* child = aw_test::FindInHierarchy(root, button);
     if (!child) throw std::runtime_error(std::string("no ") + button);
     child->GetComponent<engine::UiButton>()->Click();
   }

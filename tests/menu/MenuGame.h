@@ -60,19 +60,10 @@ class MenuGame : public aw_startup_test::StartUpGame {
   }
   engine::GameObject* FindActive(const std::string& name) const {
     for (engine::GameObject* root : engine->world().RootObjects())
-      if (engine::GameObject* found = FindActiveIn(*root, name)) return found;
+      if (engine::GameObject* found = aw_test::FindInHierarchy(*root, name, /*activeOnly=*/true)) return found;
     return nullptr;
   }
   bool Shows(const std::string& name) const { return FindActive(name) != nullptr; }
-
- private:
-  static engine::GameObject* FindActiveIn(engine::GameObject& object, const std::string& name) {
-    if (!object.activeInHierarchy()) return nullptr;
-    if (object.name() == name) return &object;
-    for (engine::GameObject* child : object.children())
-      if (engine::GameObject* found = FindActiveIn(*child, name)) return found;
-    return nullptr;
-  }
 };
 
 }  // namespace aw_menu_test

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "HeadlessGame.h"
+#include "SceneSearch.h"
 #include "StepUntil.h"
 #include "TestFolder.h"
 #include "app/RegisterTypes.h"
@@ -54,7 +55,7 @@ class StartUpGame {
 
   engine::GameObject* Find(const std::string& name) const {
     for (engine::GameObject* root : engine->world().RootObjects())
-      if (engine::GameObject* found = FindIn(*root, name)) return found;
+      if (engine::GameObject* found = aw_test::FindInHierarchy(*root, name)) return found;
     return nullptr;
   }
   // A component of the first object with that name.
@@ -70,14 +71,6 @@ class StartUpGame {
   }
 
   std::unique_ptr<engine::Engine> engine;
-
- private:
-  static engine::GameObject* FindIn(engine::GameObject& object, const std::string& name) {
-    if (object.name() == name) return &object;
-    for (engine::GameObject* child : object.children())
-      if (engine::GameObject* found = FindIn(*child, name)) return found;
-    return nullptr;
-  }
 };
 
 }  // namespace aw_startup_test
