@@ -9,6 +9,10 @@ std::deque<InputPlayer>& Players() {
   static std::deque<InputPlayer> players;
   return players;
 }
+InputKind& LastKind() {
+  static InputKind kind = InputKind::None;
+  return kind;
+}
 bool IsHorizontal(std::string_view a) { return a == "MoveHorizontal"; }
 bool IsVertical(std::string_view a) { return a == "MoveVertical"; }
 bool Held(const InputValues& values, std::string_view button) {
@@ -54,7 +58,12 @@ InputPlayer& Player(int index) {
   return players[index];
 }
 int PlayerCount() { return static_cast<int>(Players().size()); }
-void Reset() { Players().clear(); }
+void Reset() {
+  Players().clear();
+  LastKind() = InputKind::None;
+}
+InputKind LastUsedKind() { return LastKind(); }
+void SetLastUsedKind(InputKind kind) { LastKind() = kind; }
 void UpdateAll(float unscaledSeconds) {
   for (auto& p : Players()) p.Update(unscaledSeconds);
 }

@@ -16,6 +16,9 @@
 
 namespace engine {
 
+// The kind of device the player used last; the game shows touch controls by it.
+enum class InputKind { None, Keyboard, Gamepad, Touch };
+
 // What one source reports for a frame.
 struct InputValues {
   Vec2 move;           // -1..1 each
@@ -43,6 +46,14 @@ class InputPlayer {
   bool GetButton(std::string_view action) const;
   // Pressed this frame and not in the previous one.
   bool GetButtonDown(std::string_view action) const;
+
+  // The first source of type S, or nullptr.
+  template <class S>
+  S* FindSource() const {
+    for (const auto& source : sources_)
+      if (auto* found = dynamic_cast<S*>(source.get())) return found;
+    return nullptr;
+  }
 
   // The source list; values of all sources combine (largest movement wins, a button is held by any).
   template <class S, class... Args>
@@ -75,8 +86,11 @@ namespace Input {
 // The player of that index, made on first use (with no sources).
 InputPlayer& Player(int index);
 int PlayerCount();
-// Forgets every player (a new run).
+// Forgets every player and the last used kind (a new run).
 void Reset();
+// A key, a gamepad or a finger, whichever the player used last (None before any).
+InputKind LastUsedKind();
+void SetLastUsedKind(InputKind kind);
 // Updates every player's sources (the input module does this at the frame's start).
 void UpdateAll(float unscaledSeconds);
 }  // namespace Input

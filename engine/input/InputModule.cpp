@@ -2,12 +2,31 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <optional>
+
 #include "engine/input/EventPump.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSources.h"
 #include "engine/time/Time.h"
 
 namespace engine {
+namespace {
+constexpr int kStickUsed = 16000;  // of 32767: a resting stick's drift is no use
+
+// What kind of device an event shows the player using, if any.
+std::optional<InputKind> KindOf(const SDL_Event& e) {
+  switch (e.type) {
+    // The phone's back key comes as a key; it says nothing about a keyboard.
+    case SDL_KEYDOWN: return e.key.keysym.scancode == SDL_SCANCODE_AC_BACK ? std::nullopt : std::optional(InputKind::Keyboard);
+    case SDL_CONTROLLERBUTTONDOWN: return InputKind::Gamepad;
+    case SDL_CONTROLLERAXISMOTION:
+      return std::abs(e.caxis.value) > kStickUsed ? std::optional(InputKind::Gamepad) : std::nullopt;
+    case SDL_FINGERDOWN: return InputKind::Touch;
+    default: return std::nullopt;
+  }
+}
+}  // namespace
 
 InputModule::InputModule(InputSettings settings) {
   Input::Reset();
@@ -20,6 +39,7 @@ InputModule::InputModule(InputSettings settings) {
   if (settings.scripted) scripted_ = &p0.AddSource<ScriptedSource>();
   listener_ = EventPump::AddListener([this](const SDL_Event& e) {
     if (e.type == SDL_QUIT) quitRequested_ = true;
+    if (const auto kind = KindOf(e)) Input::SetLastUsedKind(*kind);
   });
 }
 

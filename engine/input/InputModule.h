@@ -2,7 +2,8 @@
 // Reads platform events once per frame and updates every input player.
 //
 //   engine.AddModule<engine::InputModule>(engine::InputSettings{});
-// Player 0 gets keyboard, gamepad and touch sources unless told otherwise;
+// Player 0 gets keyboard, gamepad and touch sources unless told otherwise, and
+// Input::LastUsedKind follows the keys, gamepad and fingers the player uses;
 // tests and bots use `scripted` and reach the source through scriptedSource().
 
 #include "engine/app/Engine.h"

@@ -86,35 +86,52 @@ void GamepadSource::Update(float) {
 
 // ---- touch ----
 
-TouchSource::TouchSource(float stickRadius) : stickRadius_(stickRadius) {
+TouchSource::TouchSource(float stickRadius, float deadZone) : stickRadius_(stickRadius), deadZone_(deadZone) {
   listener_ = EventPump::AddListener([this](const SDL_Event& e) {
+    const auto id = static_cast<long long>(e.tfinger.fingerId);
     if (e.type == SDL_FINGERDOWN) {
+      UpdateAspect(e.tfinger.windowID);
+      if (claimed_ && claimed_({e.tfinger.x, e.tfinger.y})) return;
       if (e.tfinger.x >= 0.5f) taps_.Press(&InputValues::fire);
-      fingers_.push_back({static_cast<long long>(e.tfinger.fingerId), e.tfinger.x < 0.5f, e.tfinger.x, e.tfinger.y,
-                          e.tfinger.x, e.tfinger.y});
+      fingers_.push_back({id, e.tfinger.x < 0.5f, e.tfinger.x, e.tfinger.y, e.tfinger.x, e.tfinger.y});
     } else if (e.type == SDL_FINGERMOTION) {
       for (auto& f : fingers_)
-        if (f.id == static_cast<long long>(e.tfinger.fingerId)) f.x = e.tfinger.x, f.y = e.tfinger.y;
+        if (f.id == id) f.x = e.tfinger.x, f.y = e.tfinger.y;
     } else if (e.type == SDL_FINGERUP) {
-      std::erase_if(fingers_, [&](const Finger& f) { return f.id == static_cast<long long>(e.tfinger.fingerId); });
+      std::erase_if(fingers_, [&](const Finger& f) { return f.id == id; });
     }
   });
 }
 
 TouchSource::~TouchSource() { EventPump::RemoveListener(listener_); }
 
+void TouchSource::UpdateAspect(unsigned windowId) {
+  int w = 0, h = 0;
+  if (SDL_Window* window = windowId ? SDL_GetWindowFromID(windowId) : nullptr) SDL_GetWindowSize(window, &w, &h);
+  if (w > 0 && h > 0) aspect_ = static_cast<float>(w) / h;
+}
+
+// The latest stick finger steers.
+const TouchSource::Finger* TouchSource::StickFinger() const {
+  for (auto f = fingers_.rbegin(); f != fingers_.rend(); ++f)
+    if (f->stick) return &*f;
+  return nullptr;
+}
+
+TouchSource::Stick TouchSource::stick() const {
+  const Finger* f = StickFinger();
+  if (!f) return {};
+  // Normalised x is a fraction of the width; the radius is of the height.
+  Vec2 knob{(f->x - f->originX) * aspect_ / stickRadius_, -(f->y - f->originY) / stickRadius_};
+  if (knob.Length() > 1) knob = knob.Normalized();
+  return {true, {f->originX, f->originY}, knob};
+}
+
 InputValues TouchSource::Read() const {
   InputValues v;
-  for (const auto& f : fingers_) {
-    if (!f.stick) {
-      v.fire = true;
-      continue;
-    }
-    // Normalised x is a fraction of the width; the stick radius is of the height (landscape, ~16:9).
-    Vec2 d{(f.x - f.originX) * (16.0f / 9.0f) / stickRadius_, -(f.y - f.originY) / stickRadius_};
-    if (d.Length() > 1) d = d.Normalized();
-    v.move = d;
-  }
+  v.fire = std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return !f.stick; });
+  const Stick s = stick();
+  if (s.knob.Length() >= deadZone_) v.move = s.knob;
   return taps_.Over(v);
 }
 

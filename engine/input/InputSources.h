@@ -2,6 +2,7 @@
 // The sources an input player reads. Keyboard, gamepad and touch listen to the
 // event pump; the scripted source is for tests, bots and replays.
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -64,14 +65,32 @@ class GamepadSource : public InputSource {
 };
 
 // A virtual stick on the left half of the screen (where the finger first touched
-// is the centre) and a fire button on the right half.
+// is the centre) and a fire button on the right half. The stick's offset is in
+// units of its radius, clamped to 1; below the dead zone it gives no movement.
 class TouchSource : public InputSource {
  public:
-  // stickRadius: fraction of the screen height that gives full deflection.
-  explicit TouchSource(float stickRadius = 0.12f);
+  // stickRadius: fraction of the screen height that gives full deflection;
+  // deadZone: fraction of the radius that moves nothing.
+  explicit TouchSource(float stickRadius = 0.12f, float deadZone = 0.1f);
   ~TouchSource() override;
   void Update(float) override { taps_.NextFrame(); }
   InputValues Read() const override;
+
+  // A finger that lands where this says true (normalised 0..1 window coordinates)
+  // belongs to someone else, a button say, and is ignored until it lifts.
+  void SetClaimTest(std::function<bool(Vec2 normalised)> claimed) { claimed_ = std::move(claimed); }
+  // Width / height of the screen, for fingers whose window SDL does not know (offscreen).
+  void SetScreenAspect(float aspect) { aspect_ = aspect; }
+  float stickRadius() const { return stickRadius_; }
+
+  // The stick as a finger holds it: where it went down (normalised window
+  // coordinates) and the knob's offset in radii (y up, length at most 1).
+  struct Stick {
+    bool held = false;
+    Vec2 origin;
+    Vec2 knob;
+  };
+  Stick stick() const;
 
  private:
   struct Finger {
@@ -79,7 +98,13 @@ class TouchSource : public InputSource {
     bool stick;
     float originX, originY, x, y;  // normalised 0..1 window coordinates
   };
+  const Finger* StickFinger() const;
+  void UpdateAspect(unsigned windowId);
+
   float stickRadius_;
+  float deadZone_;
+  float aspect_ = 16.0f / 9.0f;
+  std::function<bool(Vec2)> claimed_;
   int listener_ = 0;
   std::vector<Finger> fingers_;
   TapLatch taps_;

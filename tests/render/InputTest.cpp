@@ -1,5 +1,6 @@
 // Input mapping: scripted axes and held button, keyboard, touch and gamepad through
-// pushed events, taps shorter than a frame.
+// pushed events, taps shorter than a frame, the touch stick's knob, fingers claimed
+// by buttons, and the last used kind of device.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -169,5 +170,96 @@ TEST(Input, ATapShorterThanAFrameIsOnePress) {
     c.press(false);
     engine.StepFrames(1);
     EXPECT_FALSE(p.GetButton(c.button));
+  }
+}
+
+// The knob follows the finger in radii of the stick, clamped to the rim; a small
+// offset shows on the knob but moves nothing.
+TEST(Input, TouchStickKnobIsClampedAndHasADeadZone) {
+  struct Case {
+    const char* what;
+    Vec2 travel;  // of the finger, in stick radii, y up
+    Vec2 knob, move;
+  } cases[] = {
+      {"inside the dead zone", {0, 0.05f}, {0, 0.05f}, {0, 0}},
+      {"half way up", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}},
+      {"half way right", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}},
+      {"past the rim, down and right: clamped, same direction", {1.2f, -1.6f}, {0.6f, -0.8f}, {0.6f, -0.8f}},
+  };
+  constexpr float kAspect = 20.0f / 9.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine engine(Config());
+    engine.AddModule<InputModule>(InputSettings{.keyboard = false, .gamepad = false, .scripted = false});
+    auto* touch = Input::Player(0).FindSource<TouchSource>();
+    ASSERT_NE(touch, nullptr);
+    touch->SetScreenAspect(kAspect);
+    const float r = touch->stickRadius();  // of the screen height; x is of the wider width
+    Finger(SDL_FINGERDOWN, 1, 0.25f, 0.5f);
+    Finger(SDL_FINGERMOTION, 1, 0.25f + c.travel.x * r / kAspect, 0.5f - c.travel.y * r);
+    engine.StepFrames(1);
+    const TouchSource::Stick stick = touch->stick();
+    EXPECT_TRUE(stick.held);
+    EXPECT_EQ(stick.origin, (Vec2{0.25f, 0.5f}));
+    EXPECT_NEAR(stick.knob.x, c.knob.x, 1e-4);
+    EXPECT_NEAR(stick.knob.y, c.knob.y, 1e-4);
+    const Vec2 move = Input::Player(0).GetAxisPair("MoveHorizontal", "MoveVertical");
+    EXPECT_NEAR(move.x, c.move.x, 1e-4);
+    EXPECT_NEAR(move.y, c.move.y, 1e-4);
+    Finger(SDL_FINGERUP, 1, 0, 0);
+    engine.StepFrames(1);
+    EXPECT_FALSE(touch->stick().held);
+    EXPECT_EQ(Input::Player(0).GetAxisPair("MoveHorizontal", "MoveVertical"), (Vec2{0, 0}));
+  }
+}
+
+// A finger that lands on something that claims it (a button) neither steers nor
+// fires, for as long as it stays down; other fingers still do.
+TEST(Input, ClaimedFingersAreLeftToTheirOwner) {
+  Engine engine(Config());
+  engine.AddModule<InputModule>(InputSettings{.keyboard = false, .gamepad = false, .scripted = false});
+  auto* touch = Input::Player(0).FindSource<TouchSource>();
+  ASSERT_NE(touch, nullptr);
+  touch->SetClaimTest([](Vec2 p) { return p.y < 0.2f; });  // a button bar along the top
+  InputPlayer& p = Input::Player(0);
+  Finger(SDL_FINGERDOWN, 1, 0.2f, 0.1f);
+  Finger(SDL_FINGERMOTION, 1, 0.2f, 0.6f);
+  Finger(SDL_FINGERDOWN, 2, 0.9f, 0.1f);
+  engine.StepFrames(1);
+  EXPECT_FALSE(touch->stick().held);
+  EXPECT_EQ(p.GetAxisPair("MoveHorizontal", "MoveVertical"), (Vec2{0, 0}));
+  EXPECT_FALSE(p.GetButton("Fire")) << "not even as a tap";
+  Finger(SDL_FINGERDOWN, 3, 0.9f, 0.7f);
+  Finger(SDL_FINGERDOWN, 4, 0.2f, 0.7f);
+  Finger(SDL_FINGERMOTION, 4, 0.2f, 0.5f);
+  engine.StepFrames(1);
+  EXPECT_TRUE(p.GetButton("Fire"));
+  EXPECT_NEAR(p.GetAxis("MoveVertical"), 1, 1e-5);
+}
+
+// The last kind of device used: a key, a gamepad, a finger; the phone's back key is no keyboard.
+TEST(Input, TheLastUsedKindFollowsThePlayersHands) {
+  Engine engine(Config());
+  engine.AddModule<InputModule>(InputSettings{.scripted = false});
+  VirtualPad pad;
+  ASSERT_TRUE(pad.ok()) << SDL_GetError();
+  engine.StepFrames(1);  // the controller arrives
+  EXPECT_EQ(Input::LastUsedKind(), InputKind::None);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    InputKind expected;
+  } steps[] = {
+      {"a finger", [] { Finger(SDL_FINGERDOWN, 1, 0.2f, 0.5f); }, InputKind::Touch},
+      {"a key", [] { Key(SDL_SCANCODE_A, true); }, InputKind::Keyboard},
+      {"a finger again", [] { Finger(SDL_FINGERDOWN, 2, 0.8f, 0.5f); }, InputKind::Touch},
+      {"the back key", [] { Key(SDL_SCANCODE_AC_BACK, true); }, InputKind::Touch},
+      {"gamepad A", [&pad] { pad.SetButton(SDL_CONTROLLER_BUTTON_A, true); }, InputKind::Gamepad},
+      {"a key after the gamepad", [] { Key(SDL_SCANCODE_SPACE, true); }, InputKind::Keyboard},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    engine.StepFrames(1);
+    EXPECT_EQ(Input::LastUsedKind(), s.expected) << "after " << s.what;
   }
 }
