@@ -41,6 +41,7 @@
 #include "game/ui/menu/MenuTypes.h"
 #include "game/ui/settings/SettingsTypes.h"
 #include "game/ui/shop/ShopTypes.h"
+#include "game/ui/touch/TouchTypes.h"
 #include "game/weapon/WeaponTypes.h"
 #include "game/world/WorldTypes.h"
 
@@ -77,6 +78,7 @@ void RegisterTypes() {
   TavrelGames::Aerowisp::RegisterStartUpTypes(registry);
   TavrelGames::Aerowisp::UI::RegisterShopTypes(registry);
   TavrelGames::Aerowisp::UI::RegisterMenuTypes(registry);
+  TavrelGames::Aerowisp::UI::RegisterTouchTypes(registry);
 }
 
 void InstallModules(engine::Engine& engine, const CommandLine& options) {

@@ -26,6 +26,7 @@
 #include "game/ui/HighscoreHandler.h"
 #include "game/ui/StatsUI.h"
 #include "game/ui/UiHandler.h"
+#include "game/ui/touch/TouchTypes.h"
 #include "game/world/WorldTypes.h"
 
 using TavrelGames::Aerowisp::Data::GameHandler;
@@ -50,6 +51,7 @@ struct GameUiTest : ::testing::Test {
     TavrelGames::Aerowisp::Character::RegisterCharacterTypes(registry);
     TavrelGames::Aerowisp::VFX::RegisterWorldTypes(registry);
     TavrelGames::UI::RegisterGameUiTypes(registry);
+    TavrelGames::Aerowisp::UI::RegisterTouchTypes(registry);
   }
 
   engine::Engine engine{Config()};

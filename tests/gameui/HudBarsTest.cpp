@@ -20,6 +20,7 @@
 #include "game/persistence/InternalGameSettings.h"
 #include "game/session/SessionTypes.h"
 #include "game/ui/GameUiTypes.h"
+#include "game/ui/touch/TouchTypes.h"
 #include "game/world/WorldTypes.h"
 
 using TavrelGames::Aerowisp::Character::Controls::WeaponFire;
@@ -39,6 +40,7 @@ struct HudBarsTest : ::testing::Test {
     TavrelGames::Aerowisp::Character::RegisterCharacterTypes(registry);
     TavrelGames::Aerowisp::VFX::RegisterWorldTypes(registry);
     TavrelGames::UI::RegisterGameUiTypes(registry);
+    TavrelGames::Aerowisp::UI::RegisterTouchTypes(registry);
   }
 
   engine::Engine engine{{.dataFolder = "/tmp/aw_hud_bar_tests", .resourceFolder = AW_ASSET_DIR, .logToFile = false}};

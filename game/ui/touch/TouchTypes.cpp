@@ -1,0 +1,10 @@
+#include "game/ui/touch/TouchTypes.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "game/ui/touch/TouchControls.h"
+
+namespace TavrelGames::Aerowisp::UI {
+
+void RegisterTouchTypes(engine::TypeRegistry& registry) { registry.Add<TouchControls>(); }
+
+}  // namespace TavrelGames::Aerowisp::UI
