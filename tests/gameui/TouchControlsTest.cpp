@@ -311,3 +311,26 @@ TEST(TouchControls, TouchFliesThePlayerInLevelOne) {
   ASSERT_TRUE(engine::RenderModule::Current()->SaveScreenshot(shot.string()));
   std::printf("screenshot: %s\n", shot.c_str());
 }
+
+// The game-over overlay lies on a display layer of its own above the level's: the
+// controls still step aside, and fingers on it do not fly the fallen character.
+TEST(TouchControls, TheGameOverMenuHidesTheControlsAndKeepsItsFingers) {
+  TouchScreen s(1280, 720);
+  Finger(SDL_FINGERDOWN, 1, {0.8f, 0.5f});
+  Finger(SDL_FINGERUP, 1, {0.8f, 0.5f});
+  s.engine.StepFrames(1);
+  ASSERT_TRUE(s.controls->shown());
+  engine::GameObject* overlay = engine::TemplateRef::Load("UI/Prefabs/GameOverUi").Instantiate(s.engine.world());
+  ASSERT_NE(overlay, nullptr);
+  s.engine.StepFrames(1);
+  EXPECT_FALSE(s.controls->shown());
+  Finger(SDL_FINGERDOWN, 2, {0.2f, 0.6f});
+  Finger(SDL_FINGERMOTION, 2, {0.2f, 0.3f});
+  Finger(SDL_FINGERDOWN, 3, {0.9f, 0.3f});
+  s.engine.StepFrames(1);
+  EXPECT_EQ(s.Move(), (engine::Vec2{0, 0}));
+  EXPECT_FALSE(engine::Input::Player(0).GetButton("Fire"));
+  overlay->SetActive(false);
+  s.engine.StepFrames(1);
+  EXPECT_TRUE(s.controls->shown()) << "back once the overlay has gone";
+}
