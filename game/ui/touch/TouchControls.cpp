@@ -12,21 +12,21 @@
 namespace TavrelGames::Aerowisp::UI {
 namespace {
 
-// Normalised window coordinates to canvas pixels, the way the UI module places
-// fingers, so that the stick and the buttons agree on where a finger is.
-engine::Vec2 ToCanvas(engine::Vec2 normalised) {
+// The output's size in pixels, as the UI module takes it for fingers.
+engine::Vec2 OutputSize() {
   engine::RenderModule* render = engine::RenderModule::Current();
   int width = 1280, height = 720;
   if (render && render->sdlRenderer()) SDL_GetRendererOutputSize(render->sdlRenderer(), &width, &height);
-  const engine::Vec2 output{normalised.x * width, normalised.y * height};
-  return render ? render->OutputToCanvas(output) : output;
+  return {static_cast<float>(width), static_cast<float>(height)};
 }
 
-float OutputAspect() {
+// Normalised window coordinates to canvas pixels the way the UI module places
+// fingers, so that the stick and the buttons agree on where a finger is.
+engine::Vec2 ToCanvas(engine::Vec2 normalised) {
+  const engine::Vec2 size = OutputSize();
+  const engine::Vec2 output{normalised.x * size.x, normalised.y * size.y};
   engine::RenderModule* render = engine::RenderModule::Current();
-  int width = 1280, height = 720;
-  if (render && render->sdlRenderer()) SDL_GetRendererOutputSize(render->sdlRenderer(), &width, &height);
-  return height > 0 ? static_cast<float>(width) / height : 16.0f / 9.0f;
+  return render ? render->OutputToCanvas(output) : output;
 }
 
 bool OnAWidget(engine::Vec2 normalised) {
@@ -82,7 +82,8 @@ void TouchControls::OnFrame() {
     Show(false);
     return;
   }
-  touch->SetScreenAspect(OutputAspect());
+  const engine::Vec2 output = OutputSize();
+  touch->SetScreenAspect(output.x / output.y);
   // Placed before the cover test, which looks where the controls are.
   Place(*touch);
   Show(engine::Input::LastUsedKind() == engine::InputKind::Touch && !Covered());
