@@ -202,6 +202,8 @@ class Track:
         loop = total[:self.length]
         for i in range(self.length, len(total)):
             loop[i % self.length] += total[i]
+        mean = sum(loop) / len(loop)  # decaying sweeps leave a small offset; taking it out keeps the loop periodic
+        loop = [v - mean for v in loop]
         rms = math.sqrt(sum(v * v for v in loop) / len(loop))
         gain = 10 ** (TARGET_RMS_DB / 20) / rms
         peak = max(abs(v) for v in loop) * gain
@@ -296,9 +298,9 @@ def report(path, samples):
     peak = max(abs(v) for v in samples)
     steps = sorted(abs(b - a) for a, b in zip(samples, samples[1:]))
     seam = abs(samples[0] - samples[-1])
-    print("%s: %.1f s, RMS %.1f dBFS, peak %.1f dBFS, loop step %.4f (median step %.4f, 99th %.4f)"
-          % (path, len(samples) / RATE, db(rms), db(peak), seam, steps[len(steps) // 2],
-             steps[int(len(steps) * 0.99)]))
+    print("%s: %.1f s, RMS %.1f dBFS, peak %.1f dBFS, offset %.5f, loop step %.4f (median step %.4f, 99th %.4f)"
+          % (path, len(samples) / RATE, db(rms), db(peak), sum(samples) / len(samples), seam,
+             steps[len(steps) // 2], steps[int(len(steps) * 0.99)]))
 
 
 def main():
