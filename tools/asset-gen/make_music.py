@@ -255,7 +255,8 @@ def menu_theme():
 
 
 def level_theme(bpm, progression, seed):
-    """Driving: four-on-the-floor kick, off-beat hats, eighth-note bass, a lead with echo."""
+    """Driving: four-on-the-floor kick, off-beat hats, eighth-note bass, a lead with echo.
+    The lead and the pad carry as much as the low end: a phone's speaker plays little under 200 Hz."""
     rng = random.Random(seed)
     drums = Drums(seed)
     kick, snare, hat, open_hat = drums.kick(), drums.snare(), drums.hat(), drums.hat(True)
@@ -264,23 +265,23 @@ def level_theme(bpm, progression, seed):
     for bar, chord in enumerate(progression):
         b0 = bar * 4
         for beat in range(4):
-            t.place("drums", b0 + beat, kick, 0.75)
-            t.place("drums", b0 + beat + 0.5, open_hat if beat == 3 else hat, 0.22)
-            t.place("drums", b0 + beat + 0.25, hat, 0.1)
-            t.place("drums", b0 + beat + 0.75, hat, 0.1)
+            t.place("drums", b0 + beat, kick, 0.5)
+            t.place("drums", b0 + beat + 0.5, open_hat if beat == 3 else hat, 0.35)
+            t.place("drums", b0 + beat + 0.25, hat, 0.15)
+            t.place("drums", b0 + beat + 0.75, hat, 0.15)
         t.place("drums", b0 + 1, snare, 0.5)
         t.place("drums", b0 + 3, snare, 0.5)
         for step in range(8):
             octave = 2 if step % 4 != 3 else 3
-            t.place("bass", b0 + step / 2, bass(root(chord, octave), 0.45 * t.beat), 0.42)
-        t.place("pad", b0, pad([note_hz(n) for n in CHORDS[chord]], 4 * t.beat), 0.22)
+            t.place("bass", b0 + step / 2, bass(root(chord, octave), 0.45 * t.beat), 0.3)
+        t.place("pad", b0, pad([note_hz(n) for n in CHORDS[chord]], 4 * t.beat), 0.35)
         # The melody repeats per chord in the first half and varies in the second.
         if bar < len(progression) // 2 or chord not in phrases:
             phrases.setdefault(chord, melody_notes(chord, rng, 8, 0.7))
         notes = phrases[chord] if bar < len(progression) // 2 else melody_notes(chord, rng, 8, 0.8)
         for step, hz in enumerate(notes):
             if hz:
-                t.place("lead", b0 + step / 2, lead(hz, 0.4 * t.beat), 0.2)
+                t.place("lead", b0 + step / 2, lead(hz, 0.4 * t.beat), 0.32)
     return t.render({"lead": lambda s: reverb(feedback_delay(s, 3 * t.beat / 4, 0.3, 0.35), 0.4),
                      "pad": lambda s: reverb(s, 0.5),
                      "drums": lambda s: reverb(s, 0.15, 0.7)})
