@@ -238,7 +238,7 @@ void AudioModule::FadeVoice(int id, float volume, float seconds, bool stopAtEnd)
     if (v.id != id) continue;
     v.fadeTo = Clamp(volume, 0.0f, 1.0f);
     v.stopAtFadeEnd = stopAtEnd;
-    // At least one frame's step, so that a zero-length fade still ends (at the next frame).
+    // Never a zero step: a fade to the volume it already has still ends, and stops the voice if asked.
     v.fadeStep = std::max(std::fabs(v.fadeTo - v.volume), 1e-6f) / std::max(seconds * kAudioRate, 1.0f);
   }
   Unlock();
