@@ -25,6 +25,7 @@
 #include "game/ads/AdsTypes.h"
 #include "game/api/ApiPanelTypes.h"
 #include "game/api/ApiTypes.h"
+#include "game/audio/MusicPlayer.h"
 #include "game/api/BaseApiCaller.h"
 #include "game/character/CharacterTypes.h"
 #include "game/enemy/EnemyTypes.h"
@@ -97,6 +98,7 @@ void InstallModules(engine::Engine& engine, const CommandLine& options) {
   engine.AddModule<engine::AnimationModule>();
   engine.AddModule<engine::AudioModule>(engine::AudioSettings{
       .backend = options.headless && !options.deviceSound ? engine::AudioBackend::Null : engine::AudioBackend::Device});
+  engine.AddModule<TavrelGames::Aerowisp::Audio::MusicPlayer>(engine.scenes());
   engine.AddModule<engine::ads::AdsModule>();  // the local stand-in, after the UI (see AdsModule.h)
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "engine/data/DataError.h"
 #include "engine/platform/Platform.h"
@@ -12,31 +13,40 @@
 namespace engine {
 namespace {
 
-// Converts any SDL audio buffer to float stereo at our rate.
-std::vector<float> Convert(const Uint8* data, Uint32 bytes, const SDL_AudioSpec& format) {
+// Converts any SDL audio buffer to float stereo at our rate. A periodic buffer is
+// resampled with its end before it and its start after it, as it sounds repeating.
+std::vector<float> Convert(const Uint8* data, Uint32 bytes, const SDL_AudioSpec& format, bool periodic) {
   SDL_AudioStream* stream = SDL_NewAudioStream(format.format, format.channels, format.freq, AUDIO_F32SYS, 2, kAudioRate);
   std::vector<float> out;
   if (!stream) return out;
+  const int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+  const size_t inFrames = frameBytes > 0 ? bytes / frameBytes : 0;
+  const size_t frames = static_cast<size_t>(std::lround(static_cast<double>(inFrames) * kAudioRate / std::max(format.freq, 1)));
+  // The wrap-around: a whole number of output frames' worth of input (a multiple of
+  // rate / gcd), some 50 ms, far longer than the resampler's filter.
+  const size_t unit = static_cast<size_t>(std::max(format.freq, 1) / std::gcd(std::max(format.freq, 1), kAudioRate));
+  const size_t wrap = periodic && format.freq > 0 ? std::min(inFrames / unit, (static_cast<size_t>(format.freq) / 20) / unit + 1) * unit : 0;
+  const size_t wrapBytes = wrap * frameBytes, skip = wrap * kAudioRate / std::max(format.freq, 1);
+  if (wrap) SDL_AudioStreamPut(stream, data + bytes - wrapBytes, static_cast<int>(wrapBytes));
   SDL_AudioStreamPut(stream, data, static_cast<int>(bytes));
+  if (wrap) SDL_AudioStreamPut(stream, data, static_cast<int>(wrapBytes));
   // SDL's resampler keeps the last few milliseconds back even when flushed: a tenth
   // of a second of silence pushes them out, and the result is cut to the true length.
-  const int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
   const Uint8 silence = SDL_AUDIO_ISSIGNED(format.format) || SDL_AUDIO_ISFLOAT(format.format) ? 0 : 0x80;
   const std::vector<Uint8> tail(static_cast<size_t>(format.freq / 10) * frameBytes, silence);
   SDL_AudioStreamPut(stream, tail.data(), static_cast<int>(tail.size()));
   SDL_AudioStreamFlush(stream);
   out.resize(SDL_AudioStreamAvailable(stream) / sizeof(float));
   const int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(float)));
-  const double inFrames = frameBytes > 0 ? static_cast<double>(bytes / frameBytes) : 0;
-  const size_t frames = static_cast<size_t>(std::lround(inFrames * kAudioRate / std::max(format.freq, 1)));
-  out.resize(std::min(static_cast<size_t>(std::max(got, 0)) / sizeof(float), 2 * frames));
+  out.resize(std::max(got, 0) / sizeof(float));
   SDL_FreeAudioStream(stream);
+  const size_t from = std::min(out.size(), 2 * skip);
+  out.erase(out.begin(), out.begin() + from);
+  out.resize(std::min(out.size(), 2 * frames));
   return out;
 }
 
-}  // namespace
-
-std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+std::shared_ptr<AudioClip> LoadClip(const std::string& path, bool periodic) {
   auto file = Platform::FindResource(path);
   if (!file) throw DataError("no sound \"" + path + "\"");
   auto clip = std::make_shared<AudioClip>();
@@ -45,7 +55,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   Uint8* data = nullptr;
   Uint32 bytes = 0;
   if (file->extension() == ".wav" && SDL_LoadWAV(file->string().c_str(), &wavSpec, &data, &bytes)) {
-    clip->samples = Convert(data, bytes, wavSpec);
+    clip->samples = Convert(data, bytes, wavSpec, periodic);
     SDL_FreeWAV(data);
     return clip;
   }
@@ -59,9 +69,14 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   s.format = format;
   s.channels = static_cast<Uint8>(channels);
   s.freq = freq;
-  clip->samples = Convert(chunk->abuf, chunk->alen, s);
+  clip->samples = Convert(chunk->abuf, chunk->alen, s, periodic);
   Mix_FreeChunk(chunk);
   return clip;
 }
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) { return LoadClip(path, false); }
+std::shared_ptr<AudioClip> AudioClip::LoadLoop(const std::string& path) { return LoadClip(path, true); }
 
 }  // namespace engine

@@ -16,6 +16,9 @@ struct AudioClip {
   float lengthSeconds() const { return static_cast<float>(frames()) / kAudioRate; }
   // WAV or OGG by resource path; throws DataError.
   static std::shared_ptr<AudioClip> Load(const std::string& path);
+  // The same for a clip that repeats (music): resampled as one period of an endless
+  // signal, so that its end leads into its start as smoothly as any two samples inside.
+  static std::shared_ptr<AudioClip> LoadLoop(const std::string& path);
 };
 
 }  // namespace engine

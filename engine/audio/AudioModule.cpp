@@ -25,7 +25,8 @@ constexpr float kAudibleStep = 1.0f / (0.02f * kAudioRate);
 
 AudioModule* AudioModule::Current() { return current; }
 
-AudioModule::AudioModule(AudioSettings settings) : settings_(settings) {
+AudioModule::AudioModule(AudioSettings settings)
+    : settings_(settings), variety_(Random::StateFingerprint()) {
   current = this;
   RegisterAudioAssetLoaders();
   if (settings_.backend == AudioBackend::Device) {
@@ -122,10 +123,22 @@ void AudioModule::EndFrame() {
   }
 }
 
+bool AudioModule::StepFade(Voice& v, int frames) {
+  if (v.fadeStep == 0) return true;
+  const float left = v.fadeTo - v.volume, step = v.fadeStep * frames;
+  if (std::fabs(left) > step) {
+    v.volume += left > 0 ? step : -step;
+    return true;
+  }
+  v.volume = v.fadeTo;
+  v.fadeStep = 0;
+  return !v.stopAtFadeEnd;
+}
+
 void AudioModule::Advance(int frames) {
   for (Voice& v : voices_) {
     const size_t n = v.clip->frames();
-    v.position = n == 0 ? -1 : v.position + v.pitch * frames;
+    v.position = n == 0 || !StepFade(v, frames) ? -1 : v.position + v.pitch * frames;
     if (v.loop && n > 0) v.position = std::fmod(v.position, static_cast<double>(n));
   }
   EraseFinished();
@@ -160,22 +173,30 @@ void AudioModule::MixVoice(Voice& v, float* out, int frames, float target) {
   }
   if (!v.mixed) v.audible = target;
   v.mixed = true;
-  if (target == 0 && v.audible == 0) {  // silent: only its place in the clip moves on
+  const float groupGain = EffectiveVolume(v.group);
+  // Silent (over the copy limit, or a muted group): only its place in the clip moves on.
+  if ((target == 0 && v.audible == 0) || (groupGain == 0 && v.fadeStep == 0)) {
+    v.audible = target;
     v.position += v.pitch * frames;
     if (v.loop) v.position = std::fmod(v.position, static_cast<double>(n));
+    if (!StepFade(v, frames)) v.position = -1;
     return;
   }
-  const float gain = v.volume * EffectiveVolume(v.group);
   for (int i = 0; i < frames; ++i) {
     if (v.position >= n) {
       if (!v.loop) break;
       v.position = std::fmod(v.position, static_cast<double>(n));
     }
+    if (!StepFade(v, 1)) {
+      v.position = -1;
+      break;
+    }
     v.audible = v.audible < target ? std::min(target, v.audible + kAudibleStep) : std::max(target, v.audible - kAudibleStep);
     // Linear interpolation between neighbouring frames: pitch changes speed and tone.
-    const size_t a = static_cast<size_t>(v.position), b = std::min(a + 1, n - 1);
+    // A loop's last frame leads into its first, so the loop point is as smooth as the clip.
+    const size_t a = static_cast<size_t>(v.position), b = a + 1 < n ? a + 1 : v.loop ? 0 : n - 1;
     const float f = static_cast<float>(v.position - a);
-    const float g = gain * v.audible;
+    const float g = v.volume * groupGain * v.audible;
     out[2 * i] += g * (s[2 * a] + (s[2 * b] - s[2 * a]) * f);
     out[2 * i + 1] += g * (s[2 * a + 1] + (s[2 * b + 1] - s[2 * a + 1]) * f);
     v.position += v.pitch;
@@ -209,6 +230,32 @@ void AudioModule::StopVoice(int id) {
   Lock();
   std::erase_if(voices_, [id](const Voice& v) { return v.id == id; });
   Unlock();
+}
+
+void AudioModule::FadeVoice(int id, float volume, float seconds, bool stopAtEnd) {
+  Lock();
+  for (Voice& v : voices_) {
+    if (v.id != id) continue;
+    v.fadeTo = Clamp(volume, 0.0f, 1.0f);
+    v.stopAtFadeEnd = stopAtEnd;
+    // Never a zero step: a fade to the volume it already has still ends, and stops the voice if asked.
+    v.fadeStep = std::max(std::fabs(v.fadeTo - v.volume), 1e-6f) / std::max(seconds * kAudioRate, 1.0f);
+  }
+  Unlock();
+}
+
+float AudioModule::VoiceVolume(int id) const {
+  Lock();
+  float volume = 0;
+  for (const Voice& v : voices_)
+    if (v.id == id) volume = v.volume;
+  Unlock();
+  return volume;
+}
+
+float AudioModule::VariedPitch(float pitch, float variation) {
+  const float v = Clamp(variation, 0.0f, 0.5f);
+  return pitch * (1 + variety_.Range(-v, v));
 }
 
 bool AudioModule::VoicePlaying(int id) const {

@@ -12,6 +12,9 @@
 // first started (the others play on silently and fade in when a heard one stops),
 // of a one-shot the latest (older copies fade out). A peak limiter on the summed
 // output keeps every sample within full scale, so loud moments duck, not clip.
+// Repeated sounds vary: a source may ask for its pitch to be drawn around its own
+// from the module's random stream (seeded from the shared one when the module is made,
+// so a seed repeats the run, and sounds never move the game's draws).
 
 #include <map>
 #include <memory>
@@ -20,6 +23,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Random.h"
 
 namespace engine {
 
@@ -61,6 +65,13 @@ class AudioModule : public EngineModule {
   int StartVoice(std::shared_ptr<AudioClip> clip, const std::string& group, float volume, float pitch, bool loop);
   void StopVoice(int id);
   bool VoicePlaying(int id) const;
+  // Moves a voice's volume to `volume` over `seconds`, sample by sample so that it does not
+  // click; with `stopAtEnd` the voice ends when it gets there (a fade-out).
+  void FadeVoice(int id, float volume, float seconds, bool stopAtEnd = false);
+  // The voice's own volume now (fades included); 0 when it is not playing.
+  float VoiceVolume(int id) const;
+  // `pitch` times a draw from [1 - variation, 1 + variation] (variation 0..0.5).
+  float VariedPitch(float pitch, float variation);
 
  private:
   struct Voice {
@@ -72,7 +83,11 @@ class AudioModule : public EngineModule {
     double position = 0;  // frames into the clip
     float audible = 1;    // 0..1, ramps to 0 while over the copy limit
     bool mixed = false;   // before its first mix a voice starts heard or silent at once
+    float fadeTo = 0, fadeStep = 0;  // volume change per frame while fading
+    bool stopAtFadeEnd = false;
   };
+  // Moves a voice's fade on by `frames`; false once a fade-out has ended it.
+  static bool StepFade(Voice& v, int frames);
   float EffectiveVolume(const std::string& group) const;
   // Whether voices_[index] is among the audibleCopies heard copies of its clip.
   bool Heard(size_t index) const;
@@ -97,6 +112,7 @@ class AudioModule : public EngineModule {
   bool lifecyclePaused_ = false;
   bool soundPaused_ = false;
   int pauseListener_ = 0;
+  Random::Generator variety_;
 };
 
 }  // namespace engine

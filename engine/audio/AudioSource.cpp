@@ -8,6 +8,7 @@ void AudioSource::Reflect(TypeBuilder& t) {
   t.Field("clip", &AudioSource::clip)
       .Field("volume", &AudioSource::volume)
       .Field("pitch", &AudioSource::pitch)
+      .Field("pitchVariation", &AudioSource::pitchVariation)
       .Field("loop", &AudioSource::loop)
       .Field("mixerGroup", &AudioSource::mixerGroup)
       .Field("playOnStart", &AudioSource::playOnStart)
@@ -21,6 +22,7 @@ void AudioSource::ApplyFields() {
   source_.group = mixerGroup;
   source_.volume = volume;
   source_.pitch = pitch;
+  source_.pitchVariation = pitchVariation;
   source_.loop = loop;
 }
 

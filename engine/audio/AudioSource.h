@@ -5,7 +5,7 @@
 // (a looping sound of an object that is switched on and off, or pooled).
 //
 //   {"type": "AudioSource", "fields": {"clip": "demo/click", "volume": 0.8, "pitch": 1.5,
-//                                      "mixerGroup": "SFX", "playOnStart": true}}
+//                                      "pitchVariation": 0.08, "mixerGroup": "SFX", "playOnStart": true}}
 // Operations by name: "Play", "Stop".
 
 #include <memory>
@@ -27,6 +27,7 @@ class AudioSource : public Component {
   AssetRef<AudioClip> clip;
   float volume = 1;                   // 0..1
   float pitch = 1;                    // playback speed and tone (2: an octave up, half as long)
+  float pitchVariation = 0;           // each play's pitch: pitch × [1 - this, 1 + this] (0..0.5)
   bool loop = false;
   std::string mixerGroup = "Master";  // "Master", "Music" or "SFX"
   bool playOnStart = false;

@@ -6,7 +6,8 @@ namespace engine {
 
 void SoundSource::Play() {
   Stop();
-  if (AudioModule* m = AudioModule::Current()) voice_ = m->StartVoice(clip, group, volume, pitch, loop);
+  if (AudioModule* m = AudioModule::Current())
+    voice_ = m->StartVoice(clip, group, volume, m->VariedPitch(pitch, pitchVariation), loop);
 }
 void SoundSource::Stop() {
   if (AudioModule* m = AudioModule::Current(); m && voice_) m->StopVoice(voice_);
@@ -17,7 +18,8 @@ bool SoundSource::isPlaying() const {
   return m && voice_ && m->VoicePlaying(voice_);
 }
 void SoundSource::PlayOneShot(std::shared_ptr<AudioClip> c, float volumeScale) {
-  if (AudioModule* m = AudioModule::Current()) m->StartVoice(std::move(c), group, volume * volumeScale, pitch, false);
+  if (AudioModule* m = AudioModule::Current())
+    m->StartVoice(std::move(c), group, volume * volumeScale, m->VariedPitch(pitch, pitchVariation), false);
 }
 SoundSource::~SoundSource() { Stop(); }
 

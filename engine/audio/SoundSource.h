@@ -15,6 +15,9 @@ class SoundSource {
   std::string group = "SFX";
   float volume = 1;  // 0..1
   float pitch = 1;   // playback speed and tone (> 0)
+  // Each play draws its pitch from pitch × [1 - pitchVariation, 1 + pitchVariation] (0..0.5),
+  // so a sound heard many times does not repeat exactly.
+  float pitchVariation = 0;
   bool loop = false;
 
   void Play();

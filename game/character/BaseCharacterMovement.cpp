@@ -6,11 +6,13 @@ namespace TavrelGames::Aerowisp::Character {
 
 void BaseCharacterMovement::Reflect(engine::TypeBuilder& t) {
   t.Field("stepAudioClip", &BaseCharacterMovement::stepAudioClip)
+      .Field("stepPitchVariation", &BaseCharacterMovement::stepPitchVariation)
       .Field("facingRight", &BaseCharacterMovement::facingRight)
       .Operation("PlayStepSound", &BaseCharacterMovement::PlayStepSound);
 }
 
 void BaseCharacterMovement::PlayStepSound() {
+  soundSource.pitchVariation = stepPitchVariation;
   if (stepAudioClip) soundSource.PlayOneShot(stepAudioClip.asset);
 }
 

@@ -18,6 +18,7 @@ class BaseCharacterMovement : public engine::Component {
   static constexpr const char* PlayerTag = "Player";
 
   engine::AssetRef<engine::AudioClip> stepAudioClip;
+  float stepPitchVariation = 0.08f;  // each step ± this share of its pitch: many feet, no machine gun
   engine::Vec2 deltaMovement;  // world units moved in the latest physics step
   bool facingRight = false;
 

@@ -31,6 +31,7 @@ void Health::Reflect(engine::TypeBuilder& t) {
       .Field("spriteRenderer", &Health::spriteRenderer)
       .Field("hurtAudios", &Health::hurtAudios)
       .Field("deathSound", &Health::deathSound)
+      .Field("soundPitchVariation", &Health::soundPitchVariation)
       .Field("blinkingTime", &Health::blinkingTime)
       .Operation("PlayDeathSound", &Health::PlayDeathSound);
 }
@@ -96,6 +97,7 @@ void Health::InfilictDamage(int amount, bool /*cameraShake*/) {
   currentHealth -= amount;
   if (!hurtAudios.empty()) {
     const auto& clip = hurtAudios[engine::Random::Range(0, static_cast<int>(hurtAudios.size()))];
+    soundSource.pitchVariation = soundPitchVariation;
     if (clip) soundSource.PlayOneShot(clip.asset);
   }
 }
@@ -107,6 +109,7 @@ void Health::ActivateInvincibility(float time) {
 }
 
 void Health::PlayDeathSound() {
+  soundSource.pitchVariation = soundPitchVariation;
   if (deathSound) soundSource.PlayOneShot(deathSound.asset);
 }
 

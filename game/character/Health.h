@@ -57,6 +57,7 @@ class Health : public engine::Component {
   engine::Ref<engine::SpriteRenderer> spriteRenderer;  // tinted while blinking; found if unset
   std::vector<engine::AssetRef<engine::AudioClip>> hurtAudios;  // one at random per non-lethal hit
   engine::AssetRef<engine::AudioClip> deathSound;
+  float soundPitchVariation = 0.06f;  // hurt and death sounds ± this share of their pitch
   int layer = 0;                        // own physics layer, taken when created
   int defaultLayer = 0;                 // "Default": used while dead, blinking or invincible
   float blinkingTime = 0.9f;            // seconds

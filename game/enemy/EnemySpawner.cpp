@@ -23,6 +23,7 @@ void EnemySpawner::Reflect(engine::TypeBuilder& t) {
       .Field("increaseLevelAmount", &EnemySpawner::increaseLevelAmount)
       .Field("playSoundOnSpawn", &EnemySpawner::playSoundOnSpawn)
       .Field("spawnClip", &EnemySpawner::spawnClip)
+      .Field("spawnPitchVariation", &EnemySpawner::spawnPitchVariation)
       .Operation("SpawnCharacterRepeatedlyWithLevelIncrease", &EnemySpawner::SpawnCharacterRepeatedlyWithLevelIncrease)
       .Operation("SpawnCharacterRepeatedly", &EnemySpawner::SpawnCharacterRepeatedly);
 }
@@ -89,6 +90,7 @@ void EnemySpawner::DoOnPointsReached(int64_t amount) {
   if (pointsIntervall == 0) return;
   newResult = static_cast<int32_t>(amount) / pointsIntervall;
   if (newResult == oldResult) return;
+  spawnSound_.pitchVariation = spawnPitchVariation;
   if (playSoundOnSpawn && spawnClip && SpawnCharacter(increaseLevelAmount, false)) spawnSound_.PlayOneShot(spawnClip.asset);
   oldResult = newResult;
 }

@@ -37,6 +37,7 @@ class EnemySpawner : public engine::Component {
   static inline int TotalEnemiesSpawned = 0;
   bool playSoundOnSpawn = true;     // spawns on points need it and a spawnClip
   engine::AssetRef<engine::AudioClip> spawnClip;  // the spawn sound; unset counts as no sound source
+  float spawnPitchVariation = 0.06f;               // each spawn sound ± this share of its pitch
   int oldResult = 0;
   int newResult = 0;
 

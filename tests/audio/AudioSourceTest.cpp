@@ -1,5 +1,6 @@
 // The sound-source component from scene data: fields, play on start, pitch and
-// mixer group reaching the mix, operations by name, stop on deactivation, bad clips.
+// mixer group reaching the mix, operations by name, stop on deactivation, bad clips,
+// a pitch drawn per play.
 
 #include <gtest/gtest.h>
 
@@ -156,4 +157,25 @@ TEST_F(AudioSourceTest, AMissingClipFailsTheLoadNamingFieldAndPath) {
     EXPECT_NE(message.find("demo/nothing"), std::string::npos) << message;
     EXPECT_NE(message.find("Speaker"), std::string::npos) << message;
   }
+}
+
+// The scene field reaches every play: each is heard at a pitch of its own within the range.
+TEST_F(AudioSourceTest, PitchVariationFromTheSceneVariesEachPlay) {
+  Engine engine(Config());
+  auto& audio = engine.AddModule<AudioModule>();
+  AudioSource* source = Build(engine, R"({"mixerGroup": "SFX", "pitchVariation": 0.1})");
+  auto ramp = std::make_shared<AudioClip>();
+  for (int i = 0; i < 100; ++i) ramp->samples.insert(ramp->samples.end(), {i / 1000.0f, i / 1000.0f});
+  source->SetClip(ramp);
+  std::vector<float> heard;
+  for (int play = 0; play < 20; ++play) {
+    source->Play();
+    std::vector<float> out(2 * 2);
+    audio.Mix(out.data(), 2);
+    heard.push_back((out[2] - out[0]) * 1000);  // the slope of the ramp is the pitch
+  }
+  const auto [low, high] = std::minmax_element(heard.begin(), heard.end());
+  EXPECT_GE(*low, 0.9f - 1e-3f);
+  EXPECT_LE(*high, 1.1f + 1e-3f);
+  EXPECT_GT(*high - *low, 0.05f) << "every play at one pitch";
 }

@@ -20,14 +20,17 @@
 #include "app/RegisterTypes.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiButton.h"
+#include "game/audio/MusicPlayer.h"
 #include "game/ui/settings/SettingsMenu.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using TavrelGames::Aerowisp::Audio::MusicPlayer;
 using TavrelGames::Aerowisp::UI::SettingsMenu;
 
 constexpr int kRate = 44100;
@@ -88,6 +91,9 @@ TEST(SettingsSwitchesOnTheDevice, MusicAndEffectsGroupsFallSilentWhenSwitchedOff
   aerowisp::InstallModules(*engine, options);
   aerowisp::StartScene(*engine, "SettingsPreview");
   engine->StepFrames(1);
+  // The tones below stand for the music; the game's own loop would sound on both channels.
+  if (auto* gameMusic = engine->FindModule<MusicPlayer>(); gameMusic && engine::AudioModule::Current())
+    engine::AudioModule::Current()->StopVoice(gameMusic->currentVoice());
   auto menus = engine->world().FindComponentsOfType<SettingsMenu>(true);
   ASSERT_EQ(menus.size(), 1u);
   SettingsMenu& menu = *menus.front();

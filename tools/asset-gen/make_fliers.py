@@ -67,7 +67,8 @@ def bomb_template():
         {"type": "Engine.Physics.BoxCollider", "fields": {"isTrigger": True, "size": [0.4, 0.45]}},
         {"type": "SpriteRenderer", "fields": {"sprite": "Sprites/Effects#bomb", "sortingLayer": "Foreground"}},
         {"type": "Animator", "fields": {"controller": "Animations/Bomb"}},
-        {"type": "AudioSource", "fields": {"clip": "Audio/BombExplosion", "mixerGroup": "SFX"}},
+        {"type": "AudioSource", "fields": {"clip": "Audio/BombExplosion", "pitchVariation": 0.08,
+                                           "mixerGroup": "SFX"}},
         {"type": "TavrelGames.Aerowisp.Character.Weapon.Bomb", "fields": {
             "boxTrigger": own("Engine.Physics.BoxCollider"), "animator": own("Animator"),
             "baseSprite": "Sprites/Effects#bomb", "spriteRenderer": own("SpriteRenderer"),
@@ -118,7 +119,8 @@ def flier_template(name, sprite, size, body, movement, health, points, coins, ex
 def bomber():
     hover = {"id": 6, "name": "HoverSound", "components": [
         {"type": "AudioSource", "fields": {"clip": "Audio/FlyHover", "loop": True, "volume": 0.5,
-                                           "mixerGroup": "SFX", "playOnActivate": True}}]}
+                                           "pitchVariation": 0.06, "mixerGroup": "SFX",
+                                           "playOnActivate": True}}]}
     movement = [
         {"type": "Engine.Physics.CharacterController", "fields": {"platformMask": GROUND_MASK}},
         {"type": "Engine.Nav.DestinationSetter"},

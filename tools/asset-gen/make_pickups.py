@@ -52,7 +52,7 @@ def template(kind, idle_frames, start_color, gradient):
         {"type": "Engine.Physics.CircleCollider", "fields": {"isTrigger": True, "radius": 0.4}},
         {"type": "SpriteRenderer", "fields": {"sprite": idle_frames[0], "orderInLayer": 2}},
         {"type": "Animator", "fields": {"controller": "Animations/" + kind}},
-        {"type": "AudioSource", "fields": {"mixerGroup": "SFX"}},
+        {"type": "AudioSource", "fields": {"mixerGroup": "SFX", "pitchVariation": 0.05}},
         {"type": "TavrelGames.Aerowisp.Items.DropableItem", "fields": {
             "parentObject": {"object": root},
             "pickUpCollider": on_item("Engine.Physics.CircleCollider"),

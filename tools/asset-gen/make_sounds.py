@@ -119,7 +119,7 @@ def bomb_explosion():
     """A low thump under a burst of noise that thins out."""
     n = seconds(0.7)
     thump = sweep(n, 120, 35, "sine")
-    return [0.8 * x for x in product(add(noise(n, 0.85), thump, gains=[0.6, 0.8]),
+    return [0.55 * x for x in product(add(noise(n, 0.85), thump, gains=[0.6, 0.8]),
                                      decay(n, 6), envelope(n, 0.002, 0.08))]
 
 
@@ -137,7 +137,7 @@ SOUNDS = {
     "Audio/Step2": lambda: step(130),
     "Audio/GunShot": gun_shot,
     "Audio/PlayerHurt": lambda: tone(0.25, 440, 180, "saw", 9),
-    "Audio/PlayerDeath": lambda: tone(1.1, 520, 60, "square", 2.5, 0.35),
+    "Audio/PlayerDeath": lambda: tone(1.1, 520, 60, "square", 2.5, 0.28),
     "Audio/CreatureHurt": lambda: tone(0.12, 900, 600, "sine", 18, 0.6),
     "Audio/CreatureDeath": creature_death,
     "Audio/CreatureShot": lambda: tone(0.15, 600, 300, "square", 20, 0.3),

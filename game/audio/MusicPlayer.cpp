@@ -1,0 +1,50 @@
+#include "game/audio/MusicPlayer.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/core/Log.h"
+#include "engine/data/DataError.h"
+#include "engine/scene/SceneManager.h"
+
+namespace TavrelGames::Aerowisp::Audio {
+
+MusicPlayer::MusicPlayer(engine::SceneManager& scenes, const std::string& tablePath) : scenes_(scenes) {
+  try {
+    table_ = MusicTable::Load(tablePath);
+  } catch (const engine::DataError& e) {
+    engine::Log::Error(std::string("No music: ") + e.what());
+  }
+}
+
+MusicPlayer::~MusicPlayer() {
+  if (engine::AudioModule* audio = engine::AudioModule::Current(); audio && voice_) audio->StopVoice(voice_);
+}
+
+void MusicPlayer::BeginFrame() {
+  const std::string& scene = scenes_.currentScene().name;
+  if (sceneSeen_ && scene == scene_) return;
+  sceneSeen_ = true;
+  scene_ = scene;
+  if (table_) Play(table_->TrackFor(scene));
+}
+
+void MusicPlayer::Play(const std::string& track) {
+  engine::AudioModule* audio = engine::AudioModule::Current();
+  if (!audio || track == track_) return;
+  // The clip is not kept in the asset cache: a loop is megabytes, and only the playing one is needed.
+  std::shared_ptr<engine::AudioClip> clip;
+  if (!track.empty()) {
+    try {
+      clip = engine::AudioClip::LoadLoop(track);
+    } catch (const engine::DataError& e) {
+      engine::Log::Error(std::string("No music for scene \"") + scene_ + "\": " + e.what());
+    }
+  }
+  const float fade = table_->crossFadeSeconds;
+  if (voice_) audio->FadeVoice(voice_, 0, fade, true);
+  track_ = clip ? track : std::string();
+  voice_ = clip ? audio->StartVoice(clip, Group, 0, 1, true) : 0;
+  if (voice_) audio->FadeVoice(voice_, table_->volume, fade);
+}
+
+}  // namespace TavrelGames::Aerowisp::Audio
