@@ -11,7 +11,8 @@
 // inside it), a bar's fill on its frame, and whatever a full-screen backdrop drawn later hides (a modal panel
 // covers the menu behind it). A text counts by the block its letters take.
 //
-// Set AW_SCREENS_DIR to a folder to keep a picture of every screen at every size.
+// Both language tables are checked. Set AW_SCREENS_DIR to a folder to keep a
+// picture of every screen at every size.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -176,7 +178,9 @@ void CheckLayout(float canvasW, float canvasH) {
 
 void PrintTo(const ScreenSize& size, std::ostream* out) { *out << size.name; }
 
-class ScreenLayoutTest : public ::testing::TestWithParam<ScreenSize> {
+using Window = std::tuple<ScreenSize, const char*>;  // size and language
+
+class ScreenLayoutTest : public ::testing::TestWithParam<Window> {
  protected:
   static void SetUpTestSuite() {
     engine::RegisterRenderAssetLoaders();
@@ -192,8 +196,9 @@ class ScreenLayoutTest : public ::testing::TestWithParam<ScreenSize> {
         .fixedFrameSeconds = 1.0f / 30, .dataFolder = data, .resourceFolder = AW_ASSET_DIR, .logToFile = false});
     aerowisp::CommandLine host;
     host.headless = true;
-    host.width = GetParam().width;
-    host.height = GetParam().height;
+    host.width = Size().width;
+    host.height = Size().height;
+    host.language = std::get<1>(GetParam());
     host.showFps = showFps;
     aerowisp::InstallModules(*engine_, host);
     engine_->scenes().LoadSceneNow(scene);
@@ -215,14 +220,17 @@ class ScreenLayoutTest : public ::testing::TestWithParam<ScreenSize> {
 
   // Draws the screen as it is now and checks it.
   void Check(const std::string& screen) {
-    SCOPED_TRACE(screen + " at " + GetParam().name);
+    SCOPED_TRACE(screen + " at " + Size().name + " in " + std::get<1>(GetParam()));
     engine_->StepFrames(1);
     auto* render = engine::RenderModule::Current();
     ASSERT_NE(render, nullptr);
     if (const char* folder = std::getenv("AW_SCREENS_DIR"))
-      render->SaveScreenshot((std::filesystem::path(folder) / (screen + "-" + GetParam().name + ".png")).string());
+      render->SaveScreenshot((std::filesystem::path(folder) /
+                              (screen + "-" + Size().name + "-" + std::get<1>(GetParam()) + ".png")).string());
     CheckLayout(static_cast<float>(render->canvasWidth()), static_cast<float>(render->canvasHeight()));
   }
+
+  const ScreenSize& Size() const { return std::get<0>(GetParam()); }
 
   std::unique_ptr<engine::Engine> engine_;
 };
@@ -296,7 +304,13 @@ TEST_P(ScreenLayoutTest, WaitingOverlays) {
   Check("waiting-for-server");
 }
 
+// German texts run longest; English is the other table.
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutTest,
-                         ::testing::Values(ScreenSize{1280, 720, "1280x720"}, ScreenSize{2400, 1080, "2400x1080"},
-                                           ScreenSize{1024, 768, "1024x768"}),
-                         [](const auto& info) { return std::string(info.param.name).replace(4, 1, "_"); });
+                         ::testing::Combine(::testing::Values(ScreenSize{1280, 720, "1280x720"},
+                                                              ScreenSize{2400, 1080, "2400x1080"},
+                                                              ScreenSize{1024, 768, "1024x768"}),
+                                            ::testing::Values("english", "german")),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name).replace(4, 1, "_") + "_" +
+                                  std::get<1>(info.param);
+                         });

@@ -212,9 +212,9 @@ def button_shop():
         fields[f"{skill}ProgressInfo"] = ref(base + 5, "UiText")
         rows.append({"id": base, "name": f"{title}Row", "components": [{"type": "UiRect", "fields": FULL}],
                      "children": [*skill_label(base + 1, name_key, icon, y),
-                                  text(base + 3, "Explanation", (-170, y - 40), (520, 60), "", 24, alignment=0,
+                                  text(base + 3, "Explanation", (-140, y - 40), (580, 60), "", 24, alignment=0,
                                        color="#c8d2f0", key=explanation_key, wrap=True),
-                                  text(base + 5, "Progress", (190, y), (140, 50), "0 / 0", 30, color=GOLD),
+                                  text(base + 5, "Progress", (210, y), (110, 50), "0 / 0", 30, color=GOLD),
                                   price_button(base + 10, "BuyButton", (380, y), (220, 72))]})
     return shop_root("CharacterImproveUi_V2", "TavrelGames.Aerowisp.UI.CharacterImproveUI_V2", fields, rows)
 

@@ -46,13 +46,13 @@ def level_button(ids, entry, position, popups):
     the rank line, the record holder and the coin price."""
     picture = image(ids, "Picture", SPRITE_UI + "panel", color=LOCKED_TINT, **FULL)
     header = text(ids, "Mode", "", font=24, color=GOLD, anchor=(0.5, 1), pivot=(0.5, 1), position=(0, -10),
-                  size=(270, 32))
+                  size=(260, 32))
     number = text(ids, "Number", "Level %d" % entry["level"], font=36, anchor=(0.5, 1), pivot=(0.5, 1),
-                  position=(0, -40), size=(270, 44))
+                  position=(0, -40), size=(260, 44))
     rank = text(ids, "Rank", "", font=24, color=LIGHT, anchor=(0.5, 0), pivot=(0.5, 0), position=(0, 36),
-                size=(270, 30))
+                size=(260, 30))
     record = text(ids, "Record", "", font=24, color=SOFT, anchor=(0.5, 0), pivot=(0.5, 0), position=(0, 8),
-                  size=(270, 30))
+                  size=(260, 30))
     # A level behind conditions shows no coin: its price reads 0 until the goals are met.
     conditional = any(key in entry for key in ("character_level", "killed_enemies", "score"))
     coin = image(ids, "Coin Icon", SPRITE_UI + "coin_icon", anchor=(0.5, 0.5), position=(-46, -8), size=(32, 32),
@@ -72,7 +72,7 @@ def level_button(ids, entry, position, popups):
             fields.update({flag: True, amount: entry[key], "unlockViaCoin": False})
     b = obj(ids, "Level %d" % entry["level"], [
         {"type": "UiButton", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
-                                        "anchoredPosition": list(position), "sizeDelta": [290, 190],
+                                        "anchoredPosition": list(position), "sizeDelta": [280, 190],
                                         "normalColor": [1, 1, 1, 0], "pressedColor": [0, 0, 0, 0.25],
                                         "disabledColor": [0, 0, 0, 0.3]}}],
         [picture, header, number, rank, record, coin, price])
@@ -114,10 +114,10 @@ def popups(ids):
 
     close_conditions = button(ids, "Close Button", "Close", "menuClose", position=(0, -130), size=(260, 72),
                               cancel=True)
-    goals = text(ids, "Goals", "", font=26, color=GOLD, wrap=True, position=(0, -10), size=(560, 120))
+    goals = text(ids, "Goals", "", font=26, color=GOLD, wrap=True, position=(0, -20), size=(560, 120))
     conditions_panel = popup(ids, "Conditions Panel", "levelConditionsHeader", "Still locked", [
         text(ids, "Hint", "Reach these goals to unlock the level:", "levelConditionsInfo", font=24, color=SOFT,
-             anchor=(0.5, 1), pivot=(0.5, 1), position=(0, -84), size=(600, 40), wrap=True),
+             anchor=(0.5, 1), pivot=(0.5, 1), position=(0, -80), size=(600, 64), wrap=True),
         goals, close_conditions], height=400)
 
     return {"id": root_id, "name": "Level Pop-ups", "components": [
@@ -137,18 +137,18 @@ def popups(ids):
 def level_pages(ids, pop):
     """The level buttons, LEVELS_PER_PAGE to a page in a 2 x 2 grid, and the arrows between pages."""
     pages = []
-    slots = [(-152, 102), (152, 102), (-152, -102), (152, -102)]
+    slots = [(-146, 102), (146, 102), (-146, -102), (146, -102)]
     for first in range(0, len(LEVELS), LEVELS_PER_PAGE):
         chunk = LEVELS[first:first + LEVELS_PER_PAGE]
         pages.append(obj(ids, "Page %d" % (len(pages) + 1), [
             {"type": "UiRect", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
-                                          "sizeDelta": [600, 394]}}],
+                                          "sizeDelta": [572, 394]}}],
             [level_button(ids, entry, slots[i], pop) for i, entry in enumerate(chunk)], active=not pages))
-    previous = button(ids, "Previous Page", "<", position=(-341, 0), size=(72, 120), font=44)
-    following = button(ids, "Next Page", ">", position=(341, 0), size=(72, 120), font=44)
+    previous = button(ids, "Previous Page", "<", position=(-327, 0), size=(66, 120), font=44)
+    following = button(ids, "Next Page", ">", position=(327, 0), size=(66, 120), font=44)
     root = obj(ids, "Level Pages", [
         {"type": "UiRect", "fields": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0.5, 0.5],
-                                      "anchoredPosition": [412, -4], "sizeDelta": [754, 394]}},
+                                      "anchoredPosition": [396, -4], "sizeDelta": [720, 394]}},
         {"type": "TavrelGames.Aerowisp.UI.LevelSelectMenu", "fields": {
             "levelPanels": [ref(p) for p in pages], "nextButton": ref(following, "UiButton"),
             "previousButton": ref(previous, "UiButton")}}], pages + [previous, following])
@@ -169,15 +169,15 @@ def statistics(ids):
     for row, (key, label, field) in enumerate(entries):
         y = -62 - row * 34
         rows.append(text(ids, label, label, key, font=24, color=SOFT, alignment=0, anchor=(0, 1), pivot=(0, 1),
-                         position=(22, y), size=(320, 34)))
+                         position=(22, y), size=(346, 34)))
         value = text(ids, label + " Value", "0", font=24, alignment=2, anchor=(1, 1), pivot=(1, 1),
                      position=(-22, y), size=(90, 34))
         fields[field] = ref(value, "UiText")
         rows.append(value)
     panel = image(ids, "Statistics", SPRITE_UI + "panel", anchor=(1, 0.5), pivot=(1, 0.5), position=(-32, 0),
-                  size=(440, 352), children=[
+                  size=(480, 352), children=[
                       text(ids, "Title", "Statistics", "statsHeader", font=28, color=GOLD, anchor=(0.5, 1),
-                           pivot=(0.5, 1), position=(0, -12), size=(400, 40))] + rows)
+                           pivot=(0.5, 1), position=(0, -12), size=(440, 40))] + rows)
     panel["components"].append({"type": "TavrelGames.Aerowisp.UI.StatsUI", "fields": fields})
     return panel
 
@@ -203,7 +203,7 @@ def main(preview=None):
     bottom_buttons = [shop, free_coins]
     bottom_buttons.append(button(ids, "Settings Button", "Settings", "mainMenuSettings", targets=[settings_id],
                                  operations=["Open"], anchor=(1, 0), pivot=(1, 0), position=(-32, 32),
-                                 size=(440, 72)))
+                                 size=(480, 72)))
 
     name_ui = registration_panel(ids)
     stats = statistics(ids)

@@ -75,14 +75,14 @@ def settings_panel(ids):
     show_credits = button(ids, "Credits Button", "Credits", "settingsCredits", targets=[credits["id"]],
                           operations=["Open"], position=(-240, -96), size=(380, 72))
 
-    x = 230
+    x = 240
     code_label = text(ids, "Promo Code Label", "Promo code", "settingsPromoCode", font=24, color=SOFT, alignment=0,
                       position=(x, 180), size=(420, 32))
     code_input = input_field(ids, "Promo Code Input", "CODE", limit=32, position=(x - 80, 124), size=(260, 64))
     send_code = button(ids, "Send Code Button", "Redeem", "settingsSendCode", position=(x + 130, 124),
                        size=(160, 72), font=24)
     code_info = text(ids, "Promo Code Info", "", font=24, color=GOLD, position=(x, 66), size=(420, 32))
-    player_id = text(ids, "Player Id", "", font=24, alignment=0, position=(x, 22), size=(420, 32))
+    player_id = text(ids, "Player Id", "", font=24, alignment=0, position=(x + 20, 22), size=(460, 32))
 
     name_label = text(ids, "Name Label", "User name", "settingsUsername", font=24, color=SOFT, alignment=0,
                       position=(x, -24), size=(420, 32))

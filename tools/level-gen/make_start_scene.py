@@ -41,10 +41,10 @@ def main():
         text(ids, "Welcome", "Welcome to Aerowisp!", "startUpWelcome", font=30, position=(0, -176), size=(800, 48)),
         button(ids, "Restore Savegame Button", "Restore savegame", "startUpRestoreSavegame",
                targets=[code_ui["id"]], operations=["Open"], anchor=(0.5, 0), pivot=(0.5, 0),
-               position=(-200, 48), size=(370, 72), font=28),
+               position=(-220, 48), size=(420, 72), font=28),
         button(ids, "Choose Name Button", "Choose a name", "startUpChooseName",
                targets=[name_ui["id"]], operations=["Open"], anchor=(0.5, 0), pivot=(0.5, 0),
-               position=(200, 48), size=(370, 72), font=28),
+               position=(220, 48), size=(420, 72), font=28),
         code_ui, name_ui])
     objects.append(canvas)
 

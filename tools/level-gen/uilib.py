@@ -139,10 +139,10 @@ def registration_panel(ids):
     submit = button(ids, "Submit Button", "Confirm", "registrationSubmit", position=(-140, -76),
                     size=(260, 72))
     close_name = button(ids, "Close Button", "Close", "menuClose", position=(140, -76), size=(260, 72), cancel=True)
-    privacy = button(ids, "Data Protection Button", "Privacy policy", "registrationDataProtection", position=(-140, -160),
-                     size=(260, 72), font=24)
-    terms = button(ids, "Terms Of Use Button", "Terms of use", "registrationTermsOfUse", position=(140, -160),
-                   size=(260, 72), font=24)
+    privacy = button(ids, "Data Protection Button", "Privacy policy", "registrationDataProtection", position=(-155, -160),
+                     size=(290, 72), font=24)
+    terms = button(ids, "Terms Of Use Button", "Terms of use", "registrationTermsOfUse", position=(155, -160),
+                   size=(290, 72), font=24)
     name_panel = modal(ids, "Panel", "registrationHeader", "Choose your name", "registrationInfo",
                        "Your name appears in the online highscore lists.", 440,
                        [name_input, name_info, submit, close_name, privacy, terms])
