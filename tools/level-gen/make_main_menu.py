@@ -193,11 +193,11 @@ def main(preview=None):
 
     shop_id, coins_id, settings_id = ids(), ids(), ids()
     shop = button(ids, "Upgrades Button", "Upgrades", "mainMenuShop", targets=[shop_id], operations=["Open"],
-                  anchor=(0, 0), pivot=(0, 0), position=(32, 32), size=(250, 72))
+                  anchor=(0, 0), pivot=(0, 0), position=(32, 32), size=(280, 72))
     badge = image(ids, "Badge", "Sprites/Shop#badge", anchor=(1, 1), position=(-6, -6), size=(32, 32), active=False)
     shop["children"].append(badge)
     free_coins = button(ids, "Free Coins Button", "Free coins", "mainMenuFreeCoins", anchor=(0, 0), pivot=(0, 0),
-                        position=(298, 32), size=(300, 72))
+                        position=(328, 32), size=(300, 72))
     free_coins["children"].append(image(ids, "Coin Icon", SPRITE_UI + "coin_icon", anchor=(0, 0.5),
                                         position=(26, 0), size=(34, 34)))
     bottom_buttons = [shop, free_coins]

@@ -15,9 +15,9 @@ def main():
     # Transfer code: the panel component and its uploader stay active, the box opens and closes.
     code_input = input_field(ids, "Code Input", "ABC-123", limit=32, position=(0, 14), size=(420, 56))
     code_info = text(ids, "Info Text", "", font=24, color=ERROR_RED, position=(0, -40), size=(600, 50), wrap=True)
-    redeem = button(ids, "Redeem Button", "Restore", "redeemCodeSubmit", position=(-140, -116),
-                    size=(260, 72))
-    close_code = button(ids, "Close Button", "Close", "menuClose", position=(140, -116), size=(260, 72),
+    redeem = button(ids, "Redeem Button", "Restore", "redeemCodeSubmit", position=(-150, -116),
+                    size=(280, 72))
+    close_code = button(ids, "Close Button", "Close", "menuClose", position=(150, -116), size=(280, 72),
                         cancel=True)
     code_panel = modal(ids, "Panel", "redeemCodeHeader", "Restore savegame", "redeemCodeInfo",
                        "Enter your transfer code to bring your savegame to this device.", 400, [code_input, code_info, redeem, close_code])

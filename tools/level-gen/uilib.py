@@ -78,12 +78,14 @@ def button(ids, name, caption, key=None, targets=(), operations=(), size=(260, 7
     if operations:
         fields["clickTargets"] = [{"object": t} for t in targets]
         fields["clickOperations"] = list(operations)
-    caption_obj = text(ids, "Caption", caption, key, font=font, **FULL)
+    # The caption keeps clear of the button's rim.
+    caption_obj = text(ids, "Caption", caption, key, font=font, stretch=((0, 0), (1, 1)), size=(-24, 0))
     return obj(ids, name, [{"type": "UiButton", "fields": fields}], [caption_obj])
 
 
 def input_field(ids, name, placeholder, limit=24, **place):
-    fields = dict(rect(**place), placeholder=placeholder, characterLimit=limit, fontSize=28)
+    fields = dict(rect(**place), placeholder=placeholder, characterLimit=limit, fontSize=28,
+                  sprite=SPRITE_UI + "panel_inset", backgroundColor=[1, 1, 1, 1], textColor=LIGHT)
     return obj(ids, name, [{"type": "UiInputField", "fields": fields}])
 
 
@@ -139,10 +141,10 @@ def registration_panel(ids):
     submit = button(ids, "Submit Button", "Confirm", "registrationSubmit", position=(-140, -76),
                     size=(260, 72))
     close_name = button(ids, "Close Button", "Close", "menuClose", position=(140, -76), size=(260, 72), cancel=True)
-    privacy = button(ids, "Data Protection Button", "Privacy policy", "registrationDataProtection", position=(-155, -160),
-                     size=(290, 72), font=24)
-    terms = button(ids, "Terms Of Use Button", "Terms of use", "registrationTermsOfUse", position=(155, -160),
-                   size=(290, 72), font=24)
+    privacy = button(ids, "Data Protection Button", "Privacy policy", "registrationDataProtection", position=(-160, -160),
+                     size=(300, 72), font=24)
+    terms = button(ids, "Terms Of Use Button", "Terms of use", "registrationTermsOfUse", position=(160, -160),
+                   size=(300, 72), font=24)
     name_panel = modal(ids, "Panel", "registrationHeader", "Choose your name", "registrationInfo",
                        "Your name appears in the online highscore lists.", 440,
                        [name_input, name_info, submit, close_name, privacy, terms])
