@@ -271,6 +271,9 @@ TEST_P(ScreenLayoutTest, MainMenuShopSettingsAndInfoPanel) {
   Open("MainMenu");
   TavrelGames::UI::InfoCanvasHandler::ShowInfoPanelForNetworkError(nullptr);
   Check("info-panel");
+  Open("ShopPreview");  // the slider shop, on its own scene
+  Click("ShopButton");
+  Check("shop-sliders");
 }
 
 // The HUD at its fullest: long numbers, the multiplier, both bars at their widest,
