@@ -27,6 +27,17 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& argu
       out.bot = true;
     } else if (option == "--no-render") {
       out.render = false;
+    } else if (option == "--show-fps") {
+      out.showFps = true;
+    } else if (option == "--size") {
+      auto text = value();
+      const size_t x = text ? text->find('x') : std::string::npos;
+      auto width = x != std::string::npos ? ParseNumber(text->substr(0, x)) : std::nullopt;
+      auto height = x != std::string::npos ? ParseNumber(text->substr(x + 1)) : std::nullopt;
+      if (!width || !height || *width < 320 || *height < 240 || *width > 7680 || *height > 4320)
+        return option + " needs WIDTHxHEIGHT from 320x240 to 7680x4320";
+      out.width = static_cast<int>(*width);
+      out.height = static_cast<int>(*height);
     } else if (option == "--help" || option == "-h") {
       out.help = true;
     } else if (option == "--scene" || option == "--data-dir" || option == "--api-base" || option == "--screenshot" ||
@@ -79,6 +90,8 @@ const char* UsageText() {
          "  --language LANG    english or german in place of the device's language\n"
          "  --screenshot FILE  write a PNG of the frame given by --at-frame (default 1)\n"
          "  --at-frame N       the frame of --screenshot\n"
+         "  --size WxH         window (or headless picture) size in pixels, e.g. 2400x1080 (default 1280x720)\n"
+         "  --show-fps         show the frame time and rate in levels\n"
          "  --record FILE      write the run's input to FILE, to be played again with --replay\n"
          "  --replay FILE      play a recorded run again (its seed, scene and input) and check it\n"
          "                     still reaches the recorded state\n"

@@ -25,6 +25,8 @@ struct CommandLine {
   uint64_t screenshotFrame = 1;
   std::optional<std::string> record;  // replay file written at the end of the run
   std::optional<std::string> replay;  // replay file played instead of live input
+  bool showFps = false;               // the frame-time display in levels
+  int width = 1280, height = 720;     // window or offscreen picture, pixels
 };
 
 // Parses argv (without the program name). Returns the error text for bad usage.

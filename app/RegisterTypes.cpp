@@ -41,6 +41,7 @@
 #include "game/ui/localization/LocalizationTypes.h"
 #include "game/ui/menu/MenuTypes.h"
 #include "game/ui/settings/SettingsTypes.h"
+#include "game/world/FPSDisplay.h"
 #include "game/ui/shop/ShopTypes.h"
 #include "game/ui/touch/TouchTypes.h"
 #include "game/weapon/WeaponTypes.h"
@@ -85,6 +86,7 @@ void RegisterTypes() {
 void InstallModules(engine::Engine& engine, const CommandLine& options) {
   if (options.apiBase) TavrelGames::API::BaseApiCaller::SetBaseUrl(*options.apiBase);
   if (options.language) engine::Platform::SetSystemLanguage(*options.language == "german" ? "de" : "en");
+  FPSDisplay::shown = options.showFps;
   engine.AddModule<engine::InputModule>(engine::InputSettings{});
   engine.AddModule<engine::PhysicsModule>();
   engine.AddModule<engine::net::HttpModule>(engine::net::HttpClient::Shared(), engine.config().fixedFrameSeconds > 0);
@@ -92,6 +94,8 @@ void InstallModules(engine::Engine& engine, const CommandLine& options) {
       .backend = !options.headless ? engine::RenderBackend::Window
                  : options.render  ? engine::RenderBackend::Offscreen
                                    : engine::RenderBackend::Null,
+      .width = options.width,
+      .height = options.height,
       .screenshotPath = options.screenshot.value_or(""),
       .screenshotFrame = options.screenshotFrame});
   engine.AddModule<engine::UiModule>();

@@ -156,7 +156,11 @@ void RenderModule::UpdateLayout() {
   canvasWidth_ = settings_.logicalWidth;
   if (settings_.scaleMode == ScaleMode::Extend) {
     const float aspect = Clamp(static_cast<float>(outputWidth_) / outputHeight_, settings_.minAspect, settings_.maxAspect);
-    canvasWidth_ = static_cast<int>(std::lround(canvasHeight_ * aspect));
+    // The canvas always holds the whole design size: wider screens widen it, narrower ones heighten it.
+    if (aspect * settings_.logicalHeight >= settings_.logicalWidth)
+      canvasWidth_ = static_cast<int>(std::lround(canvasHeight_ * aspect));
+    else
+      canvasHeight_ = static_cast<int>(std::lround(canvasWidth_ / aspect));
   }
   const float scale = std::min(static_cast<float>(outputWidth_) / canvasWidth_, static_cast<float>(outputHeight_) / canvasHeight_);
   viewportW_ = static_cast<int>(std::lround(canvasWidth_ * scale));

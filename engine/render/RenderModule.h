@@ -9,8 +9,9 @@
 //
 // The world is drawn on a logical canvas (default 1280 x 720) with sprites at 1:1
 // where possible; the finished canvas is scaled once onto the output. With
-// ScaleMode::Extend the canvas widens with the screen from 16:9 to 21:9 (wider
-// or narrower screens get bars); ScaleMode::Letterbox keeps the design size. Phones
+// ScaleMode::Extend the canvas keeps the whole design size and grows along one
+// axis to the screen's shape: wider from 16:9 to 21:9, taller down to 4:3 (screens
+// beyond get bars); ScaleMode::Letterbox keeps the design size. Phones
 // are held in landscape (SDL orientation hint); a portrait window gets bars.
 // Losing focus or going to the background pauses (holds the time scale as
 // kFocusHold, tells EventPump's pause listeners, e.g. audio) until focus returns.
@@ -40,7 +41,7 @@ struct RenderSettings {
   int width = 1280, height = 720;                 // window or offscreen output, pixels
   int logicalWidth = 1280, logicalHeight = 720;   // design canvas, pixels
   ScaleMode scaleMode = ScaleMode::Extend;
-  float minAspect = 16.0f / 9.0f, maxAspect = 21.0f / 9.0f;  // width / height range of Extend
+  float minAspect = 4.0f / 3.0f, maxAspect = 21.0f / 9.0f;  // width / height range of Extend
   std::string title = "Aerowisp";
   bool resizable = true;
   bool fullscreen = false;

@@ -80,12 +80,17 @@ void RenderContext::DrawSprite(const Sprite& sprite, const SpriteDraw& draw) {
 }
 
 void RenderContext::DrawSpriteRect(const Sprite& sprite, float x, float y, float w, float h, Color tint) {
-  if (!renderer || !sprite.image || tint.a <= 0) return;
+  DrawSpritePart(sprite, sprite.rect, x, y, w, h, tint);
+}
+
+void RenderContext::DrawSpritePart(const Sprite& sprite, const PixelRect& source, float x, float y, float w, float h,
+                                   Color tint) {
+  if (!renderer || !sprite.image || tint.a <= 0 || source.w <= 0 || source.h <= 0) return;
   SDL_Texture* texture = sprite.image->Texture(renderer);
   if (!texture) return;
-  const SDL_Rect src{sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h};
-  const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), SnapSize(w, sprite.rect.w),
-                     SnapSize(h, sprite.rect.h)};
+  const SDL_Rect src{source.x, source.y, source.w, source.h};
+  const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), SnapSize(w, source.w),
+                     SnapSize(h, source.h)};
   Prepare(texture, sprite, tint);
   ++drawCalls;
   SDL_RenderCopy(renderer, texture, &src, &dst);

@@ -3,6 +3,7 @@
 // backend), the logical canvas and the world camera's view.
 
 #include "engine/core/Math.h"
+#include "engine/render/Image.h"
 
 struct SDL_Renderer;
 
@@ -35,6 +36,8 @@ class RenderContext {
   void DrawSprite(const Sprite& sprite, const SpriteDraw& draw);
   // A sprite at a canvas rectangle (top-left x, y and size in canvas pixels; UI).
   void DrawSpriteRect(const Sprite& sprite, float x, float y, float w, float h, Color tint);
+  // A part of the sprite's picture (`source` in picture pixels) at a canvas rectangle.
+  void DrawSpritePart(const Sprite& sprite, const PixelRect& source, float x, float y, float w, float h, Color tint);
   // A filled rectangle in canvas pixels (top-left origin).
   void FillRect(float x, float y, float w, float h, Color color);
 };

@@ -1,5 +1,6 @@
 #include "engine/render/Sprite.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -61,12 +62,20 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& path) {
     sprite->rect = {r.at(0).get<int>(), r.at(1).get<int>(), r.at(2).get<int>(), r.at(3).get<int>()};
     if (entry.contains("pivot")) sprite->pivot = {entry["pivot"].at(0).get<float>(), entry["pivot"].at(1).get<float>()};
     sprite->pixelsPerUnit = entry.value("pixelsPerUnit", atlas->pixelsPerUnit);
+    if (entry.contains("border")) {
+      const auto& b = entry["border"];
+      sprite->border = {b.at(0).get<int>(), b.at(1).get<int>(), b.at(2).get<int>(), b.at(3).get<int>()};
+    }
   } catch (const nlohmann::json::exception& e) {
     throw DataError("atlas \"" + atlasPath + "\", sprite \"" + name + "\": " + e.what());
   }
   if (!sprite->image->Contains(sprite->rect) || sprite->rect.w == 0 || sprite->rect.h == 0)
     throw DataError("atlas \"" + atlasPath + "\", sprite \"" + name + "\": the rect is empty or leaves the " +
                     std::to_string(sprite->image->width()) + " x " + std::to_string(sprite->image->height()) + " picture");
+  const SliceBorder& b = sprite->border;
+  if (std::min({b.left, b.bottom, b.right, b.top}) < 0 || b.left + b.right >= sprite->rect.w ||
+      (b.any() && b.bottom + b.top >= sprite->rect.h))
+    throw DataError("atlas \"" + atlasPath + "\", sprite \"" + name + "\": the border leaves no middle");
   sprite->opaque = sprite->image->IsOpaque(sprite->rect);
   sprite->visible = sprite->image->VisibleBounds(sprite->rect);
   return sprite;

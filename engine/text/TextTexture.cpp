@@ -83,14 +83,16 @@ void TextTexture::Rebuild(RenderContext& context) {
   if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
 }
 
-void TextTexture::Draw(RenderContext& context, float x, float y) {
+void TextTexture::Draw(RenderContext& context, float x, float y) { Draw(context, x, y, color_); }
+
+void TextTexture::Draw(RenderContext& context, float x, float y, Color tint) {
   if (!context.renderer) return;
   if (dirty_ || generation_ != detail::RendererGeneration()) Rebuild(context);
-  if (!texture_ || color_.a <= 0) return;
+  if (!texture_ || tint.a <= 0) return;
   auto byte = [](float v) { return static_cast<Uint8>(Clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
   // Colour is a modulation of the white glyphs, so a colour change needs no new raster.
-  SDL_SetTextureColorMod(texture_, byte(color_.r), byte(color_.g), byte(color_.b));
-  SDL_SetTextureAlphaMod(texture_, byte(color_.a));
+  SDL_SetTextureColorMod(texture_, byte(tint.r), byte(tint.g), byte(tint.b));
+  SDL_SetTextureAlphaMod(texture_, byte(tint.a));
   const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), width_, height_};
   ++context.drawCalls;
   SDL_RenderCopy(context.renderer, texture_, nullptr, &dst);

@@ -27,8 +27,9 @@ class TextTexture {
   // wrapWidth <= 0: lines break only at "\n". `alignment` places each line in the block.
   void Set(const std::string& text, int pointSize, Color color, const std::string& font = kDefaultFont,
            int wrapWidth = 0, TextAlignment alignment = TextAlignment::Left);
-  // Draws with the top-left at canvas (x, y).
+  // Draws with the top-left at canvas (x, y), in the text's colour or in `tint`.
   void Draw(RenderContext& context, float x, float y);
+  void Draw(RenderContext& context, float x, float y, Color tint);
   int width() const { return width_; }
   int height() const { return height_; }
   const std::vector<std::string>& lines() const { return lines_; }

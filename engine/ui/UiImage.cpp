@@ -3,6 +3,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/time/Time.h"
+#include "engine/ui/NineSlice.h"
 
 namespace engine {
 
@@ -35,7 +36,7 @@ void UiImage::OnFrame() {
 
 void UiImage::Draw(RenderContext& context, const CanvasRect& r) {
   if (sprite)
-    context.DrawSpriteRect(*sprite.get(), r.x, r.y, r.w, r.h, color);
+    DrawSliced(context, *sprite.get(), r, color);
   else
     context.FillRect(r.x, r.y, r.w, r.h, color);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A picture (or a plain colour without one) filling the widget's rectangle, with
+// A picture (or a plain colour without one) filling the widget's rectangle (a
+// sprite with a border is drawn nine-sliced, see NineSlice.h), with
 // a fade of its opacity over game time (scaled seconds, so a paused game holds it).
 
 #include "engine/data/Assets.h"

@@ -5,6 +5,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/time/Time.h"
+#include "engine/ui/NineSlice.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiText.h"
 
@@ -25,6 +26,7 @@ void UiInputField::Reflect(TypeBuilder& t) {
       .Field("fontSize", &UiInputField::fontSize)
       .Field("textColor", &UiInputField::textColor)
       .Field("backgroundColor", &UiInputField::backgroundColor)
+      .Field("sprite", &UiInputField::sprite)
       .Field("text", &UiInputField::text_);
 }
 
@@ -83,7 +85,10 @@ void UiInputField::OnDeactivate() {
 void UiInputField::Draw(RenderContext& context, const CanvasRect& r) {
   Color bg = backgroundColor;
   if (!interactable) bg.a *= 0.5f;
-  context.FillRect(r.x, r.y, r.w, r.h, bg);
+  if (sprite)
+    DrawSliced(context, *sprite.get(), r, bg);
+  else
+    context.FillRect(r.x, r.y, r.w, r.h, bg);
   const bool showPlaceholder = text_.empty() && !focused_;
   // The caret blinks on unscaled time, so it blinks in a paused menu too.
   const bool caret = focused_ && static_cast<int>(Time::UnscaledTimeSinceStart() * 2) % 2 == 0;

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "engine/data/Assets.h"
+#include "engine/render/Sprite.h"
 #include "engine/text/TextTexture.h"
 #include "engine/ui/UiEvent.h"
 #include "engine/ui/UiRect.h"
@@ -24,6 +26,7 @@ class UiInputField : public UiRect {
   int fontSize = 24;
   Color textColor{0.1f, 0.1f, 0.1f, 1};
   Color backgroundColor{0.95f, 0.95f, 0.95f, 1};
+  AssetRef<Sprite> sprite;        // optional field picture (nine-sliced), tinted by backgroundColor
 
   UiEvent<const std::string&> onValueChanged;
   UiEvent<const std::string&> onEndEdit;

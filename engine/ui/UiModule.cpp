@@ -52,12 +52,19 @@ UiModule::UiModule(UiSettings settings) : settings_(settings) {
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) PointerDown(MouseToCanvas(e.button.x, e.button.y));
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) PointerMove(MouseToCanvas(e.motion.x, e.motion.y));
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+          const Vec2 at = MouseToCanvas(e.motion.x, e.motion.y);
+          Hover(at);
+          PointerMove(at);
+        }
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) PointerUp(MouseToCanvas(e.button.x, e.button.y));
         break;
-      case SDL_FINGERDOWN: PointerDown(FingerToCanvas(e.tfinger.x, e.tfinger.y)); break;
+      case SDL_FINGERDOWN:
+        hovered_ = nullptr;
+        PointerDown(FingerToCanvas(e.tfinger.x, e.tfinger.y));
+        break;
       case SDL_FINGERMOTION: PointerMove(FingerToCanvas(e.tfinger.x, e.tfinger.y)); break;
       case SDL_FINGERUP: PointerUp(FingerToCanvas(e.tfinger.x, e.tfinger.y)); break;
       case SDL_TEXTINPUT: TypeText(e.text.text); break;
@@ -237,6 +244,8 @@ void UiModule::PointerDown(Vec2 p) {
   if (focused_ && static_cast<UiRect*>(focused_.get()) != hit) Focus(nullptr);
   if (hit) hit->OnPointerDown(p);
 }
+
+void UiModule::Hover(Vec2 p) { hovered_ = HitTest(p); }
 
 void UiModule::PointerMove(Vec2 p) {
   if (UiRect* r = pressed_.get()) r->OnPointerDrag(p);

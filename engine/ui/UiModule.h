@@ -42,6 +42,9 @@ class UiModule : public EngineModule {
   void PointerDown(Vec2 canvas);
   void PointerMove(Vec2 canvas);
   void PointerUp(Vec2 canvas);
+  // A mouse over the canvas without a press (touch has no hover).
+  void Hover(Vec2 canvas);
+  UiRect* hovered() const { return hovered_.get(); }
 
   void Focus(UiInputField* field);
   UiInputField* focused() const { return focused_.get(); }
@@ -70,6 +73,7 @@ class UiModule : public EngineModule {
   int overlay_ = 0;
   int listener_ = 0;
   Ref<UiRect> pressed_;
+  Ref<UiRect> hovered_;
   Ref<UiInputField> focused_;
   Ref<UiButton> focusedButton_;
   bool submitRequested_ = false;

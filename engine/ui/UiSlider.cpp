@@ -4,6 +4,7 @@
 
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/NineSlice.h"
 
 namespace engine {
 
@@ -45,7 +46,7 @@ void UiSlider::Draw(RenderContext& context, const CanvasRect& r) {
   const float trackH = std::max(6.0f, r.h * 0.3f), trackY = r.y + (r.h - trackH) / 2;
   const float t = Clamp(normalizedValue(), 0.0f, 1.0f);
   if (trackSprite)
-    context.DrawSpriteRect(*trackSprite.get(), r.x, trackY, r.w, trackH, Color::White());
+    DrawSliced(context, *trackSprite.get(), {r.x, trackY, r.w, trackH}, Color::White());
   else
     context.FillRect(r.x, trackY, r.w, trackH, {0.35f, 0.35f, 0.42f, 1});
   context.FillRect(r.x, trackY, r.w * t, trackH, interactable ? fillColor : Color{0.5f, 0.5f, 0.5f, 1});

@@ -19,6 +19,8 @@ class UiText : public UiRect {
   Color color = Color::White();
   TextAlignment alignment = TextAlignment::Center;  // horizontal, per line; the block is vertically centred
   bool wordWrap = false;
+  // A dark rim around the letters keeps text readable over the bright world; alpha 0: none.
+  Color outlineColor{0, 0, 0, 0};
   std::string font = kDefaultFont;
 
   void Draw(RenderContext& context, const CanvasRect& rect) override;
@@ -30,6 +32,6 @@ class UiText : public UiRect {
 
 // Draws `text` aligned in a rectangle with a cached texture (widgets share it).
 void DrawAlignedText(RenderContext& context, TextTexture& texture, const CanvasRect& rect, TextAlignment alignment,
-                     float padding = 0);
+                     float padding = 0, Color outline = {0, 0, 0, 0});
 
 }  // namespace engine

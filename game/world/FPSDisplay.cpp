@@ -12,5 +12,8 @@ void FPSDisplay::OnFrame() {
   fps = deltaTime > 0 ? 1.0f / deltaTime : 0;  // no frame time yet: no rate rather than infinity
   char buffer[48];
   std::snprintf(buffer, sizeof buffer, "%.1f ms (%.0f fps)", static_cast<double>(msec), static_cast<double>(fps));
-  if (engine::UiText* label = textGui.get()) label->text = buffer;
+  if (engine::UiText* label = textGui.get()) {
+    label->text = buffer;
+    if (label->enabled() != shown) label->SetEnabled(shown);
+  }
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Development aid: the smoothed frame time and frame rate, "16.7 ms (60 fps)".
+// Hidden unless the program was asked for it (--show-fps): players never see it.
 
 #include "engine/core/Ref.h"
 #include "engine/data/TypeRegistry.h"
@@ -14,6 +15,7 @@ class FPSDisplay : public engine::Component {
   float deltaTime = 0;  // smoothed unscaled frame time, seconds
   float msec = 0;       // deltaTime in milliseconds
   float fps = 0;        // 1 / deltaTime
+  static inline bool shown = false;
 
  protected:
   void OnFrame() override;

@@ -22,6 +22,18 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(c.screenshotFrame, 40u);
 }
 
+TEST(CommandLine, ShowsTheFrameRateAndSizesThePictureOnlyWhenAsked) {
+  CommandLine plain, asked;
+  EXPECT_FALSE(ParseCommandLine({"--headless"}, plain));
+  EXPECT_FALSE(plain.showFps);
+  EXPECT_EQ(plain.width, 1280);
+  EXPECT_EQ(plain.height, 720);
+  EXPECT_FALSE(ParseCommandLine({"--show-fps", "--size", "2400x1080"}, asked));
+  EXPECT_TRUE(asked.showFps);
+  EXPECT_EQ(asked.width, 2400);
+  EXPECT_EQ(asked.height, 1080);
+}
+
 TEST(CommandLine, RecordsOrReplays) {
   CommandLine recording, replaying;
   EXPECT_FALSE(ParseCommandLine({"--record", "run.awreplay"}, recording));
@@ -76,7 +88,9 @@ TEST(CommandLine, BadUsageIsAnError) {
       {"--frames"}, {"--frames", "-3"}, {"--frames", "12x"}, {"--seed", ""}, {"--scene"}, {"--fly"},
       {"--language"}, {"--language", "french"}, {"--language", "German"},
       {"--mode"}, {"--mode", "normal"}, {"--mode", "2"}, {"--record"}, {"--replay"},
-      {"--record", "a.awreplay", "--replay", "b.awreplay"}};
+      {"--record", "a.awreplay", "--replay", "b.awreplay"},
+      {"--size"}, {"--size", "1280"}, {"--size", "1280x"}, {"--size", "x720"}, {"--size", "1280*720"},
+      {"--size", "10x10"}, {"--size", "99999x720"}};
   for (const auto& arguments : bad) {
     CommandLine c;
     EXPECT_TRUE(ParseCommandLine(arguments, c).has_value()) << arguments.front();

@@ -157,7 +157,7 @@ TEST_F(RenderTest, CameraFollowsItsTransformAndTintMultiplies) {
   EXPECT_EQ(Pixel(render, 160, 90), Rgb(255, 128, 0));
 }
 
-TEST_F(RenderTest, ExtendWidensTheCanvasOnWidePhonesAndBarsBeyond21By9) {
+TEST_F(RenderTest, ExtendKeepsTheDesignSizeAndGrowsToTheScreensShape) {
   Engine engine(TestConfig());
   auto& wide = engine.AddModule<RenderModule>(RenderSettings{.width = 2400, .height = 1080});
   EXPECT_EQ(wide.canvasHeight(), 720);
@@ -169,6 +169,16 @@ TEST_F(RenderTest, ExtendWidensTheCanvasOnWidePhonesAndBarsBeyond21By9) {
   EXPECT_NEAR(centre.y, 360, 1);
   RenderModule box(RenderSettings{.width = 1024, .height = 768, .scaleMode = ScaleMode::Letterbox});
   EXPECT_EQ(box.canvasWidth(), 1280);
+  EXPECT_EQ(box.canvasHeight(), 720);
+  // A tablet: the design width stays, the canvas grows taller, and no bars are left.
+  RenderModule tablet(RenderSettings{.width = 1024, .height = 768});
+  EXPECT_EQ(tablet.canvasWidth(), 1280);
+  EXPECT_EQ(tablet.canvasHeight(), 960);
+  const Vec2 corner = tablet.OutputToCanvas({1024, 768});
+  EXPECT_NEAR(corner.x, 1280, 1);
+  EXPECT_NEAR(corner.y, 960, 1);
+  RenderModule tooTall(RenderSettings{.width = 1000, .height = 1000});
+  EXPECT_EQ(tooTall.canvasHeight(), 960);  // 4:3 at most; the rest is bars
 }
 
 TEST_F(RenderTest, ParticleColourFollowsTheGradientAndDies) {

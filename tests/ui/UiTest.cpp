@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/Sprite.h"
 #include "engine/time/Time.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/InputSources.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiInputField.h"
+#include "engine/ui/NineSlice.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
@@ -284,4 +286,85 @@ TEST_F(UiFixture, AShortcutClicksTheTopmostUncoveredButtonOncePerPress) {
   cover->gameObject().SetActive(false);
   press();
   EXPECT_EQ(coveredClicks, 1);
+}
+
+// Nine-slice: corners keep their picture size, edges and the middle stretch, the
+// parts meet without gaps, and a rectangle smaller than the borders shrinks them evenly.
+TEST(NineSliceTest, CornersKeepTheirSizeAndThePartsTileTheRectangle) {
+  Sprite sprite;
+  sprite.rect = {0, 0, 64, 48};
+  sprite.border = {18, 10, 20, 12};  // left, bottom, right, top
+  struct Case {
+    CanvasRect rect;
+    float left, right, top, bottom;  // expected corner sizes
+  } cases[] = {
+      {{10.4f, 20.2f, 300, 90}, 18, 20, 12, 10},
+      {{0, 0, 19, 11}, 9, 10, 6, 5},  // half the room: borders at half size
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rect.w);
+    const SliceLayout layout = LayOutSlices(sprite, c.rect);
+    const CanvasRect &topLeft = layout.parts[0], &middle = layout.parts[4], &bottomRight = layout.parts[8];
+    EXPECT_NEAR(topLeft.w, c.left, 1);
+    EXPECT_NEAR(topLeft.h, c.top, 1);
+    EXPECT_NEAR(bottomRight.w, c.right, 1);
+    EXPECT_NEAR(bottomRight.h, c.bottom, 1);
+    for (int row = 0; row < 3; ++row) {
+      float width = 0;
+      for (int column = 0; column < 3; ++column) {
+        const CanvasRect& part = layout.parts[row * 3 + column];
+        if (column > 0) {
+          const CanvasRect& before = layout.parts[row * 3 + column - 1];
+          EXPECT_FLOAT_EQ(part.x, before.x + before.w);
+        }
+        width += part.w;
+      }
+      EXPECT_NEAR(width, c.rect.w, 1);
+    }
+    EXPECT_FLOAT_EQ(middle.y, topLeft.y + topLeft.h);
+    EXPECT_FLOAT_EQ(bottomRight.y, middle.y + middle.h);
+    EXPECT_NEAR(topLeft.h + middle.h + bottomRight.h, c.rect.h, 1);
+  }
+}
+
+// Each state of a themed button draws its own picture from the theme sheet; a
+// button whose sheet has no looks falls back to its picture tinted per state.
+TEST_F(UiFixture, ButtonLooksAreDistinctForEveryState) {
+  auto* themed = AddWidget<UiButton>(canvas, {-200, 0}, {200, 80});
+  themed->sprite.path = "Sprites/UI#button";
+  themed->sprite.asset = Assets::Load<Sprite>(themed->sprite.path);
+  auto* plain = AddWidget<UiButton>(canvas, {200, 0}, {200, 80});
+  plain->sprite.path = "Sprites/SettingsIcons#music_on";
+  plain->sprite.asset = Assets::Load<Sprite>(plain->sprite.path);
+  const Vec2 themedCentre{440, 360};
+
+  std::vector<const Sprite*> pictures;
+  std::vector<Color> tints;
+  auto record = [&](ButtonLook expected) {
+    EXPECT_EQ(themed->look(), expected);
+    pictures.push_back(themed->LookSprite(themed->look()));
+    Color tint;
+    plain->LookSprite(expected, &tint);
+    tints.push_back(tint);
+  };
+  record(ButtonLook::Normal);
+  ui.Hover(themedCentre);
+  record(ButtonLook::Hover);
+  ui.MoveFocus({1, 0});
+  ASSERT_EQ(ui.focusedButton(), themed);
+  record(ButtonLook::Focused);
+  ui.PointerDown(themedCentre);
+  record(ButtonLook::Pressed);
+  ui.PointerUp({0, 0});
+  themed->interactable = false;
+  record(ButtonLook::Disabled);
+
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    ASSERT_NE(pictures[i], nullptr) << i;
+    for (size_t j = i + 1; j < pictures.size(); ++j) {
+      EXPECT_NE(pictures[i], pictures[j]) << i << " and " << j << " look the same";
+      EXPECT_FALSE(tints[i] == tints[j]) << i << " and " << j << " are tinted the same";
+    }
+  }
+  EXPECT_EQ(plain->LookSprite(ButtonLook::Hover), plain->sprite.get());
 }

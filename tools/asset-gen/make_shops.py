@@ -13,7 +13,7 @@ from artlib import Sheet, inside_ellipse, mix, rounded_box, write_asset
 
 RIM = (230, 235, 250, 255)
 GOLD = "#ffd76e"
-PANEL = (1080, 600)
+PANEL = (1080, 560)
 
 
 # --- pictures -------------------------------------------------------------------
@@ -77,9 +77,6 @@ def snowflake(u, v):
 
 def draw_sheet():
     s = Sheet("Shop", 640, 448)
-    # Drawn at half the panel's size: the shared 96-pixel panel grows blocky corners that large.
-    s.add("panel", PANEL[0] // 2, PANEL[1] // 2, rounded_box(PANEL[0] // 2, PANEL[1] // 2, 12, (35, 40, 65, 240), RIM, 2),
-          outline=False)
     s.add("slider_track", 440, 14, rounded_box(440, 14, 6, (20, 22, 40, 235), RIM, 2), outline=False)
     s.add("slider_knob", 40, 40, knob)
     s.add("badge", 32, 32, badge)
@@ -127,7 +124,7 @@ def price_button(oid, name, position, size):
     """A buy button showing the price with a coin (object oid + 2 holds the price text;
     the coin is its child, so that hiding the price hides the coin too)."""
     w, h = size
-    price = text(oid + 2, "Price", (18, 0), (w - 70, h), "0", 30)
+    price = text(oid + 2, "Price", (18, 0), (w - 70, h - 8), "0", 30)
     price["children"] = [image(oid + 1, "Coin", (-w / 2 + 16, 0), (30, 30), "Sprites/UI#coin_icon")]
     return {"id": oid, "name": name,
             "components": [{"type": "UiButton", "fields": {**rect(position, size), "sprite": "Sprites/UI#button"}}],
@@ -137,9 +134,9 @@ def price_button(oid, name, position, size):
 def close_button(oid):
     return {"id": oid, "name": "CloseButton",
             # The pause key (Escape, a gamepad's start button) closes the shop too.
-            "components": [{"type": "UiButton", "fields": {**rect((420, 245), (180, 60)),
+            "components": [{"type": "UiButton", "fields": {**rect((410, 238), (180, 72)),
                                                            "sprite": "Sprites/UI#button", "shortcut": "Pause"}}],
-            "children": [text(oid + 1, "Label", (0, 0), (170, 60), "Close", 28, key="menuClose")]}
+            "children": [text(oid + 1, "Label", (0, 0), (170, 64), "Close", 28, key="menuClose")]}
 
 
 SKILLS = [  # (field prefix, name key, icon, explanation key)
@@ -164,7 +161,7 @@ def shop_root(name, component, fields, rows, extra=()):
                 {"type": "UiImage", "fields": {**FULL, "sprite": "Sprites/UI#white", "color": [0.02, 0.03, 0.08, 0.7],
                                                "raycastTarget": True}}]},
             {"id": 10, "name": "Panel", "components": [
-                {"type": "UiImage", "fields": {**rect((0, -40), PANEL), "sprite": "Sprites/Shop#panel",
+                {"type": "UiImage", "fields": {**rect((0, -52), PANEL), "sprite": "Sprites/UI#panel",
                                                "raycastTarget": True}}],
              "children": [text(11, "Header", (0, 245), (600, 64), "Upgrades", 44, color=GOLD, key="shopHeader"),
                           close_button(12), *rows, *extra]},
@@ -189,7 +186,7 @@ def slider_shop():
                      "children": [*skill_label(base + 1, name_key, icon, y),
                                   {"id": base + 3, "name": "TargetLevel", "components": [
                                       {"type": "UiText", "fields": {**rect((-330, y - 20), (200, 30)), "text": "",
-                                                                    "fontSize": 20, "alignment": 0, "color": GOLD}},
+                                                                    "fontSize": 24, "alignment": 0, "color": GOLD}},
                                       {"type": "TavrelGames.Aerowisp.UI.SliderLevelText",
                                        "fields": {"slider": ref(base + 5, "UiSlider")}}]},
                                   {"id": base + 5, "name": "Slider", "components": [
@@ -198,7 +195,7 @@ def slider_shop():
                                           "wholeNumbers": True, "trackSprite": "Sprites/Shop#slider_track",
                                           "handleSprite": "Sprites/Shop#slider_knob",
                                           "fillColor": [1.0, 0.78, 0.3, 1]}}]},
-                                  price_button(base + 10, "BuyButton", (380, y), (220, 66))]})
+                                  price_button(base + 10, "BuyButton", (380, y), (220, 72))]})
     fields["improveInfoText"] = ref(30, "UiText")
     info = text(30, "Info", (0, -220), (960, 80), "", 26, wrap=True, color="#c8d2f0")
     return shop_root("CharacterImproveUi", "TavrelGames.Aerowisp.UI.CharacterImproveUI", fields, rows, [info])
@@ -215,15 +212,15 @@ def button_shop():
         fields[f"{skill}ProgressInfo"] = ref(base + 5, "UiText")
         rows.append({"id": base, "name": f"{title}Row", "components": [{"type": "UiRect", "fields": FULL}],
                      "children": [*skill_label(base + 1, name_key, icon, y),
-                                  text(base + 3, "Explanation", (-170, y - 36), (520, 48), "", 19, alignment=0,
+                                  text(base + 3, "Explanation", (-140, y - 40), (580, 60), "", 24, alignment=0,
                                        color="#c8d2f0", key=explanation_key, wrap=True),
-                                  text(base + 5, "Progress", (190, y), (140, 50), "0 / 0", 30, color=GOLD),
-                                  price_button(base + 10, "BuyButton", (380, y), (220, 66))]})
+                                  text(base + 5, "Progress", (210, y), (110, 50), "0 / 0", 30, color=GOLD),
+                                  price_button(base + 10, "BuyButton", (380, y), (220, 72))]})
     return shop_root("CharacterImproveUi_V2", "TavrelGames.Aerowisp.UI.CharacterImproveUI_V2", fields, rows)
 
 
 def currency_display():
-    top_right = rect((-24, -20), (240, 60), anchor=(1, 1), pivot=(1, 1))
+    top_right = rect((-32, -32), (240, 60), anchor=(1, 1), pivot=(1, 1))
     return {"objects": [{
         "id": 1, "name": "CurrencyDisplay",
         "components": [{"type": "DisplayLayer", "fields": {"sortOrder": 130}},
@@ -246,7 +243,7 @@ def preview_scene(shop_template, shop_type):
              {"id": 2, "name": "Background", "components": [
                  {"type": "UiImage", "fields": {**FULL, "sprite": "Sprites/UI#white", "color": [0.16, 0.22, 0.38, 1]}}]},
              {"id": 3, "name": "ShopButton", "components": [
-                 {"type": "UiButton", "fields": {**rect((170, -60), (280, 64), anchor=(0, 1)),
+                 {"type": "UiButton", "fields": {**rect((172, -68), (280, 72), anchor=(0, 1)),
                                                  "sprite": "Sprites/UI#button",
                                                  "clickTargets": [ref(10)], "clickOperations": ["Open"]}}],
               "children": [text(4, "Label", (0, 0), (260, 60), "Upgrades", 28, key="mainMenuShop"),

@@ -45,20 +45,20 @@ def level_button(ids, entry, position, popups):
     """One level: a picture that the locked and unlocked looks swap, the mode, the level number,
     the rank line, the record holder and the coin price."""
     picture = image(ids, "Picture", SPRITE_UI + "panel", color=LOCKED_TINT, **FULL)
-    header = text(ids, "Mode", "", font=24, color=GOLD, anchor=(0.5, 1), pivot=(0.5, 1), position=(0, -12),
-                  size=(320, 34))
-    number = text(ids, "Number", "Level %d" % entry["level"], font=38, anchor=(0.5, 1), pivot=(0.5, 1),
-                  position=(0, -42), size=(300, 44))
-    rank = text(ids, "Rank", "", font=21, color=LIGHT, anchor=(0.5, 0), pivot=(0.5, 0), position=(0, 32),
-                size=(300, 26))
-    record = text(ids, "Record", "", font=19, color=SOFT, anchor=(0.5, 0), pivot=(0.5, 0), position=(0, 10),
-                  size=(300, 24))
+    header = text(ids, "Mode", "", font=24, color=GOLD, anchor=(0.5, 1), pivot=(0.5, 1), position=(0, -10),
+                  size=(260, 32))
+    number = text(ids, "Number", "Level %d" % entry["level"], font=36, anchor=(0.5, 1), pivot=(0.5, 1),
+                  position=(0, -40), size=(260, 44))
+    rank = text(ids, "Rank", "", font=24, color=LIGHT, anchor=(0.5, 0), pivot=(0.5, 0), position=(0, 36),
+                size=(260, 30))
+    record = text(ids, "Record", "", font=24, color=SOFT, anchor=(0.5, 0), pivot=(0.5, 0), position=(0, 8),
+                  size=(260, 30))
     # A level behind conditions shows no coin: its price reads 0 until the goals are met.
     conditional = any(key in entry for key in ("character_level", "killed_enemies", "score"))
-    coin = image(ids, "Coin Icon", SPRITE_UI + "coin_icon", anchor=(0.5, 0.5), position=(-44, -10), size=(34, 34),
+    coin = image(ids, "Coin Icon", SPRITE_UI + "coin_icon", anchor=(0.5, 0.5), position=(-46, -8), size=(32, 32),
                  active=not conditional)
     price = text(ids, "Price", "", font=28, color=GOLD, alignment=0, anchor=(0.5, 0.5), pivot=(0, 0.5),
-                 position=(-20, -10), size=(160, 36))
+                 position=(-24, -8), size=(130, 34))
     fields = {"levelToLoad": entry["level"], "mode": entry["mode"], "isUnlocked": entry.get("unlocked", False),
               "levelDifficullty": entry["difficulty"], "unlockedImage": SPRITE_UI + "button",
               "lockedImage": SPRITE_UI + "panel"}
@@ -72,7 +72,7 @@ def level_button(ids, entry, position, popups):
             fields.update({flag: True, amount: entry[key], "unlockViaCoin": False})
     b = obj(ids, "Level %d" % entry["level"], [
         {"type": "UiButton", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
-                                        "anchoredPosition": list(position), "sizeDelta": [320, 190],
+                                        "anchoredPosition": list(position), "sizeDelta": [280, 190],
                                         "normalColor": [1, 1, 1, 0], "pressedColor": [0, 0, 0, 0.25],
                                         "disabledColor": [0, 0, 0, 0.3]}}],
         [picture, header, number, rank, record, coin, price])
@@ -97,8 +97,8 @@ def popup(ids, name, title_key, title, rows, height=360):
 def popups(ids):
     """The three pop-ups of the level buttons, on a layer above the menu."""
     root_id = ids()
-    unlock = button(ids, "Unlock Button", "Unlock", "levelUnlockButton", position=(-140, -110), size=(240, 60))
-    close_unlock = button(ids, "Close Button", "Close", "menuClose", position=(140, -110), size=(240, 60),
+    unlock = button(ids, "Unlock Button", "Unlock", "levelUnlockButton", position=(-140, -112), size=(260, 72))
+    close_unlock = button(ids, "Close Button", "Close", "menuClose", position=(140, -112), size=(260, 72),
                           cancel=True)
     cost = text(ids, "Cost", "0", font=44, color=GOLD, alignment=0, pivot=(0, 0.5), position=(-10, 10),
                 size=(240, 60))
@@ -106,19 +106,19 @@ def popups(ids):
         image(ids, "Coin Icon", SPRITE_UI + "coin_icon", position=(-40, 10), size=(48, 48)), cost,
         unlock, close_unlock])
 
-    play = button(ids, "Play Button", "Play", "levelPlayButton", position=(-140, -130), size=(240, 60))
-    close_play = button(ids, "Close Button", "Close", "menuClose", position=(140, -130), size=(240, 60),
+    play = button(ids, "Play Button", "Play", "levelPlayButton", position=(-140, -136), size=(260, 72))
+    close_play = button(ids, "Close Button", "Close", "menuClose", position=(140, -136), size=(260, 72),
                         cancel=True)
     info = text(ids, "Mode Description", "", font=24, color=LIGHT, wrap=True, position=(0, 10), size=(560, 150))
     play_panel = popup(ids, "Play Panel", "levelPlayButton", "Play", [info, play, close_play], height=400)
 
-    close_conditions = button(ids, "Close Button", "Close", "menuClose", position=(0, -120), size=(240, 60),
+    close_conditions = button(ids, "Close Button", "Close", "menuClose", position=(0, -130), size=(260, 72),
                               cancel=True)
-    goals = text(ids, "Goals", "", font=26, color=GOLD, wrap=True, position=(0, -10), size=(560, 120))
+    goals = text(ids, "Goals", "", font=26, color=GOLD, wrap=True, position=(0, -20), size=(560, 120))
     conditions_panel = popup(ids, "Conditions Panel", "levelConditionsHeader", "Still locked", [
-        text(ids, "Hint", "Reach these goals to unlock the level:", "levelConditionsInfo", font=22, color=SOFT,
-             anchor=(0.5, 1), pivot=(0.5, 1), position=(0, -84), size=(600, 40), wrap=True),
-        goals, close_conditions])
+        text(ids, "Hint", "Reach these goals to unlock the level:", "levelConditionsInfo", font=24, color=SOFT,
+             anchor=(0.5, 1), pivot=(0.5, 1), position=(0, -80), size=(600, 64), wrap=True),
+        goals, close_conditions], height=400)
 
     return {"id": root_id, "name": "Level Pop-ups", "components": [
         {"type": "DisplayLayer", "fields": {"sortOrder": 60}}, stretch_rect(),
@@ -137,18 +137,18 @@ def popups(ids):
 def level_pages(ids, pop):
     """The level buttons, LEVELS_PER_PAGE to a page in a 2 x 2 grid, and the arrows between pages."""
     pages = []
-    slots = [(-168, 102), (168, 102), (-168, -102), (168, -102)]
+    slots = [(-146, 102), (146, 102), (-146, -102), (146, -102)]
     for first in range(0, len(LEVELS), LEVELS_PER_PAGE):
         chunk = LEVELS[first:first + LEVELS_PER_PAGE]
         pages.append(obj(ids, "Page %d" % (len(pages) + 1), [
             {"type": "UiRect", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
-                                          "sizeDelta": [720, 420]}}],
+                                          "sizeDelta": [572, 394]}}],
             [level_button(ids, entry, slots[i], pop) for i, entry in enumerate(chunk)], active=not pages))
-    previous = button(ids, "Previous Page", "<", position=(-376, 0), size=(56, 120), font=44)
-    following = button(ids, "Next Page", ">", position=(376, 0), size=(56, 120), font=44)
+    previous = button(ids, "Previous Page", "<", position=(-327, 0), size=(66, 120), font=44)
+    following = button(ids, "Next Page", ">", position=(327, 0), size=(66, 120), font=44)
     root = obj(ids, "Level Pages", [
         {"type": "UiRect", "fields": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0.5, 0.5],
-                                      "anchoredPosition": [440, -8], "sizeDelta": [820, 440]}},
+                                      "anchoredPosition": [396, -4], "sizeDelta": [720, 394]}},
         {"type": "TavrelGames.Aerowisp.UI.LevelSelectMenu", "fields": {
             "levelPanels": [ref(p) for p in pages], "nextButton": ref(following, "UiButton"),
             "previousButton": ref(previous, "UiButton")}}], pages + [previous, following])
@@ -167,17 +167,17 @@ def statistics(ids):
                ("statsOverheat", "Shots before overheating", "overheatAmountText"),
                ("statsUnlimitedShooting", "Unlimited shooting (s)", "unlimitedShootingTimeText")]
     for row, (key, label, field) in enumerate(entries):
-        y = -66 - row * 38
-        rows.append(text(ids, label, label, key, font=18, color=SOFT, alignment=0, anchor=(0, 1), pivot=(0, 1),
-                         position=(30, y), size=(250, 34)))
-        value = text(ids, label + " Value", "0", font=20, alignment=2, anchor=(1, 1), pivot=(1, 1),
-                     position=(-30, y), size=(90, 34))
+        y = -62 - row * 34
+        rows.append(text(ids, label, label, key, font=24, color=SOFT, alignment=0, anchor=(0, 1), pivot=(0, 1),
+                         position=(22, y), size=(346, 34)))
+        value = text(ids, label + " Value", "0", font=24, alignment=2, anchor=(1, 1), pivot=(1, 1),
+                     position=(-22, y), size=(90, 34))
         fields[field] = ref(value, "UiText")
         rows.append(value)
-    panel = image(ids, "Statistics", SPRITE_UI + "panel", anchor=(1, 0.5), pivot=(1, 0.5), position=(-20, 10),
-                  size=(392, 380), children=[
+    panel = image(ids, "Statistics", SPRITE_UI + "panel", anchor=(1, 0.5), pivot=(1, 0.5), position=(-32, 0),
+                  size=(480, 352), children=[
                       text(ids, "Title", "Statistics", "statsHeader", font=28, color=GOLD, anchor=(0.5, 1),
-                           pivot=(0.5, 1), position=(0, -14), size=(340, 40))] + rows)
+                           pivot=(0.5, 1), position=(0, -12), size=(440, 40))] + rows)
     panel["components"].append({"type": "TavrelGames.Aerowisp.UI.StatsUI", "fields": fields})
     return panel
 
@@ -193,26 +193,26 @@ def main(preview=None):
 
     shop_id, coins_id, settings_id = ids(), ids(), ids()
     shop = button(ids, "Upgrades Button", "Upgrades", "mainMenuShop", targets=[shop_id], operations=["Open"],
-                  anchor=(0, 0), pivot=(0, 0), position=(40, 28), size=(250, 64))
+                  anchor=(0, 0), pivot=(0, 0), position=(32, 32), size=(280, 72))
     badge = image(ids, "Badge", "Sprites/Shop#badge", anchor=(1, 1), position=(-6, -6), size=(32, 32), active=False)
     shop["children"].append(badge)
     free_coins = button(ids, "Free Coins Button", "Free coins", "mainMenuFreeCoins", anchor=(0, 0), pivot=(0, 0),
-                        position=(310, 28), size=(300, 64))
+                        position=(328, 32), size=(300, 72))
     free_coins["children"].append(image(ids, "Coin Icon", SPRITE_UI + "coin_icon", anchor=(0, 0.5),
                                         position=(26, 0), size=(34, 34)))
     bottom_buttons = [shop, free_coins]
     bottom_buttons.append(button(ids, "Settings Button", "Settings", "mainMenuSettings", targets=[settings_id],
-                                 operations=["Open"], anchor=(1, 0), pivot=(1, 0), position=(-20, 28),
-                                 size=(392, 64)))
+                                 operations=["Open"], anchor=(1, 0), pivot=(1, 0), position=(-32, 32),
+                                 size=(480, 72)))
 
     name_ui = registration_panel(ids)
     stats = statistics(ids)
     canvas = obj(ids, "Main Menu Canvas", [
         {"type": "DisplayLayer", "fields": {"sortOrder": 5}}, stretch_rect()], [
         image(ids, "Background", SPRITE_UI + "white", color=[0.06, 0.09, 0.2, 1], **FULL),
-        image(ids, "Logo", "Sprites/Logo#emblem", anchor=(0, 1), pivot=(0, 1), position=(24, -12), size=(84, 84)),
-        text(ids, "Title", "Choose a level", "levelSelectHeader", font=50, color=GOLD, anchor=(0.5, 1),
-             pivot=(0.5, 1), position=(-180, -26), size=(700, 70)),
+        image(ids, "Logo", "Sprites/Logo#emblem", anchor=(0, 1), pivot=(0, 1), position=(32, -32), size=(80, 80)),
+        text(ids, "Title", "Choose a level", "levelSelectHeader", font=50, color=GOLD, anchor=(0, 1),
+             pivot=(0, 1), position=(130, -36), size=(640, 70), alignment=0),
         pages, stats] + bottom_buttons)
     free_coins["components"][0]["fields"].update({"clickTargets": [ref(canvas)], "clickOperations": ["GetFreeCoins"]})
     canvas["components"].append({"type": "MainMenu", "fields": {

@@ -12,7 +12,6 @@ MIXER = "Audio/MasterMixer"
 BACKDROP = [0.02, 0.04, 0.1, 0.8]
 ERROR_RED = "#db2727"
 GOLD = "#ffd860"
-PANEL_FILL = [35 / 255, 40 / 255, 65 / 255, 1]  # the panel picture's inside, opaque
 # Escape, the phone's back key and a pad's start close the page on top; a page over
 # another covers its close button, so only the top one answers.
 BACK_KEY = "Pause"
@@ -36,31 +35,29 @@ def sound_switch(ids, name, on_sprite, caption, key, x):
     switch = button(ids, name, "", size=(96, 96), position=(x, 150))
     switch["components"][0]["fields"]["sprite"] = SPRITE_UI + "button_round"
     switch["children"] = [picture]
-    label = text(ids, name + " Label", caption, key, font=22, color=SOFT, position=(x, 84), size=(190, 32))
+    label = text(ids, name + " Label", caption, key, font=24, color=SOFT, position=(x, 84), size=(190, 32))
     return switch, picture, label
 
 
 def credits_page(ids):
     close = button(ids, "Close Button", "Close", "menuClose", anchor=(0.5, 0), pivot=(0.5, 0), position=(0, 28),
-                   size=(240, 60))
+                   size=(260, 72))
     close["components"][0]["fields"]["shortcut"] = BACK_KEY
-    box = image(ids, "Box", SPRITE_UI + "panel", size=(860, 600), raycast=True, children=[
+    box = image(ids, "Box", SPRITE_UI + "panel", size=(860, 560), position=(0, -40), raycast=True, children=[
         text(ids, "Title", "Credits", "settingsCredits", font=40, color=GOLD, anchor=(0.5, 1), pivot=(0.5, 1),
              position=(0, -22), size=(800, 56)),
         text(ids, "Team", "Aerowisp is made by the Aerowisp team.", "creditsTeam", font=24, anchor=(0.5, 1),
              pivot=(0.5, 1), position=(0, -92), size=(780, 40), wrap=True),
-        text(ids, "Built With", "Libraries used and their licences:", "creditsBuiltWith", font=22, color=SOFT,
+        text(ids, "Built With", "Libraries used and their licences:", "creditsBuiltWith", font=24, color=SOFT,
              anchor=(0.5, 1), pivot=(0.5, 1), position=(0, -146), size=(780, 34)),
-        text(ids, "Libraries", CREDITS_LIBRARIES, "creditsLibraries", font=21, anchor=(0.5, 1), pivot=(0.5, 1),
+        text(ids, "Libraries", CREDITS_LIBRARIES, "creditsLibraries", font=24, anchor=(0.5, 1), pivot=(0.5, 1),
              position=(0, -186), size=(780, 250)),
         text(ids, "Thanks", "Thank you for playing!", "creditsThanks", font=24, color=GOLD, anchor=(0.5, 0),
              pivot=(0.5, 0), position=(0, 100), size=(780, 36)),
         close])
-    # The panel picture lets a little through; this keeps the settings behind from showing.
-    underlay = image(ids, "Underlay", SPRITE_UI + "white", color=PANEL_FILL, size=(780, 520))
     page = obj(ids, "Credits", [{"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
                                                                "sizeDelta": [0, 0]}}],
-               [image(ids, "Backdrop", SPRITE_UI + "white", color=BACKDROP, raycast=True, **FULL), underlay, box],
+               [image(ids, "Backdrop", SPRITE_UI + "white", color=BACKDROP, raycast=True, **FULL), box],
                active=False)
     page["components"].append({"type": "TavrelGames.Aerowisp.UI.CreditsPanel", "fields": {
         "myPanel": ref(page), "closeButton": ref(close, "UiButton")}})
@@ -73,25 +70,25 @@ def settings_panel(ids):
     sfx, sfx_picture, sfx_label = sound_switch(ids, "Sfx Switch", ICONS + "sfx_on", "Sound effects", "settingsSfx",
                                                -140)
     tutorial = button(ids, "Tutorial Button", "Play the tutorial", "settingsTutorial", position=(-240, -6),
-                      size=(380, 64), font=24)
+                      size=(380, 72))
     credits = credits_page(ids)
     show_credits = button(ids, "Credits Button", "Credits", "settingsCredits", targets=[credits["id"]],
-                          operations=["Open"], position=(-240, -90), size=(380, 64), font=24)
+                          operations=["Open"], position=(-240, -96), size=(380, 72))
 
-    x = 230
-    code_label = text(ids, "Promo Code Label", "Promo code", "settingsPromoCode", font=22, color=SOFT, alignment=0,
-                      position=(x, 196), size=(420, 32))
-    code_input = input_field(ids, "Promo Code Input", "CODE", limit=32, position=(x - 80, 150), size=(260, 56))
-    send_code = button(ids, "Send Code Button", "Redeem", "settingsSendCode", position=(x + 130, 150),
-                       size=(150, 56), font=22)
-    code_info = text(ids, "Promo Code Info", "", font=20, color=GOLD, position=(x, 104), size=(420, 32))
-    player_id = text(ids, "Player Id", "", font=22, alignment=0, position=(x, 50), size=(420, 32))
+    x = 240
+    code_label = text(ids, "Promo Code Label", "Promo code", "settingsPromoCode", font=24, color=SOFT, alignment=0,
+                      position=(x, 180), size=(420, 32))
+    code_input = input_field(ids, "Promo Code Input", "CODE", limit=32, position=(x - 80, 124), size=(260, 64))
+    send_code = button(ids, "Send Code Button", "Redeem", "settingsSendCode", position=(x + 130, 124),
+                       size=(160, 72), font=24)
+    code_info = text(ids, "Promo Code Info", "", font=24, color=GOLD, position=(x, 66), size=(420, 32))
+    player_id = text(ids, "Player Id", "", font=24, alignment=0, position=(x + 20, 22), size=(460, 32))
 
-    name_label = text(ids, "Name Label", "User name", "settingsUsername", font=22, color=SOFT, alignment=0,
-                      position=(x, -4), size=(420, 32))
-    name_input = input_field(ids, "Name Input", "Pilot", limit=24, position=(x, -50), size=(420, 56))
-    change_name = button(ids, "Change Name Button", "Change name", "settingsChangeName", position=(x, -120),
-                         size=(420, 60), font=24)
+    name_label = text(ids, "Name Label", "User name", "settingsUsername", font=24, color=SOFT, alignment=0,
+                      position=(x, -24), size=(420, 32))
+    name_input = input_field(ids, "Name Input", "Pilot", limit=24, position=(x, -76), size=(420, 64))
+    change_name = button(ids, "Change Name Button", "Change name", "settingsChangeName", position=(x, -156),
+                         size=(420, 72))
     caption = change_name["children"][0]["components"][0]["fields"]
     caption.update({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-120, 0],
                     "anchoredPosition": [-50, 0]})
@@ -99,12 +96,12 @@ def settings_panel(ids):
                 position=(-52, 0), size=(80, 40))
     change_name["children"] += [cost, image(ids, "Coin Icon", SPRITE_UI + "coin_icon", anchor=(1, 0.5),
                                             pivot=(1, 0.5), position=(-16, 0), size=(30, 30))]
-    name_info = text(ids, "Name Info", "", font=20, color=ERROR_RED, position=(x, -170), size=(420, 32))
+    name_info = text(ids, "Name Info", "", font=24, color=ERROR_RED, position=(x, -214), size=(420, 32))
 
-    close = button(ids, "Close Button", "Close", "menuClose", anchor=(0.5, 0), pivot=(0.5, 0), position=(0, 26),
-                   size=(260, 60))
+    close = button(ids, "Close Button", "Close", "menuClose", anchor=(0.5, 0), pivot=(0.5, 0), position=(-240, 24),
+                   size=(380, 72))
     close["components"][0]["fields"]["shortcut"] = BACK_KEY
-    box = image(ids, "Box", SPRITE_UI + "panel", size=(1000, 600), raycast=True, children=[
+    box = image(ids, "Box", SPRITE_UI + "panel", size=(1000, 580), position=(0, -40), raycast=True, children=[
         text(ids, "Title", "Settings", "settingsHeader", font=44, color=GOLD, anchor=(0.5, 1), pivot=(0.5, 1),
              position=(0, -20), size=(900, 60)),
         music, music_label, sfx, sfx_label, tutorial, show_credits,

@@ -66,23 +66,26 @@ def image(ids, name, sprite, color=None, raycast=False, children=None, active=Tr
     return obj(ids, name, [{"type": "UiImage", "fields": fields}], children, active)
 
 
-def button(ids, name, caption, key=None, targets=(), operations=(), size=(260, 64), font=26, cancel=False,
+def button(ids, name, caption, key=None, targets=(), operations=(), size=(260, 72), font=28, cancel=False,
            **place):
     """A button whose caption is a child text (so that it can be localised); `targets` are object
     ids whose `operations` it calls by name when clicked. A `cancel` button is what Escape / B
-    clicks while it is the topmost one reachable."""
+    clicks while it is the topmost one reachable. Its hover, pressed, focused and disabled looks are the
+    theme sheet's sprites beside SPRITE_UI + "button"."""
     fields = dict(rect(size=size, **place), sprite=SPRITE_UI + "button")
     if cancel:
         fields["cancel"] = True
     if operations:
         fields["clickTargets"] = [{"object": t} for t in targets]
         fields["clickOperations"] = list(operations)
-    caption_obj = text(ids, "Caption", caption, key, font=font, **FULL)
+    # The caption keeps clear of the button's rim.
+    caption_obj = text(ids, "Caption", caption, key, font=font, stretch=((0, 0), (1, 1)), size=(-24, 0))
     return obj(ids, name, [{"type": "UiButton", "fields": fields}], [caption_obj])
 
 
 def input_field(ids, name, placeholder, limit=24, **place):
-    fields = dict(rect(**place), placeholder=placeholder, characterLimit=limit, fontSize=26)
+    fields = dict(rect(**place), placeholder=placeholder, characterLimit=limit, fontSize=28,
+                  sprite=SPRITE_UI + "panel_inset", backgroundColor=[1, 1, 1, 1], textColor=LIGHT)
     return obj(ids, name, [{"type": "UiInputField", "fields": fields}])
 
 
@@ -112,7 +115,7 @@ def write_prefab(name, root):
     print("wrote", os.path.normpath(out))
 
 
-BACKDROP = [0.02, 0.04, 0.1, 0.75]
+BACKDROP = [0.02, 0.04, 0.1, 0.8]
 ERROR_RED = "#db2727"
 
 
@@ -121,8 +124,8 @@ def modal(ids, name, title_key, title, hint_key, hint, height, rows):
     box = image(ids, "Box", SPRITE_UI + "panel", size=(640, height), children=[
         text(ids, "Title", title, title_key, font=38, anchor=(0.5, 1), pivot=(0.5, 1), position=(0, -24),
              size=(600, 56)),
-        text(ids, "Hint", hint, hint_key, font=22, color=SOFT, anchor=(0.5, 1), pivot=(0.5, 1),
-             position=(0, -80), size=(600, 60), wrap=True),
+        text(ids, "Hint", hint, hint_key, font=24, color=SOFT, anchor=(0.5, 1), pivot=(0.5, 1),
+             position=(0, -80), size=(600, 64), wrap=True),
     ] + rows)
     return obj(ids, name, [{"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
                                                           "sizeDelta": [0, 0]}}],
@@ -134,16 +137,16 @@ def registration_panel(ids):
     """The name registration panel, closed: it checks the name as the player types; the submit
     button is for the panel's action handler to enable."""
     name_input = input_field(ids, "Name Input", "Pilot", limit=24, position=(0, 40), size=(420, 56))
-    name_info = text(ids, "Info Text", "", font=22, color=ERROR_RED, position=(0, -14), size=(600, 36))
+    name_info = text(ids, "Info Text", "", font=24, color=ERROR_RED, position=(0, -14), size=(600, 36))
     submit = button(ids, "Submit Button", "Confirm", "registrationSubmit", position=(-140, -76),
-                    size=(240, 60))
-    close_name = button(ids, "Close Button", "Close", "menuClose", position=(140, -76), size=(240, 60), cancel=True)
-    privacy = button(ids, "Data Protection Button", "Privacy policy", "registrationDataProtection", position=(-145, -150),
-                     size=(280, 48), font=18)
-    terms = button(ids, "Terms Of Use Button", "Terms of use", "registrationTermsOfUse", position=(145, -150),
-                   size=(280, 48), font=18)
+                    size=(260, 72))
+    close_name = button(ids, "Close Button", "Close", "menuClose", position=(140, -76), size=(260, 72), cancel=True)
+    privacy = button(ids, "Data Protection Button", "Privacy policy", "registrationDataProtection", position=(-160, -160),
+                     size=(300, 72), font=24)
+    terms = button(ids, "Terms Of Use Button", "Terms of use", "registrationTermsOfUse", position=(160, -160),
+                   size=(300, 72), font=24)
     name_panel = modal(ids, "Panel", "registrationHeader", "Choose your name", "registrationInfo",
-                       "Your name appears in the online highscore lists.", 400,
+                       "Your name appears in the online highscore lists.", 440,
                        [name_input, name_info, submit, close_name, privacy, terms])
     name_ui = obj(ids, "Name Registration", [
         {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
