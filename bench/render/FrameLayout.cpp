@@ -7,8 +7,31 @@ namespace bench {
 
 FrameLayout MakeFrameLayout() {
   FrameLayout layout;
-  constexpr int kTile = 32, kColumns = 40, kRows = 23;  // 920 tiles; the last row hangs off the bottom
-  for (int row = 0; row < kRows; ++row)
+  // The meadow's backdrop as a level shows it: pictures of w x h atlas pixels, pivots at
+  // the middle (sky) and the bottom middle (layers).
+  struct Layer {
+    const char* name;
+    float factor, anchorY, scaleX, scaleY;
+    int w, h;
+    float pivotY;
+  };
+  constexpr Layer kLayers[] = {{"sky_meadow", 0, 0, 10, 3, 64, 128, 0.5f},
+                               {"far_meadow", 0.2f, -1.5f, 1, 1, 512, 192, 0},
+                               {"middle_meadow", 0.5f, -2.5f, 1, 1, 512, 192, 0},
+                               {"near_meadow", 0.8f, -3.5f, 1, 1, 512, 192, 0}};
+  constexpr int kScale = kAtlasPixelsPerUnit / kBackdropPixelsPerUnit;
+  for (const Layer& l : kLayers) {
+    layout.backdrop.push_back({l.name, l.factor, 0, l.anchorY, l.scaleX, l.scaleY});
+    // With the camera at the origin every layer's copies start at its pivot, one width apart.
+    const int w = static_cast<int>(l.w * l.scaleX) * kScale, h = static_cast<int>(l.h * l.scaleY) * kScale;
+    const int top = kCanvasHeight / 2 - static_cast<int>(l.anchorY * kAtlasPixelsPerUnit) - static_cast<int>((1 - l.pivotY) * h);
+    int left = kCanvasWidth / 2 - w / 2;
+    while (left > 0) left -= w;
+    for (; left < kCanvasWidth; left += w) layout.backdropQuads.push_back({l.name, left, top, w, h});
+  }
+
+  constexpr int kTile = 32, kColumns = 40, kFirstRow = 8, kRows = 23;  // 600 tiles; the last row hangs off the bottom
+  for (int row = kFirstRow; row < kRows; ++row)
     for (int column = 0; column < kColumns; ++column)
       layout.sprites.push_back({(row + column) % 5 == 0 ? "rock" : "ground", column * kTile, row * kTile, false, true});
 

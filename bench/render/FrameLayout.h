@@ -1,7 +1,9 @@
 #pragma once
-// The benchmark frame, as canvas placements both drawing paths share: 920 opaque
-// tiles covering the 1280 x 720 canvas, 580 blended sprites (every fourth mirrored)
-// and 50 text widgets, all from the demo atlas and the bundled font.
+// The benchmark frame, as canvas placements both drawing paths share: a level's
+// backdrop (a sky stretched over the canvas and three parallax layers, from the
+// backdrop atlas, scaled 2x), 600 opaque tiles covering the canvas below the top
+// 256 pixels, 580 blended sprites (every fourth mirrored) and 50 text widgets, from
+// the demo atlas and the bundled font.
 
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@ namespace bench {
 
 inline constexpr int kCanvasWidth = 1280, kCanvasHeight = 720;
 inline constexpr int kAtlasPixelsPerUnit = 32;  // the demo atlas; the camera matches it
+inline constexpr int kBackdropPixelsPerUnit = 16;  // Sprites/Backdrops: drawn at twice its size
 inline constexpr int kTextWidth = 240, kTextHeight = 28, kTextPoints = 18;  // widget box, pixels
 
 struct SpriteQuad {
@@ -19,12 +22,26 @@ struct SpriteQuad {
   bool opaque = false;
 };
 
+// A parallax layer as the engine gets it (world units; the camera sits at the origin)...
+struct BackdropLayer {
+  std::string name;  // entry of Sprites/Backdrops
+  float factor = 0, anchorX = 0, anchorY = 0, scaleX = 1, scaleY = 1;
+};
+
+// ...and each of its copies on the canvas, for the raw loop.
+struct BackdropQuad {
+  std::string name;
+  int left = 0, top = 0, width = 0, height = 0;  // canvas pixels of the drawn rectangle
+};
+
 struct TextQuad {
   std::string text;  // UTF-8
   int left = 0, top = 0;  // canvas pixels of the widget box
 };
 
 struct FrameLayout {
+  std::vector<BackdropLayer> backdrop;  // drawn first, back to front
+  std::vector<BackdropQuad> backdropQuads;
   std::vector<SpriteQuad> sprites;  // in draw order
   std::vector<TextQuad> texts;
 };
