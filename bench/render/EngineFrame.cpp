@@ -36,9 +36,8 @@ EngineFrame::EngineFrame(const FrameLayout& layout) : engine_(Config()) {
   for (const BackdropLayer& b : layout.backdrop) {
     engine::GameObject* o = world.CreateObject(b.name);
     o->transform().SetLocalPosition({b.anchorX, b.anchorY, 0});
-    o->transform().SetLocalScale({b.scaleX, b.scaleY, 1});
     auto* layer = o->AddComponent<engine::ParallaxLayer>();
-    layer->sprite.path = "Sprites/Backdrops#" + b.name;
+    layer->sprite.path = "Sprites/MeadowBackdrop#" + b.name;
     layer->sprite.asset = engine::Assets::Load<engine::Sprite>(layer->sprite.path);
     layer->factor = layer->verticalFactor = b.factor;
     layer->orderInLayer = -1;

@@ -1,7 +1,7 @@
 #pragma once
 // The benchmark frame, as canvas placements both drawing paths share: a level's
-// backdrop (a sky stretched over the canvas and three parallax layers, from the
-// backdrop atlas, scaled 2x), 600 opaque tiles covering the canvas below the top
+// backdrop (a sky gradient and three parallax layers from the meadow's backdrop
+// atlas), 600 opaque tiles covering the canvas below the top
 // 256 pixels, 580 blended sprites (every fourth mirrored) and 50 text widgets, from
 // the demo atlas and the bundled font.
 
@@ -12,7 +12,6 @@ namespace bench {
 
 inline constexpr int kCanvasWidth = 1280, kCanvasHeight = 720;
 inline constexpr int kAtlasPixelsPerUnit = 32;  // the demo atlas; the camera matches it
-inline constexpr int kBackdropPixelsPerUnit = 16;  // Sprites/Backdrops: drawn at twice its size
 inline constexpr int kTextWidth = 240, kTextHeight = 28, kTextPoints = 18;  // widget box, pixels
 
 struct SpriteQuad {
@@ -24,8 +23,8 @@ struct SpriteQuad {
 
 // A parallax layer as the engine gets it (world units; the camera sits at the origin)...
 struct BackdropLayer {
-  std::string name;  // entry of Sprites/Backdrops
-  float factor = 0, anchorX = 0, anchorY = 0, scaleX = 1, scaleY = 1;
+  std::string name;  // entry of Sprites/MeadowBackdrop
+  float factor = 0, anchorX = 0, anchorY = 0;
 };
 
 // ...and each of its copies on the canvas, for the raw loop.

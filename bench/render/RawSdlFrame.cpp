@@ -42,9 +42,9 @@ RawSdlFrame::RawSdlFrame(const FrameLayout& layout) {
   Require(renderer_, "software renderer");
 
   atlas_ = LoadTexture(renderer_, AW_ASSET_DIR "/demo/atlas.png");
-  backdrop_ = LoadTexture(renderer_, AW_ASSET_DIR "/Sprites/Backdrops.png");
+  backdrop_ = LoadTexture(renderer_, AW_ASSET_DIR "/Sprites/MeadowBackdrop.png");
   SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_BLEND);
-  const nlohmann::json backdropEntries = AtlasEntries(AW_ASSET_DIR "/Sprites/Backdrops.json");
+  const nlohmann::json backdropEntries = AtlasEntries(AW_ASSET_DIR "/Sprites/MeadowBackdrop.json");
   for (const BackdropQuad& q : layout.backdropQuads) {
     const auto& r = backdropEntries.at(q.name).at("rect");
     backdropQuads_.push_back({r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>(), 0, 0, false, false});

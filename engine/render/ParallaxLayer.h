@@ -3,7 +3,7 @@
 // layers further back seem to move slower: factor 0 stays fixed on the screen (a sky),
 // 1 moves with the world (the play layer), values between lag behind it.
 //
-//   {"type": "ParallaxLayer", "fields": {"sprite": "Sprites/Backdrops#hills", "factor": 0.5,
+//   {"type": "ParallaxLayer", "fields": {"sprite": "Sprites/MeadowBackdrop#middle", "factor": 0.5,
 //                                        "verticalFactor": 0.2, "sortingLayer": "Background"}}
 //
 // The object's position is where the picture's pivot lies while the camera is at the origin;

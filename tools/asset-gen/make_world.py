@@ -4,7 +4,7 @@
   platform terrains (edges, outer and inner corners), a crate and its broken look, and
   the decorations; the tile assets Tiles/<Theme>/{Ground,Rock,Platform,Crate}.json whose
   rules pick the piece from the neighbours; and the editor's tile set Maps/<Theme>.tsj;
-- Sprites/Backdrops: per theme a sky gradient and three background layers that repeat sideways;
+- Sprites/<Theme>Backdrop: a sky gradient and three background layers that repeat sideways;
 - Sprites/World: the hazards and the clouds.
 Run: python3 tools/asset-gen/make_world.py
 """
@@ -281,7 +281,8 @@ def decorations(theme, pal):
 
 # --- backdrops ---------------------------------------------------------------------------
 
-STRIP_W, STRIP_H = 512, 192  # 32 x 12 units at 16 pixels per unit
+STRIP_W, STRIP_H = 512, 192  # design pixels: 32 x 12 units at 16 pixels per unit
+SKY_W, SKY_H = 64, 720  # 2 x 22.5 units: the view's height
 
 
 def wave(u, parts):
@@ -311,11 +312,12 @@ def backdrop_layers(theme, pal):
                 ridge(lambda u: 90 + wave(u, [(14, 1, 0.3), (8, 3, 1.2)]), *mid, extra=trees),
                 ridge(lambda u: 50 + wave(u, [(6, 4, 0.0), (5, 9, 2.0), (3, 16, 0.5)]), *near)]
     if theme == "cave":
-        def columns(u, v):
-            x = u % 64
-            return abs(x - 32) < 7 and v > 30
+        def stalagmites(u, v):
+            x, k = u % 64, (u // 64) % 3
+            tip = 40 + 25 * k
+            return v > tip and abs(x - 32) < 1 + (v - tip) * 0.12
         return [ridge(lambda u: 130 + wave(u, [(20, 3, 0.5), (12, 7, 0.2)]) + 14 * abs(math.sin(u * math.pi * 8 / STRIP_W)), *far),
-                ridge(lambda u: 70 + wave(u, [(10, 2, 1.0), (6, 5, 0.0)]), *mid, extra=columns),
+                ridge(lambda u: 70 + wave(u, [(10, 2, 1.0), (6, 5, 0.0)]), *mid, extra=stalagmites),
                 ridge(lambda u: 40 + wave(u, [(8, 4, 0.7), (6, 8, 0.1)]) + 12 * abs(math.sin(u * math.pi * 6 / STRIP_W)), *near)]
 
     def spires(u, v):
@@ -332,7 +334,7 @@ def backdrop_layers(theme, pal):
 
 def sky(top, bottom):
     def shade(u, v):
-        return mix(top, bottom, (v / 127) ** 1.2)
+        return mix(top, bottom, (v / (SKY_H - 1)) ** 1.2)
     return shade
 
 
@@ -438,13 +440,26 @@ def write_tiles(name, decor):
     print("wrote", path)
 
 
-def backdrops(themes):
-    s = Sheet("Backdrops", 1026, 1104, pixels_per_unit=16)
-    for theme, pal in themes.items():
-        s.add("sky_" + theme, 64, 128, sky(*(rgb(c) for c in pal["sky"])), outline=False)
-    for theme, pal in themes.items():
-        for layer, shape in zip(("far", "middle", "near"), backdrop_layers(theme, pal)):
-            s.add("%s_%s" % (layer, theme), STRIP_W, STRIP_H, shape, pivot=(0.5, 0), outline=False)
+def cropped_height(shape):
+    """Rows from the strip's first painted row to its bottom (in design pixels)."""
+    for v in range(STRIP_H):
+        if any(shape(u, v) is not None for u in range(0, STRIP_W, 2)):
+            return STRIP_H - v
+    return 1
+
+
+def backdrop(theme, pal):
+    # Drawn at 32 pixels per unit like the tiles, so that every copy is a 1:1 copy; the shapes
+    # are designed at half that and sampled twice as finely.
+    name = theme.capitalize() + "Backdrop"
+    layers = list(zip(("far", "middle", "near"), backdrop_layers(theme, pal)))
+    heights = [2 * cropped_height(shape) for _, shape in layers]
+    s = Sheet(name, 2 * STRIP_W + 2, SKY_H + sum(heights) + 2 * len(layers) + 2)
+    s.add("sky", SKY_W, SKY_H, sky(*(rgb(c) for c in pal["sky"])), outline=False)
+    for (layer, shape), h in zip(layers, heights):
+        top = 2 * STRIP_H - h
+        s.add(layer, 2 * STRIP_W, h, lambda u, v, shape=shape, top=top: shape(u / 2, (v + top) / 2),
+              pivot=(0.5, 0), outline=False)
     s.save()
 
 
@@ -466,7 +481,7 @@ def main():
     themes = load_palettes()["themes"]
     for theme, pal in themes.items():
         write_tiles(*theme_sheet(theme, pal))
-    backdrops(themes)
+        backdrop(theme, pal)
     world_sheet()
 
 

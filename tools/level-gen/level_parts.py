@@ -44,16 +44,17 @@ def effects(new_id):
 
 def backdrop(new_id, theme):
     """The sky gradient fixed to the view and three layers that lag behind the camera."""
-    # The sky picture is 4 x 8 units: stretched to cover the 40 x 22.5 unit view.
-    objects = [{"id": new_id(), "name": "Sky", "position": [0, 0], "scale": [10, 3, 1], "components": [
-        {"type": "ParallaxLayer", "fields": {"sprite": "Sprites/Backdrops#sky_" + theme, "factor": 0,
+    atlas = "Sprites/%sBackdrop#" % theme.capitalize()
+    # The sky picture is as tall as the view.
+    objects = [{"id": new_id(), "name": "Sky", "position": [0, 0], "components": [
+        {"type": "ParallaxLayer", "fields": {"sprite": atlas + "sky", "factor": 0,
                                               "verticalFactor": 0, "sortingLayer": "Background",
                                               "orderInLayer": -40}}]}]
     for order, (layer, factor, bottom) in enumerate(BACKDROP_LAYERS):
         anchor_y = bottom - LOWEST_CAMERA_Y * (1 - factor)
         objects.append({"id": new_id(), "name": "Backdrop " + layer.capitalize(), "position": [0, round(anchor_y, 3)],
                         "components": [{"type": "ParallaxLayer", "fields": {
-                            "sprite": "Sprites/Backdrops#%s_%s" % (layer, theme), "factor": factor,
+                            "sprite": atlas + layer, "factor": factor,
                             "verticalFactor": factor, "sortingLayer": "Background", "orderInLayer": -30 + 10 * order}}]})
     return objects
 
