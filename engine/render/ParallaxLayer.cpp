@@ -1,5 +1,6 @@
 #include "engine/render/ParallaxLayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/data/TypeRegistry.h"
@@ -15,9 +16,11 @@ ParallaxCopies PlaceParallax(Vec2 anchor, Vec2 camera, float factor, float verti
   // Where one copy's left edge lies; the others are whole widths from it.
   const float edge = anchor.x + camera.x * (1 - factor) - pivotFromLeft;
   const float first = edge + std::floor((viewLeft - edge) / width) * width;
+  const float needed = std::ceil((viewRight - first) / width);
+  // Scene data may hold any factor or scale: nothing rather than garbage or a hang.
+  if (!std::isfinite(first) || !std::isfinite(needed) || !std::isfinite(copies.y)) return copies;
   copies.firstX = first + pivotFromLeft;
-  copies.count = static_cast<int>(std::ceil((viewRight - first) / width));
-  if (copies.count < 1) copies.count = 1;
+  copies.count = static_cast<int>(std::clamp(needed, 1.0f, static_cast<float>(kMaxParallaxCopies)));
   return copies;
 }
 

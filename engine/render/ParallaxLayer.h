@@ -23,8 +23,11 @@ struct ParallaxCopies {
   int count = 0;     // copies side by side, `width` apart
 };
 
+inline constexpr int kMaxParallaxCopies = 256;
+
 // The copies of a picture `width` wide (its pivot `pivotFromLeft` in from its left edge)
-// that cover [viewLeft, viewRight] for a camera at `camera`.
+// that cover [viewLeft, viewRight] for a camera at `camera`; none for values that are not
+// finite, and at most kMaxParallaxCopies.
 ParallaxCopies PlaceParallax(Vec2 anchor, Vec2 camera, float factor, float verticalFactor, float width,
                              float pivotFromLeft, float viewLeft, float viewRight);
 

@@ -72,10 +72,16 @@ TEST(ParallaxPlacement, TheRepeatWrapsAroundWithoutJumping) {
   }
 }
 
-TEST(ParallaxPlacement, AZeroOrNegativeWidthDrawsNothing) {
-  EXPECT_EQ(PlaceParallax({0, 0}, {0, 0}, 0.5f, 1, 0, 0, -5, 5).count, 0);
-  EXPECT_EQ(PlaceParallax({0, 0}, {0, 0}, 0.5f, 1, -3, 0, -5, 5).count, 0);
-  EXPECT_EQ(PlaceParallax({0, 0}, {0, 0}, 0.5f, 1, NAN, 0, -5, 5).count, 0);
+TEST(ParallaxPlacement, SceneValuesThatMakeNoPictureDrawNothingAndATinyOneDrawsABoundedNumber) {
+  const struct {
+    float factor, verticalFactor, width;
+    int copies;
+  } cases[] = {{0.5f, 1, 0, 0},        {0.5f, 1, -3, 0},       {0.5f, 1, NAN, 0}, {NAN, 1, 4, 0},
+               {0.5f, INFINITY, 4, 0}, {-INFINITY, 1, 4, 0}, {0.5f, 1, 1e-6f, kMaxParallaxCopies}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.factor << " " << c.verticalFactor << " " << c.width);
+    EXPECT_EQ(PlaceParallax({0, 0}, {3, 2}, c.factor, c.verticalFactor, c.width, 0, -5, 5).count, c.copies);
+  }
 }
 
 TEST(ParallaxLayer, DrawsOneCopyPerRepeatAcrossTheFrame) {

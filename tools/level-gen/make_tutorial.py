@@ -10,6 +10,8 @@ from tmj import DECORATIONS
 from uilib import FULL, SPRITE_UI, Ids, image, obj, ref, text, write_scene
 
 WIDTH, HEIGHT = 142, 20
+# The view (22.5 units) is taller than the corridor: floor and ceiling reach past it.
+OVERHANG = 2
 FLOOR_TOP = 4  # the floor fills rows 0..3; the ceiling rows 18..19
 PLAYER_START = (6, 7)
 LOW_WALL = (22, 23, FLOOR_TOP, 10)       # x0, x1, y0, y1: flown over
@@ -35,10 +37,12 @@ PROMPTS = [
 
 
 def grid_rows(cells):
-    grid = [[" "] * WIDTH for _ in range(HEIGHT)]
+    """Rows from y = -OVERHANG (bottomLeftCell) to HEIGHT - 1 + OVERHANG, top row first."""
+    rows = HEIGHT + 2 * OVERHANG
+    grid = [[" "] * WIDTH for _ in range(rows)]
     for (x, y), symbol in cells.items():
-        grid[y][x] = symbol
-    return ["".join(grid[y]) for y in range(HEIGHT - 1, -1, -1)]
+        grid[y + OVERHANG][x] = symbol
+    return ["".join(grid[y]) for y in range(rows - 1, -1, -1)]
 
 
 def fill(cells, x0, y0, x1, y1, symbol):
@@ -49,10 +53,10 @@ def fill(cells, x0, y0, x1, y1, symbol):
 
 def tile_cells():
     cells = {}
-    fill(cells, 0, 0, WIDTH - 1, FLOOR_TOP - 1, "#")
-    fill(cells, 0, HEIGHT - 2, WIDTH - 1, HEIGHT - 1, "w")
-    fill(cells, 0, 0, 1, HEIGHT - 1, "w")
-    fill(cells, WIDTH - 2, 0, WIDTH - 1, HEIGHT - 1, "w")
+    fill(cells, 0, -OVERHANG, WIDTH - 1, FLOOR_TOP - 1, "#")
+    fill(cells, 0, HEIGHT - 2, WIDTH - 1, HEIGHT - 1 + OVERHANG, "w")
+    fill(cells, 0, -OVERHANG, 1, HEIGHT - 1 + OVERHANG, "w")
+    fill(cells, WIDTH - 2, -OVERHANG, WIDTH - 1, HEIGHT - 1 + OVERHANG, "w")
     x0, x1, y0, y1 = LOW_WALL
     fill(cells, x0, y0, x1, y1, "w")
     fill(cells, CRATE_GATE_X[0], CRATE_TOP, CRATE_GATE_X[1], HEIGHT - 3, "w")
@@ -83,7 +87,7 @@ def prompt(ids, key, english, x, y):
 def tile_layer(ids, name, cells, legend, extra=(), tagged=True):
     layer = {"id": ids(), "name": name, "components": [
         {"type": "Engine.Tiles.TileLayer"},
-        {"type": "Engine.Tiles.TilePainter", "fields": {"bottomLeftCell": [0, 0], "rows": grid_rows(cells),
+        {"type": "Engine.Tiles.TilePainter", "fields": {"bottomLeftCell": [0, -OVERHANG], "rows": grid_rows(cells),
                                                         "legend": legend}},
         {"type": "Engine.Tiles.TileCollider"},
         {"type": "Engine.Tiles.TileLayerRenderer"}] + list(extra)}
