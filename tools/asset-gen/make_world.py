@@ -112,7 +112,7 @@ def top_colours(terrain, pal):
 def terrain_piece(terrain, pal, open_sides, inner):
     body = body_texture(terrain, pal)
     lit, base = top_colours(terrain, pal)
-    top_depth = {"ground": 7, "rock": 4, "platform": 6}[terrain]
+    top_depth = {"ground": 9, "rock": 4, "platform": 6}[terrain]
     r = 5 if terrain != "rock" else 3  # outer corners are rounded
 
     def outside(u, v):
