@@ -6,6 +6,7 @@
 
 #include "engine/data/Assets.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParallaxLayer.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/DisplayLayer.h"
@@ -31,6 +32,16 @@ EngineFrame::EngineFrame(const FrameLayout& layout) : engine_(Config()) {
   auto* camera = world.CreateObject("Camera")->AddComponent<engine::Camera>();
   camera->orthographicSize = kCanvasHeight / 2.0f / kAtlasPixelsPerUnit;
   camera->backgroundColor = {0, 0, 0, 1};
+
+  for (const BackdropLayer& b : layout.backdrop) {
+    engine::GameObject* o = world.CreateObject(b.name);
+    o->transform().SetLocalPosition({b.anchorX, b.anchorY, 0});
+    auto* layer = o->AddComponent<engine::ParallaxLayer>();
+    layer->sprite.path = "Sprites/MeadowBackdrop#" + b.name;
+    layer->sprite.asset = engine::Assets::Load<engine::Sprite>(layer->sprite.path);
+    layer->factor = layer->verticalFactor = b.factor;
+    layer->orderInLayer = -1;
+  }
 
   for (const SpriteQuad& q : layout.sprites) {
     auto sprite = engine::Assets::Load<engine::Sprite>("demo/atlas#" + q.name);

@@ -16,6 +16,23 @@ namespace {
 void Require(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
+
+SDL_Texture* LoadTexture(SDL_Renderer* renderer, const char* path) {
+  SDL_Surface* loaded = IMG_Load(path);
+  Require(loaded, path);
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  Require(converted, "picture conversion");
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, converted);
+  SDL_FreeSurface(converted);
+  Require(texture, "texture");
+  return texture;
+}
+
+nlohmann::json AtlasEntries(const char* path) {
+  std::ifstream in(path);
+  return nlohmann::json::parse(in).at("sprites");
+}
 }  // namespace
 
 RawSdlFrame::RawSdlFrame(const FrameLayout& layout) {
@@ -24,17 +41,17 @@ RawSdlFrame::RawSdlFrame(const FrameLayout& layout) {
   renderer_ = SDL_CreateSoftwareRenderer(target_);
   Require(renderer_, "software renderer");
 
-  SDL_Surface* loaded = IMG_Load(AW_ASSET_DIR "/demo/atlas.png");
-  Require(loaded, "atlas picture");
-  SDL_Surface* atlas = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  Require(atlas, "atlas conversion");
-  atlas_ = SDL_CreateTextureFromSurface(renderer_, atlas);
-  SDL_FreeSurface(atlas);
-  Require(atlas_, "atlas texture");
+  atlas_ = LoadTexture(renderer_, AW_ASSET_DIR "/demo/atlas.png");
+  backdrop_ = LoadTexture(renderer_, AW_ASSET_DIR "/Sprites/MeadowBackdrop.png");
+  SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_BLEND);
+  const nlohmann::json backdropEntries = AtlasEntries(AW_ASSET_DIR "/Sprites/MeadowBackdrop.json");
+  for (const BackdropQuad& q : layout.backdropQuads) {
+    const auto& r = backdropEntries.at(q.name).at("rect");
+    backdropQuads_.push_back({r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>(), 0, 0, false, false});
+    backdropRects_.push_back(q);
+  }
 
-  std::ifstream in(AW_ASSET_DIR "/demo/atlas.json");
-  const nlohmann::json entries = nlohmann::json::parse(in).at("sprites");
+  const nlohmann::json entries = AtlasEntries(AW_ASSET_DIR "/demo/atlas.json");
   for (const SpriteQuad& q : layout.sprites) {
     const auto& r = entries.at(q.name).at("rect");
     quads_.push_back({r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>(), q.left, q.top, q.mirrored, q.opaque});
@@ -60,6 +77,7 @@ RawSdlFrame::RawSdlFrame(const FrameLayout& layout) {
 RawSdlFrame::~RawSdlFrame() {
   for (const Text& t : texts_) SDL_DestroyTexture(t.texture);
   if (atlas_) SDL_DestroyTexture(atlas_);
+  if (backdrop_) SDL_DestroyTexture(backdrop_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (target_) SDL_FreeSurface(target_);
 }
@@ -67,6 +85,12 @@ RawSdlFrame::~RawSdlFrame() {
 void RawSdlFrame::Draw() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  for (size_t i = 0; i < backdropQuads_.size(); ++i) {
+    const Quad& q = backdropQuads_[i];
+    const BackdropQuad& to = backdropRects_[i];
+    const SDL_Rect src{q.srcX, q.srcY, q.w, q.h}, dst{to.left, to.top, to.width, to.height};
+    SDL_RenderCopy(renderer_, backdrop_, &src, &dst);
+  }
   for (const Quad& q : quads_) {
     const SDL_Rect src{q.srcX, q.srcY, q.w, q.h}, dst{q.left, q.top, q.w, q.h};
     SDL_SetTextureBlendMode(atlas_, q.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

@@ -35,6 +35,9 @@ class RawSdlFrame {
   SDL_Surface* target_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* atlas_ = nullptr;
+  SDL_Texture* backdrop_ = nullptr;
+  std::vector<Quad> backdropQuads_;  // the atlas rectangles; where they go is in backdropRects_
+  std::vector<BackdropQuad> backdropRects_;
   std::vector<Quad> quads_;
   std::vector<Text> texts_;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParallaxLayer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -12,6 +13,7 @@ void RegisterRenderTypes(TypeRegistry& registry) {
   registry.Add<SpriteRenderer>();
   registry.Add<Camera>();
   registry.Add<ParticleBurst>();
+  registry.Add<ParallaxLayer>();
 }
 
 }  // namespace engine

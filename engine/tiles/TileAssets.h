@@ -1,8 +1,8 @@
 #pragma once
 // Tile assets: resource files that name a tile kind and its fields, loaded by path
-// without extension (Assets::Load<TileType>("Tiles/Crate") reads Tiles/Crate.json):
+// without extension (Assets::Load<TileType>("Tiles/Meadow/Crate") reads Tiles/Meadow/Crate.json):
 //
-//   {"kind": "SpriteTile", "sprite": "Sprites/World#tile_crate", "blocks": true}
+//   {"kind": "SpriteTile", "sprite": "Sprites/Meadow#crate", "blocks": true}
 //
 // "SpriteTile" is built in; a module registers the kinds it defines with a reader
 // that builds the tile from the file's fields.

@@ -57,6 +57,20 @@ void TileLayer::SetTile(CellPos cell, std::shared_ptr<TileType> tile) {
   TileType* raw = tile.get();
   PutTile(cell, std::move(tile));
   if (raw) raw->StartUp(cell, *this);
+  TellNeighbours(cell);
+}
+
+void TileLayer::TellNeighbours(CellPos cell) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      if (dx == 0 && dy == 0) continue;
+      const CellPos next{cell.x + dx, cell.y + dy, 0};
+      // The tile may replace itself while it listens: hold it.
+      auto found = cells_.find(next);
+      if (found == cells_.end()) continue;
+      std::shared_ptr<TileType> tile = found->second;
+      tile->NeighbourChanged(next, *this);
+    }
 }
 
 void TileLayer::PutTile(CellPos cell, std::shared_ptr<TileType> tile) {

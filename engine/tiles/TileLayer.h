@@ -44,6 +44,7 @@ class TileLayer : public Component {
 
   // ---- changes ----
   // Places a tile type (shared) and runs its StartUp for the cell; nullptr clears the cell.
+  // Either way the tiles of the eight cells around it hear of it (NeighbourChanged).
   void SetTile(CellPos cell, std::shared_ptr<TileType> tile);
   // Puts a tile type in the cell without running StartUp (the caller did).
   void PutTile(CellPos cell, std::shared_ptr<TileType> tile);
@@ -55,6 +56,7 @@ class TileLayer : public Component {
 
  private:
   void Changed(CellPos cell);
+  void TellNeighbours(CellPos cell);
   std::unordered_map<CellPos, std::shared_ptr<TileType>> cells_;
   std::unordered_map<CellPos, uint64_t> changedAt_;  // cell -> revision of its last change
   uint64_t revision_ = 0;

@@ -6,7 +6,7 @@
 //     "bottomLeftCell": [0, 0],
 //     "rows": ["#....#", "######"],
 //     "legend": [{"symbol": "#", "sprite": "Sprites/tiles#ground", "blocks": true},
-//                {"symbol": "%", "tile": "Tiles/Crate"}]}}
+//                {"symbol": "%", "tile": "Tiles/Meadow/Crate"}]}}
 // An entry gives a sprite, or a tile asset (engine/tiles/TileAssets.h) for tiles of
 // other kinds. Characters without a legend entry (and spaces) leave the cell empty.
 

@@ -22,6 +22,8 @@ class TileType {
   virtual std::shared_ptr<TileType> Clone() const = 0;
   // Runs when the tile is placed in a cell of a layer (see TileLayer::SetTile).
   virtual void StartUp(CellPos /*cell*/, TileLayer& /*layer*/) {}
+  // Runs when one of the eight cells around this one is set or cleared (see TileLayer::SetTile).
+  virtual void NeighbourChanged(CellPos /*cell*/, TileLayer& /*layer*/) {}
 };
 
 // A tile with a sprite. The collision shape is built from cells whose sprite is set,

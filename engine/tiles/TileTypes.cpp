@@ -1,6 +1,7 @@
 #include "engine/tiles/TileTypes.h"
 
 #include "engine/data/TypeRegistry.h"
+#include "engine/tiles/AutoTile.h"
 #include "engine/tiles/Grid.h"
 #include "engine/tiles/TileAssets.h"
 #include "engine/tiles/TileCollider.h"
@@ -11,6 +12,7 @@ namespace engine {
 
 void RegisterTileTypes(TypeRegistry& registry) {
   RegisterTileAssetLoader();
+  AutoTile::RegisterKind();
   registry.Add<Grid>();
   registry.Add<TileLayer>();
   registry.Add<TileCollider>();

@@ -26,8 +26,8 @@ using TavrelGames::Utilities::PoolSystem;
 
 namespace {
 
-constexpr const char* kIntact = "Sprites/World#tile_crate";
-constexpr const char* kBroken = "Sprites/World#tile_crate_broken";
+constexpr const char* kIntact = "Sprites/Meadow#crate";
+constexpr const char* kBroken = "Sprites/Meadow#crate_broken";
 
 struct Hits {
   int startLife;
@@ -53,7 +53,7 @@ class CrateWall : public ::testing::Test {
         {"type": "Engine.Tiles.Grid"}], "children": [{"id": 2, "name": "Crates", "tag": "Ground", "layer": "Ground",
         "components": [{"type": "Engine.Tiles.TileLayer"},
           {"type": "Engine.Tiles.TilePainter", "fields": {"bottomLeftCell": [10, 0], "rows": ["%%", "%%"],
-            "legend": [{"symbol": "%", "tile": "Tiles/Crate"}]}},
+            "legend": [{"symbol": "%", "tile": "Tiles/Meadow/Crate"}]}},
           {"type": "Engine.Tiles.TileCollider"},
           {"type": "Assets.TavrelGames.Aerowisp.Tiles.RuleTiles.DestructibleTileMap"}]}]}]})";
     engine::GameObject* level = engine::Instantiate(engine.world(), *engine::SceneData::Parse(scene, "crates"))[0];
@@ -105,7 +105,7 @@ TEST_F(CrateWall, EveryCellCountsItsOwnHitsAndOnlyTheCellUnderTheHitLoses) {
   EXPECT_EQ(At({10, 0, 0})->life, 4);
   EXPECT_EQ(At({11, 0, 0})->life, 6);
   EXPECT_EQ(At({10, 1, 0})->life, 6);
-  EXPECT_EQ(std::dynamic_pointer_cast<DestructibleTile>(engine::Assets::Load<engine::TileType>("Tiles/Crate"))->life, 6)
+  EXPECT_EQ(std::dynamic_pointer_cast<DestructibleTile>(engine::Assets::Load<engine::TileType>("Tiles/Meadow/Crate"))->life, 6)
       << "the tile asset itself is never damaged";
 }
 

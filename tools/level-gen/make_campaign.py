@@ -13,7 +13,8 @@ import os
 import shutil
 import subprocess
 
-from tmj import CRATE, DIRT, GROUND, LEDGE, WALL, Color, Map
+from level_parts import backdrop, decoration_cells, effects, sky_colour, theme_of
+from tmj import CRATE, DECORATION, DECORATIONS, GROUND, PLATFORM, ROCK, Map
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, "..", "..", "assets")
@@ -27,7 +28,7 @@ SPAWNER = ENEMY + "EnemySpawner"
 LEVELS = {
     # Level 1: the arena the game started with, every creature kind at once.
     1: dict(
-        name="Meadow", width=140, sky="#7ec8f0",
+        name="Meadow", width=140,
         ledges=[(8, 30, 14), (40, 64, 22), (74, 98, 14), (18, 40, 32), (52, 76, 40), (96, 124, 28), (108, 132, 44),
                 (6, 22, 48), THORN_LEDGE],
         pillars=[(58, 60, FLOOR_TOP, 10), (116, 118, FLOOR_TOP, 8), (34, 35, FLOOR_TOP, 6)],
@@ -50,7 +51,7 @@ LEVELS = {
 
     # Level 2: a low, narrow valley; the walking creature alone, and wood traps.
     2: dict(
-        tint="#ffd8f0c8", name="Burrow Valley", width=124, sky="#9fd8c8",
+        name="Burrow Valley", width=124,
         ledges=[(10, 28, 12), (36, 56, 18), (64, 84, 12), (92, 112, 18), (20, 44, 26), (70, 100, 28), (46, 66, 36)],
         pillars=[(32, 33, FLOOR_TOP, 7), (88, 89, FLOOR_TOP, 7)],
         hanging=[(56, 58, 44, 57)],
@@ -68,7 +69,7 @@ LEVELS = {
     # Level 3, Intervall: a cave hall; waves of crawlers and flies come when the score
     # passes each step, with a break between them; cannon plants guard the ledges.
     3: dict(
-        tint="#ffa8b4d8", name="Echo Cave", width=130, sky="#3c4a6e",
+        name="Echo Cave", width=130,
         ledges=[(6, 24, 14), (34, 52, 20), (62, 80, 14), (90, 110, 20), (14, 38, 30), (80, 116, 34), (44, 70, 40)],
         pillars=[(56, 58, FLOOR_TOP, 9)],
         hanging=[(26, 28, 40, 57), (100, 102, 44, 57), (60, 62, 50, 57)],
@@ -89,7 +90,7 @@ LEVELS = {
     # Level 4, Normal: the ridge; jumpers join the walkers, a boss ends each round,
     # and a crate wall hides the way to a high shelf with pick-ups.
     4: dict(
-        tint="#fff0d8b0", name="Thorn Ridge", width=150, sky="#f0c890",
+        name="Thorn Ridge", width=150,
         ledges=[(12, 30, 16), (42, 60, 24), (72, 92, 16), (102, 126, 24), (24, 50, 36), (80, 110, 40),
                 (120, 144, 46), THORN_LEDGE],
         pillars=[(66, 68, FLOOR_TOP, 11), (130, 132, FLOOR_TOP, 9)],
@@ -112,7 +113,7 @@ LEVELS = {
     # Level 5, Escape: a long canyon from left to right; creatures follow from behind
     # as the player passes the spawn points, and a crate wall seals the hoard at the end.
     5: dict(
-        tint="#fff0c0a0", name="Long Canyon", width=320, sky="#e8a070",
+        name="Long Canyon", width=320,
         ledges=[(20, 40, 12), (56, 76, 18), (92, 112, 12), (128, 150, 20), (166, 186, 14), (204, 224, 22),
                 (240, 262, 14), (276, 296, 20), (40, 70, 30), (140, 180, 32), (230, 270, 34)],
         pillars=[(84, 86, FLOOR_TOP, 12), (158, 160, FLOOR_TOP, 10), (232, 234, FLOOR_TOP, 12),
@@ -131,12 +132,12 @@ LEVELS = {
                       [(70, ["LaserFlea"]), (110, ["StupidFly"]), (150, ["LaserFlea", "AlienCreatureAI"]),
                        (190, ["StupidFly"]), (230, ["LaserFlea"]), (270, ["StupidFly", "LaserFlea"])]],
         start=(10, 8),
-        clouds=[(20, 50, 0), (90, 46, 1), (160, 52, 2), (230, 48, 0), (300, 54, 1)]),
+        clouds=[]),
 
     # Level 6, Intervall: the hive; the follower fly arrives, waves mix every flier
     # with crawlers, thorns line the floor.
     6: dict(
-        tint="#ffdcc0f0", name="Hive", width=136, sky="#b07ad0",
+        name="Hive", width=136,
         ledges=[(10, 26, 18), (44, 60, 14), (76, 92, 18), (102, 124, 14), (26, 52, 28), (80, 110, 30),
                 (40, 70, 44), (96, 126, 44), THORN_LEDGE],
         pillars=[(64, 65, FLOOR_TOP, 8)],
@@ -159,7 +160,7 @@ LEVELS = {
     # Level 7, Normal: the fortress; crate walls split the halls (shoot through for short
     # cuts), every ground kind and the crawler boss, three rounds that toughen the enemies.
     7: dict(
-        tint="#ffc8d0dc", name="Crate Fortress", width=160, sky="#8c9cb0",
+        name="Crate Fortress", width=160,
         ledges=[(8, 30, 14), (8, 30, 30), (8, 30, 46), (130, 152, 14), (130, 152, 30), (130, 152, 46),
                 (44, 116, 22), (52, 108, 38)],
         pillars=[(36, 37, FLOOR_TOP, 57), (122, 123, FLOOR_TOP, 57)],
@@ -180,12 +181,12 @@ LEVELS = {
                 (140, 32, "BossCrawler")],
         rounds=dict(levelIncreasePerRound=2),
         start=(80, 10),
-        clouds=[(30, 54, 0), (110, 52, 2)]),
+        clouds=[]),
 
     # Level 8, Escape: the gauntlet; every kind at once on a long climb to the far end,
     # creatures in pursuit, thorns and plants on the way.
     8: dict(
-        tint="#fff0b0a8", name="Gauntlet", width=300, sky="#d06a5a",
+        name="Gauntlet", width=300,
         ledges=[(44, 60, 14), (70, 86, 22), (96, 112, 14), (124, 146, 24), (156, 176, 32), (186, 206, 22),
                 (216, 236, 30), (246, 266, 38), (276, 297, 46), THORN_LEDGE],
         pillars=[(64, 66, FLOOR_TOP, 14), (150, 152, FLOOR_TOP, 20), (212, 214, FLOOR_TOP, 20),
@@ -207,27 +208,25 @@ LEVELS = {
                        (180, ["AlienCharacter4", "PlayerFollowFly"]), (220, ["AlienFly", "LaserFlea"]),
                        (260, ["AlienCharacter4", "StupidFly"])]],
         start=(12, 8),
-        clouds=[(40, 52, 2), (120, 50, 0), (200, 54, 1), (280, 48, 2)]),
+        clouds=[]),
 }
 
 PICKUP_POOLS = [("CoinPickUp", 8), ("HealthPickUp", 3), ("InvinciblePickUp", 3), ("ShootPickUp", 3)]
 
 
-def make_map(level):
+def make_map(number, level):
     width = level["width"]
     m = Map(width, HEIGHT, {"name": level["name"]})
     tiles = m.tile_layer("Tiles", {"tag": "Ground", "layer": "Ground"})
-    if "tint" in level:
-        tiles["properties"]["TileLayerRenderer.color"] = Color(level["tint"])
-    m.fill(tiles, 0, 0, width - 1, FLOOR_TOP - 2, DIRT)
-    m.fill(tiles, 0, FLOOR_TOP - 1, width - 1, FLOOR_TOP - 1, GROUND)
-    m.fill(tiles, 0, HEIGHT - 2, width - 1, HEIGHT - 1, WALL)
-    m.fill(tiles, 0, 0, 1, HEIGHT - 1, WALL)
-    m.fill(tiles, width - 2, 0, width - 1, HEIGHT - 1, WALL)
+    # One cell kind per terrain: the engine picks each cell's edge or corner from its neighbours.
+    m.fill(tiles, 0, 0, width - 1, FLOOR_TOP - 1, GROUND)
+    m.fill(tiles, 0, HEIGHT - 2, width - 1, HEIGHT - 1, ROCK)
+    m.fill(tiles, 0, 0, 1, HEIGHT - 1, ROCK)
+    m.fill(tiles, width - 2, 0, width - 1, HEIGHT - 1, ROCK)
     for x0, x1, y in level["ledges"]:
-        m.fill(tiles, x0, y, x1, y + 1, LEDGE)
+        m.fill(tiles, x0, y, x1, y + 1, PLATFORM)
     for x0, x1, y0, y1 in level["pillars"] + level["hanging"]:
-        m.fill(tiles, x0, y0, x1, y1, WALL)
+        m.fill(tiles, x0, y0, x1, y1, ROCK)
     crates = m.tile_layer("Crates", {"tag": "Ground", "layer": "Ground",
                                      "components": "Assets.TavrelGames.Aerowisp.Tiles.RuleTiles.DestructibleTileMap"})
     for x0, x1, y0, y1 in level["crates"]:
@@ -235,6 +234,14 @@ def make_map(level):
             for x in range(x0, x1 + 1):
                 tiles["cells"].pop((x, y), None)  # a crate replaces the wall it stands in
         m.fill(crates, x0, y0, x1, y1, CRATE)
+
+    # Grass, stones and crystals on the surfaces; they neither block nor hide a hazard or pick-up.
+    decorations = m.tile_layer("Decorations")
+    keep_clear = [level["start"]] + level["wood_traps"] + level["canon_plants"] + level["thorns"] + \
+        [(x, y) for x, y, _ in level.get("pickups", [])]
+    solid = set(tiles["cells"]) | set(crates["cells"])
+    for cell, kind in decoration_cells(solid, HEIGHT, DECORATIONS, keep_clear).items():
+        decorations["cells"][cell] = DECORATION + kind
 
     markers = m.object_layer("Markers")
     m.point(markers, "", *level["start"], name="Player Start")
@@ -295,6 +302,7 @@ def kinds_of(level):
 
 def make_scene(number, level):
     objects, classes = [], {}
+    theme = theme_of(number)
     next_id = [1]
 
     def new_id():
@@ -306,7 +314,7 @@ def make_scene(number, level):
         "id": camera_id, "name": "Main Camera", "tag": "vmcam", "position": {"mapPosition": "Player Start"},
         "components": [
             # 720 pixels / (2 x 11.25 units) = 32 pixels per unit: sprites draw 1:1.
-            {"type": "Camera", "fields": {"orthographicSize": 11.25, "backgroundColor": level["sky"]}},
+            {"type": "Camera", "fields": {"orthographicSize": 11.25, "backgroundColor": sky_colour(theme)}},
             {"type": "Engine.Camera.FollowCamera", "fields": {
                 "target": {"object": player_id}, "dampingSeconds": 0.15, "confine": True,
                 "boundsMin": [0, 0], "boundsMax": {"mapSize": True}, "viewHalfSize": [20, 11.25]}},
@@ -320,16 +328,8 @@ def make_scene(number, level):
     def bar(path):
         return {"object": ui_id, "path": path, "component": "TavrelGames.UI.RectTransformBar"}
 
-    # The hit effect is looked up by every creature when its pool makes it.
-    objects.append({"id": new_id(), "name": "Sparkle", "tag": "SparkleAnimation", "components": [
-        {"type": "SpriteRenderer", "fields": {"sortingLayer": "Foreground"}},
-        {"type": "Animator", "fields": {"controller": "Sprites/SparkleAnimation"}},
-        {"type": "TavrelGames.Aerowisp.VFX.SparkleAnimationHandler"}]})
-    # The collect effect is looked up by every pick-up when its pool makes it.
-    objects.append({"id": new_id(), "name": "Collect Effect", "tag": "HealthParticle", "components": [
-        {"type": "ParticleBurst", "fields": {
-            "sortingLayer": "Foreground", "count": 16, "lifetimeSeconds": 0.6, "minSpeed": 1, "maxSpeed": 3,
-            "gravity": 2, "sprite": "Sprites/Effects#particle"}}]})
+    objects += backdrop(new_id, theme)
+    objects += effects(new_id)
 
     def pool(name, tag, template, amount):
         entry = {"id": new_id(), "name": name, "components": [
@@ -389,10 +389,10 @@ def make_scene(number, level):
 
 def main():
     for number, level in LEVELS.items():
-        m = make_map(level)
+        m = make_map(number, level)
         m.properties.update(level.get("rounds", {}))
         path = os.path.join(ASSETS, "Maps", "%d.tmj" % number)
-        m.write(path)
+        m.write(path, theme_of(number).capitalize() + ".tsj")
         if shutil.which("tiled"):  # the editor's own layout of the file, as a save in Tiled gives it
             subprocess.run(["tiled", "--export-map", "json", path, path], check=True, capture_output=True,
                            env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))

@@ -5,9 +5,13 @@ hanging in the level above it: flying (over a low wall), firing, the gun's overh
 a crate wall that must be shot open, a pick-up, a weak ground creature, a weak flier, and the end
 gate (LoadMainMenuOnContact) that leads to the main menu. Run this script again after a change."""
 
+from level_parts import backdrop, decoration_cells, decoration_sprites, effects, sky_colour, theme_of
+from tmj import DECORATIONS
 from uilib import FULL, SPRITE_UI, Ids, image, obj, ref, text, write_scene
 
 WIDTH, HEIGHT = 142, 20
+# The view (22.5 units) is taller than the corridor: floor and ceiling reach past it.
+OVERHANG = 2
 FLOOR_TOP = 4  # the floor fills rows 0..3; the ceiling rows 18..19
 PLAYER_START = (6, 7)
 LOW_WALL = (22, 23, FLOOR_TOP, 10)       # x0, x1, y0, y1: flown over
@@ -33,10 +37,12 @@ PROMPTS = [
 
 
 def grid_rows(cells):
-    grid = [[" "] * WIDTH for _ in range(HEIGHT)]
+    """Rows from y = -OVERHANG (bottomLeftCell) to HEIGHT - 1 + OVERHANG, top row first."""
+    rows = HEIGHT + 2 * OVERHANG
+    grid = [[" "] * WIDTH for _ in range(rows)]
     for (x, y), symbol in cells.items():
-        grid[y][x] = symbol
-    return ["".join(grid[y]) for y in range(HEIGHT - 1, -1, -1)]
+        grid[y + OVERHANG][x] = symbol
+    return ["".join(grid[y]) for y in range(rows - 1, -1, -1)]
 
 
 def fill(cells, x0, y0, x1, y1, symbol):
@@ -47,11 +53,10 @@ def fill(cells, x0, y0, x1, y1, symbol):
 
 def tile_cells():
     cells = {}
-    fill(cells, 0, 0, WIDTH - 1, FLOOR_TOP - 2, "d")
-    fill(cells, 0, FLOOR_TOP - 1, WIDTH - 1, FLOOR_TOP - 1, "#")
-    fill(cells, 0, HEIGHT - 2, WIDTH - 1, HEIGHT - 1, "w")
-    fill(cells, 0, 0, 1, HEIGHT - 1, "w")
-    fill(cells, WIDTH - 2, 0, WIDTH - 1, HEIGHT - 1, "w")
+    fill(cells, 0, -OVERHANG, WIDTH - 1, FLOOR_TOP - 1, "#")
+    fill(cells, 0, HEIGHT - 2, WIDTH - 1, HEIGHT - 1 + OVERHANG, "w")
+    fill(cells, 0, -OVERHANG, 1, HEIGHT - 1 + OVERHANG, "w")
+    fill(cells, WIDTH - 2, -OVERHANG, WIDTH - 1, HEIGHT - 1 + OVERHANG, "w")
     x0, x1, y0, y1 = LOW_WALL
     fill(cells, x0, y0, x1, y1, "w")
     fill(cells, CRATE_GATE_X[0], CRATE_TOP, CRATE_GATE_X[1], HEIGHT - 3, "w")
@@ -64,6 +69,12 @@ def crate_cells():
     return cells
 
 
+def decoration_symbols():
+    solid = set(tile_cells()) | set(crate_cells())
+    keep_clear = [PLAYER_START, PICKUP, FLIER, (GROUND_CREATURE[0], FLOOR_TOP)] + [(END_X + 1, FLOOR_TOP)]
+    return {cell: str(kind) for cell, kind in decoration_cells(solid, HEIGHT, DECORATIONS, keep_clear).items()}
+
+
 def prompt(ids, key, english, x, y):
     """A text hanging in the level at (x, y) world units."""
     return obj(ids, "Prompt " + key, [
@@ -73,38 +84,41 @@ def prompt(ids, key, english, x, y):
          text(ids, "Text", english, key, font=24, color="#ffffff", wrap=True, **FULL)], position=[x, y])
 
 
+def tile_layer(ids, name, cells, legend, extra=(), tagged=True):
+    layer = {"id": ids(), "name": name, "components": [
+        {"type": "Engine.Tiles.TileLayer"},
+        {"type": "Engine.Tiles.TilePainter", "fields": {"bottomLeftCell": [0, -OVERHANG], "rows": grid_rows(cells),
+                                                        "legend": legend}},
+        {"type": "Engine.Tiles.TileCollider"},
+        {"type": "Engine.Tiles.TileLayerRenderer"}] + list(extra)}
+    if tagged:
+        layer.update({"tag": "Ground", "layer": "Ground"})
+    return layer
+
+
 def main():
     ids = Ids()
     objects = []
     camera_id, player_id, ui_id = ids(), ids(), ids()
+    theme = theme_of("Tutorial")
+    tiles = "Tiles/" + theme.capitalize() + "/"
 
     objects.append({"id": ids(), "name": "Level", "tag": "Ground", "layer": "Ground",
                     "components": [{"type": "Engine.Tiles.Grid", "fields": {"cellSize": [1, 1]}}],
-                    "children": [{
-                        "id": ids(), "name": "Tiles", "tag": "Ground", "layer": "Ground",
-                        "components": [
-                            {"type": "Engine.Tiles.TileLayer"},
-                            {"type": "Engine.Tiles.TilePainter", "fields": {
-                                "bottomLeftCell": [0, 0], "rows": grid_rows(tile_cells()),
-                                "legend": [{"symbol": "#", "sprite": "Sprites/World#tile_ground"},
-                                           {"symbol": "d", "sprite": "Sprites/World#tile_dirt"},
-                                           {"symbol": "w", "sprite": "Sprites/World#tile_wall"}]}},
-                            {"type": "Engine.Tiles.TileCollider"},
-                            {"type": "Engine.Tiles.TileLayerRenderer"}]}, {
-                        "id": ids(), "name": "Crates", "tag": "Ground", "layer": "Ground",
-                        "components": [
-                            {"type": "Engine.Tiles.TileLayer"},
-                            {"type": "Engine.Tiles.TilePainter", "fields": {
-                                "bottomLeftCell": [0, 0], "rows": grid_rows(crate_cells()),
-                                "legend": [{"symbol": "%", "tile": "Tiles/Crate"}]}},
-                            {"type": "Engine.Tiles.TileCollider"},
-                            {"type": "Engine.Tiles.TileLayerRenderer"},
-                            {"type": "Assets.TavrelGames.Aerowisp.Tiles.RuleTiles.DestructibleTileMap"}]}]})
+                    "children": [
+                        tile_layer(ids, "Tiles", tile_cells(), [{"symbol": "#", "tile": tiles + "Ground"},
+                                                                {"symbol": "w", "tile": tiles + "Rock"}]),
+                        tile_layer(ids, "Crates", crate_cells(), [{"symbol": "%", "tile": tiles + "Crate"}],
+                                   [{"type": "Assets.TavrelGames.Aerowisp.Tiles.RuleTiles.DestructibleTileMap"}]),
+                        tile_layer(ids, "Decorations", decoration_symbols(),
+                                   [{"symbol": str(i), "sprite": sprite, "blocks": False}
+                                    for i, sprite in enumerate(decoration_sprites(theme))], tagged=False)]})
+    objects += backdrop(ids, theme)
 
     objects.append({
         "id": camera_id, "name": "Main Camera", "tag": "vmcam", "position": [PLAYER_START[0], PLAYER_START[1], -10],
         "components": [
-            {"type": "Camera", "fields": {"orthographicSize": 11.25, "backgroundColor": "#7ec8f0"}},
+            {"type": "Camera", "fields": {"orthographicSize": 11.25, "backgroundColor": sky_colour(theme)}},
             {"type": "Engine.Camera.FollowCamera", "fields": {
                 "target": {"object": player_id}, "dampingSeconds": 0.15, "confine": True,
                 "boundsMin": [0, 0], "boundsMax": [WIDTH, HEIGHT], "viewHalfSize": [20, 11.25]}},
@@ -116,14 +130,7 @@ def main():
     def bar(path):
         return {"object": ui_id, "path": path, "component": "TavrelGames.UI.RectTransformBar"}
 
-    objects.append({"id": ids(), "name": "Sparkle", "tag": "SparkleAnimation", "components": [
-        {"type": "SpriteRenderer", "fields": {"sortingLayer": "Foreground"}},
-        {"type": "Animator", "fields": {"controller": "Sprites/SparkleAnimation"}},
-        {"type": "TavrelGames.Aerowisp.VFX.SparkleAnimationHandler"}]})
-    objects.append({"id": ids(), "name": "Collect Effect", "tag": "HealthParticle", "components": [
-        {"type": "ParticleBurst", "fields": {
-            "sortingLayer": "Foreground", "count": 16, "lifetimeSeconds": 0.6, "minSpeed": 1, "maxSpeed": 3,
-            "gravity": 2, "sprite": "Sprites/Effects#particle"}}]})
+    objects += effects(ids)
 
     def pool(name, tag, template, amount):
         entry = {"id": ids(), "name": name, "components": [

@@ -4,8 +4,10 @@ rectangles, for starting a new level; after that the map is edited in Tiled."""
 import json
 
 TILE_PIXELS = 32
-# Local ids in Maps/World.tsj.
-GROUND, DIRT, WALL, LEDGE, CRATE = 0, 1, 2, 3, 4
+# Local ids in every theme's tile set, Maps/<Theme>.tsj (tools/asset-gen/make_world.py);
+# the decorations follow from DECORATION on.
+GROUND, ROCK, PLATFORM, CRATE, DECORATION = 0, 1, 2, 3, 4
+DECORATIONS = 4  # decorations per theme
 
 
 class Color(str):
@@ -88,7 +90,7 @@ class Map:
             out["properties"] = props(self.properties)
         return out
 
-    def write(self, path, tile_set="World.tsj"):
+    def write(self, path, tile_set):
         with open(path, "w") as f:
             json.dump(self.to_json(tile_set), f, indent=1)
             f.write("\n")

@@ -1,0 +1,53 @@
+#include "engine/render/ParallaxLayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/data/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+ParallaxCopies PlaceParallax(Vec2 anchor, Vec2 camera, float factor, float verticalFactor, float width,
+                             float pivotFromLeft, float viewLeft, float viewRight) {
+  ParallaxCopies copies;
+  copies.y = anchor.y + camera.y * (1 - verticalFactor);
+  if (!(width > 0) || !(viewRight >= viewLeft)) return copies;
+  // Where one copy's left edge lies; the others are whole widths from it.
+  const float edge = anchor.x + camera.x * (1 - factor) - pivotFromLeft;
+  const float first = edge + std::floor((viewLeft - edge) / width) * width;
+  const float needed = std::ceil((viewRight - first) / width);
+  // Scene data may hold any factor or scale: nothing rather than garbage or a hang.
+  if (!std::isfinite(first) || !std::isfinite(needed) || !std::isfinite(copies.y)) return copies;
+  copies.firstX = first + pivotFromLeft;
+  copies.count = static_cast<int>(std::clamp(needed, 1.0f, static_cast<float>(kMaxParallaxCopies)));
+  return copies;
+}
+
+void ParallaxLayer::Reflect(TypeBuilder& t) {
+  Renderer::Reflect(t);
+  t.Field("sprite", &ParallaxLayer::sprite)
+      .Field("factor", &ParallaxLayer::factor)
+      .Field("verticalFactor", &ParallaxLayer::verticalFactor)
+      .Field("color", &ParallaxLayer::color);
+}
+
+void ParallaxLayer::Draw(RenderContext& context) {
+  if (!sprite) return;
+  const Sprite& picture = *sprite.get();
+  const Vec3 scale = transform().lossyScale();
+  const float width = picture.sizeUnits().x * std::abs(scale.x);
+  const float left = context.CanvasToWorld({0, 0}).x;
+  const float right = context.CanvasToWorld({static_cast<float>(context.logicalWidth), 0}).x;
+  const ParallaxCopies copies = PlaceParallax(transform().position().xy(), context.view.center, factor, verticalFactor,
+                                              width, picture.pivot.x * width, left, right);
+  SpriteDraw draw;
+  draw.scale = {scale.x, scale.y};
+  draw.tint = color;
+  for (int i = 0; i < copies.count; ++i) {
+    draw.position = {copies.firstX + i * width, copies.y};
+    context.DrawSprite(picture, draw);
+  }
+}
+
+}  // namespace engine
