@@ -120,7 +120,13 @@ void Migrate(PgConnection& connection) {
 }  // namespace
 
 PostgresApiStore::PostgresApiStore(const std::string& uri, std::size_t connections)
-    : pool(uri, kStatements(), connections) {
+    : pool(
+          [uri] {
+            auto connection = std::make_unique<PgConnection>(uri);
+            connection->Prepare(kStatements());
+            return connection;
+          },
+          connections) {
   PgConnection schema(uri);
   Migrate(schema);
   pool.Acquire();  // fails here, not at the first request, when the statements do not fit the schema
