@@ -157,20 +157,12 @@ std::optional<ApiStore::Best> SqliteApiStore::BestScore(std::int64_t levelId) {
 }
 
 std::int64_t SqliteApiStore::Position(std::int64_t levelId, std::int64_t userId) {
-  static const std::string usersAbove = RankSumSql([](int n) { return "?" + std::to_string(n); });
+  static const std::string position =
+      "WITH mine AS (SELECT score FROM highscores WHERE levelid = ?1 AND userid = ?2)"
+      " SELECT (" + RankSumSqlOverScore("?1", "mine.score") + ") + 1 FROM mine";
   return Read([&](SqliteConnection& db) -> std::int64_t {
-    // Two reads without a transaction: a score raised in between shifts the rank by at most that change.
-    auto mine = db.Prepared("SELECT score FROM highscores WHERE levelid = ? AND userid = ?");
-    if (!mine->Bind(1, levelId).Bind(2, userId).Step()) return 0;
-    auto better = db.Prepared(usersAbove);
-    better->Bind(1, levelId);
-    int parameter = 2;
-    for (const auto& range : BucketsAbove(mine->Int(0))) {
-      better->Bind(parameter, range.above).Bind(parameter + 1, range.upTo);
-      parameter += 2;
-    }
-    better->Step();
-    return better->Int(0) + 1;
+    auto query = db.Prepared(position);
+    return query->Bind(1, levelId).Bind(2, userId).Step() ? query->Int(0) : 0;
   });
 }
 

@@ -10,6 +10,10 @@ namespace {
 
 // SQLite's own default threshold, in pages.
 constexpr int kLogPagesBeforeCheckpoint = 1000;
+// Under writes that never pause the thread never catches up with the log's end, and the log
+// restarts only after a checkpoint reaches its end; past this size the writer finishes the
+// copy itself, as SQLite would, so the log stays bounded.
+constexpr int kLogPagesAtMost = 16 * kLogPagesBeforeCheckpoint;
 
 }  // namespace
 
@@ -31,8 +35,13 @@ SqliteCheckpointer::~SqliteCheckpointer() {
   thread.join();
 }
 
-int SqliteCheckpointer::Committed(void* self, sqlite3*, const char*, int logPages) {
+int SqliteCheckpointer::Committed(void* self, sqlite3* db, const char*, int logPages) {
   if (logPages < kLogPagesBeforeCheckpoint) return SQLITE_OK;
+  // What the hook returns becomes the commit's result, though the commit has happened: never fail it.
+  if (logPages >= kLogPagesAtMost) {
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+  }
   auto& checkpointer = *static_cast<SqliteCheckpointer*>(self);
   {
     std::lock_guard lock(checkpointer.mutex);
