@@ -59,8 +59,10 @@ void SqliteCheckpointer::Loop() {
     wanted = false;
     lock.unlock();
     // Passive: copies what no reader still needs and never takes the writer's lock.
-    if (sqlite3_wal_checkpoint_v2(connection->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) !=
-        SQLITE_OK)
+    // Busy: the writer is finishing a checkpoint itself; the next commit asks again.
+    const int result =
+        sqlite3_wal_checkpoint_v2(connection->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (result != SQLITE_OK && result != SQLITE_BUSY)
       std::fprintf(stderr, "checkpoint failed: %s\n", sqlite3_errmsg(connection->Handle()));
     lock.lock();
   }
