@@ -1,7 +1,5 @@
 #include "tools/api-server/SqliteApiStore.h"
 
-#include <sqlite3.h>
-
 #include <limits>
 #include <stdexcept>
 
@@ -116,7 +114,9 @@ ApiStore::NewUser SqliteApiStore::CreateUser() {
 bool SqliteApiStore::NameAvailable(std::string_view name) {
   if (!IsAcceptableUserName(name)) return false;
   const std::string key = UserNameKey(name);
-  return Read([&](SqliteConnection& db) { return !db.Prepared("SELECT 1 FROM users WHERE name_key = ?")->Bind(1, key).Step(); });
+  return Read([&](SqliteConnection& db) {
+    return !db.Prepared("SELECT 1 FROM users WHERE name_key = ?")->Bind(1, key).Step();
+  });
 }
 
 ApiStore::SetNameResult SqliteApiStore::SetName(std::int64_t id, std::string_view name) {
