@@ -159,10 +159,15 @@ TEST(ApiServerAbuseTest, KeepsABusyClientOnOneConnection) {
     std::string requests;
     for (int i = 0; i < kRequests; ++i) requests += "GET /v2/besthighscore?levelid=1 HTTP/1.1\r\nHost: x\r\n\r\n";
     EXPECT_TRUE(client.Send(requests));
-    const std::string answers = client.Receive(300ms);
+    std::string answers;
     int answered = 0;
-    for (auto at = answers.find("HTTP/1.1 200"); at != std::string::npos; at = answers.find("HTTP/1.1 200", at + 1))
-      ++answered;
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (answered < kRequests && !client.ClosedByServer() && std::chrono::steady_clock::now() < until) {
+      answers += client.Receive(50ms);
+      answered = 0;
+      for (auto at = answers.find("HTTP/1.1 200"); at != std::string::npos; at = answers.find("HTTP/1.1 200", at + 1))
+        ++answered;
+    }
     EXPECT_EQ(answered, kRequests);
     EXPECT_FALSE(client.ClosedByServer());
   }  // closed first: the server waits for open connections when it stops
