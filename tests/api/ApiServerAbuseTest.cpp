@@ -1,4 +1,5 @@
-// The server under hostile clients: slow senders, huge bodies, floods of name requests.
+// The server under hostile or simply many clients: slow senders, huge bodies, floods of name
+// requests, bursts of connections.
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "tests/api/LocalApiServer.h"
+#include "tools/api-server/SqliteApiStore.h"
 #include "tools/api-server/RateLimiter.h"
 
 namespace {
@@ -114,6 +116,64 @@ TEST(ApiServerAbuseTest, LimitsNameRequestsPerAddressAndSaysWhenToReturn) {
     EXPECT_EQ(limited->get_header_value("Retry-After"), "20");
   }
   EXPECT_EQ(client.Get("/v2/besthighscore?levelid=1")->status, 200) << "scores are not limited";
+}
+
+// A burst of connections beyond the listening queue loses SYNs, and each of those clients
+// waits a second for its retry. Before serving, the queue alone holds the burst.
+TEST(ApiServerAbuseTest, QueuesABurstOfConnectionsWithoutDroppingAny) {
+  apiserver::SqliteApiStore store(":memory:");
+  apiserver::ApiServer server(store, {});
+  const int port = server.Bind();
+  constexpr int kBurst = 64;
+  std::vector<int> sockets;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  for (int i = 0; i < kBurst; ++i) {
+    sockets.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+    ::connect(sockets.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+  }
+  // Well inside the one second a dropped SYN costs.
+  std::this_thread::sleep_for(300ms);
+  int established = 0;
+  for (const int fd : sockets) {
+    pollfd ready{fd, POLLOUT, 0};
+    int error = -1;
+    socklen_t length = sizeof error;
+    if (::poll(&ready, 1, 0) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0)
+      ++established;
+    ::close(fd);
+  }
+  EXPECT_EQ(established, kBurst);
+}
+
+TEST(ApiServerAbuseTest, KeepsABusyClientOnOneConnection) {
+  apiserver::SqliteApiStore store(":memory:");
+  apiserver::ApiServer server(store, {});  // keeps connections open, as a deployed one does
+  const int port = server.Bind();
+  std::thread serving([&] { server.Serve(); });
+  {
+    RawClient client(port);
+    constexpr int kRequests = 20;
+    std::string requests;
+    for (int i = 0; i < kRequests; ++i) requests += "GET /v2/besthighscore?levelid=1 HTTP/1.1\r\nHost: x\r\n\r\n";
+    EXPECT_TRUE(client.Send(requests));
+    std::string answers;
+    int answered = 0;
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (answered < kRequests && !client.ClosedByServer() && std::chrono::steady_clock::now() < until) {
+      answers += client.Receive(50ms);
+      answered = 0;
+      for (auto at = answers.find("HTTP/1.1 200"); at != std::string::npos; at = answers.find("HTTP/1.1 200", at + 1))
+        ++answered;
+    }
+    EXPECT_EQ(answered, kRequests);
+    EXPECT_FALSE(client.ClosedByServer());
+  }  // closed first: the server waits for open connections when it stops
+  while (!server.IsServing()) std::this_thread::yield();
+  server.Stop();
+  serving.join();
 }
 
 TEST(RateLimiterTest, RefillsOneRequestPerShareOfTheMinute) {

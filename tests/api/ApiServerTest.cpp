@@ -20,11 +20,12 @@ using testing_api::LocalApiServer;
 using testing_api::StoreKind;
 using TavrelGames::API::UsernameRegistration::GetIdResponse;
 
-// Every case runs against each store; the fixture starts a server on a fresh one.
+// Every case runs against each store; the fixture starts a server on a fresh one. SQLite
+// in a file, as a server keeps it: reads there run on connections of their own.
 class ApiServerTest : public ::testing::TestWithParam<StoreKind> {
  protected:
   void SetUp() override {
-    const std::string store = testing_api::FreshStore(GetParam());
+    const std::string store = testing_api::FreshStore(GetParam(), file.path);
     if (store.empty()) GTEST_SKIP() << testing_api::WhyNoStore();
     server = std::make_unique<LocalApiServer>(settings, store);
     client = std::make_unique<httplib::Client>("127.0.0.1", server->Port());
@@ -51,6 +52,7 @@ class ApiServerTest : public ::testing::TestWithParam<StoreKind> {
     return Body(client->Get("/v2/getcurrentposition?levelid=" + std::to_string(level) + "&id=" + std::to_string(user)));
   }
 
+  testing_api::TemporarySqliteFile file{"api-server-test"};
   apiserver::ApiServerSettings settings;
   std::unique_ptr<LocalApiServer> server;
   std::unique_ptr<httplib::Client> client;

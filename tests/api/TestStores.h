@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "tests/api/TemporaryPostgres.h"
@@ -14,6 +17,25 @@ enum class StoreKind { Sqlite, Postgres };
 inline std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
   return info.param == StoreKind::Sqlite ? "SQLite" : "PostgreSQL";
 }
+
+// A SQLite file of one test, removed with its log before and after.
+class TemporarySqliteFile {
+ public:
+  explicit TemporarySqliteFile(const std::string& stem)
+      : path((std::filesystem::temp_directory_path() / (stem + "-" + std::to_string(::getpid()) + ".db")).string()) {
+    Remove();
+  }
+  ~TemporarySqliteFile() { Remove(); }
+  TemporarySqliteFile(const TemporarySqliteFile&) = delete;
+  TemporarySqliteFile& operator=(const TemporarySqliteFile&) = delete;
+
+  const std::string path;
+
+ private:
+  void Remove() {
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+  }
+};
 
 // A fresh, empty store of the kind: a file in `sqliteFile`'s place (":memory:" by
 // default) or a new PostgreSQL database; "" when PostgreSQL cannot run here.

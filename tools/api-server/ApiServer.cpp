@@ -30,6 +30,8 @@ using TavrelGames::API::RedeemCode::PromoCodeResponse;
 using TavrelGames::API::UsernameRegistration::GetIdResponse;
 
 constexpr const char* kJson = "application/json";
+// Then the connection closes, so a client behind a proxy moves between servers now and then.
+constexpr std::size_t kRequestsPerConnection = 1000;
 
 // A whole decimal number of 32 bits, or nothing.
 std::optional<std::int32_t> ParseId(const std::string& text) {
@@ -110,7 +112,8 @@ ApiServer::ApiServer(ApiStore& store, ApiServerSettings settings)
   }
   server.set_read_timeout(this->settings.readTimeout);
   server.set_write_timeout(this->settings.writeTimeout);
-  if (!this->settings.keepAlive) server.set_keep_alive_max_count(1);
+  // The stock limit of 5 requests makes a busy client reconnect all the time.
+  server.set_keep_alive_max_count(this->settings.keepAlive ? kRequestsPerConnection : 1);
   server.new_task_queue = [threads = std::max<std::size_t>(1, this->settings.threads)] {
     return new httplib::ThreadPool(threads);
   };
@@ -134,8 +137,7 @@ ApiServer::ApiServer(ApiStore& store, ApiServerSettings settings)
 }
 
 int ApiServer::Bind() {
-  const int port = settings.port == 0 ? server.bind_to_any_port(settings.host)
-                                      : (server.bind_to_port(settings.host, settings.port) ? settings.port : -1);
+  const int port = server.Bind(settings.host, settings.port);
   if (port < 0) throw std::runtime_error("cannot listen on " + settings.host + ":" + std::to_string(settings.port));
   return port;
 }

@@ -153,6 +153,14 @@ milliseconds ToMilliseconds(time_t seconds, time_t microseconds) {
 
 }  // namespace
 
+int DeadlineServer::Bind(const std::string& host, int port) {
+  const int bound = port == 0 ? bind_to_any_port(host) : (bind_to_port(host, port) ? port : -1);
+  // A burst of new connections beyond the queue loses its SYNs, and each client then waits a
+  // second for the retry: that second was most of every endpoint's p99 under load.
+  if (bound >= 0 && ::listen(listening, SOMAXCONN) != 0) return -1;
+  return bound;
+}
+
 bool DeadlineServer::process_and_close_socket(socket_t sock) {
   // Headers and body go out in separate writes; Nagle would hold the body for the peer's delayed ACK.
   const int on = 1;

@@ -102,35 +102,4 @@ PgResult PgConnection::Run(const char* statement, const std::vector<PgParam>& pa
                               formats.data(), binaryResult ? 1 : 0));
 }
 
-PgPool::PgPool(std::string uri, std::vector<PgStatement> statements, std::size_t size)
-    : uri(std::move(uri)), statements(std::move(statements)), size(size) {}
-
-PgPool::Lease PgPool::Acquire() {
-  std::unique_lock lock(mutex);
-  returned.wait(lock, [&] { return !idle.empty() || open < size; });
-  if (!idle.empty()) {
-    auto connection = std::move(idle.back());
-    idle.pop_back();
-    return Lease(*this, std::move(connection));
-  }
-  ++open;
-  lock.unlock();
-  try {
-    auto connection = std::make_unique<PgConnection>(uri);
-    connection->Prepare(statements);
-    return Lease(*this, std::move(connection));
-  } catch (...) {
-    std::lock_guard relock(mutex);
-    --open;
-    returned.notify_one();
-    throw;
-  }
-}
-
-void PgPool::Return(std::unique_ptr<PgConnection> connection) {
-  std::lock_guard lock(mutex);
-  idle.push_back(std::move(connection));
-  returned.notify_one();
-}
-
 }  // namespace apiserver

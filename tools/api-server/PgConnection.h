@@ -1,15 +1,15 @@
 #pragma once
-// libpq behind a small pool: one connection per concurrent operation, every
-// statement prepared once per connection, values only ever as parameters.
+// libpq connections, every statement prepared once per connection, values
+// only ever as parameters.
 
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tools/api-server/LeasePool.h"
 
 struct pg_conn;
 struct pg_result;
@@ -82,36 +82,7 @@ class PgConnection {
   std::vector<PgStatement> prepared;
 };
 
-class PgPool {
- public:
-  PgPool(std::string uri, std::vector<PgStatement> statements, std::size_t size);
-
-  // A connection for the lease's lifetime; waits while all are in use.
-  class Lease {
-   public:
-    Lease(PgPool& pool, std::unique_ptr<PgConnection> connection) : pool(pool), connection(std::move(connection)) {}
-    ~Lease() { pool.Return(std::move(connection)); }
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    PgConnection* operator->() { return connection.get(); }
-    PgConnection& operator*() { return *connection; }
-
-   private:
-    PgPool& pool;
-    std::unique_ptr<PgConnection> connection;
-  };
-  Lease Acquire();
-
- private:
-  void Return(std::unique_ptr<PgConnection> connection);
-
-  const std::string uri;
-  const std::vector<PgStatement> statements;
-  const std::size_t size;
-  std::mutex mutex;
-  std::condition_variable returned;
-  std::vector<std::unique_ptr<PgConnection>> idle;
-  std::size_t open = 0;
-};
+// Connections with every statement prepared.
+using PgPool = LeasePool<PgConnection>;
 
 }  // namespace apiserver

@@ -15,26 +15,43 @@ constexpr const char* kForeignKeyViolation = "23503";
 // Serialises schema changes of servers that start at the same moment.
 constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(727001)";
 
-// Old and new buckets change in one statement, in key order, so two writers never lock the
-// same counts in opposite orders.
+const std::string kTiers = "generate_series(0, " + std::to_string(kRankTiers - 1) + ") AS tier";
+const std::string kShift = " >> (" + std::to_string(kRankTierBits) + " * tier)";
+
+// The trigger function keeping the counts; `shard` is the SQL of the shard column's value, or
+// empty for counts without shards. Old and new buckets change in one statement, in key order,
+// so two writers never lock the same counts in opposite orders.
+std::string CountRankFunction(const std::string& shard) {
+  const std::string shardColumn = shard.empty() ? "" : ", shard";
+  return "CREATE OR REPLACE FUNCTION count_rank() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+         " IF TG_OP = 'UPDATE' AND OLD.score = NEW.score THEN RETURN NULL; END IF;"
+         " INSERT INTO rank_counts (levelid, tier, bucket" + shardColumn + ", users)"
+         "  SELECT NEW.levelid, tier, bucket" + (shard.empty() ? "" : ", " + shard) + ", SUM(change) FROM ("
+         "   SELECT tier, OLD.score" + kShift + " AS bucket, -1 AS change FROM " + kTiers + " WHERE TG_OP = 'UPDATE'"
+         "   UNION ALL SELECT tier, NEW.score" + kShift + ", 1 FROM " + kTiers + ") AS changes"
+         "  GROUP BY tier, bucket HAVING SUM(change) <> 0 ORDER BY tier, bucket"
+         "  ON CONFLICT (levelid, tier, bucket" + shardColumn + ")"
+         "  DO UPDATE SET users = rank_counts.users + excluded.users;"
+         " RETURN NULL; END $$;";
+}
+
 std::string RankCountsMigration() {
-  const std::string tiers = "generate_series(0, " + std::to_string(kRankTiers - 1) + ") AS tier";
-  const std::string shift = " >> (" + std::to_string(kRankTierBits) + " * tier)";
   return "CREATE TABLE rank_counts (levelid bigint NOT NULL, tier integer NOT NULL, bucket bigint NOT NULL,"
          " users bigint NOT NULL, PRIMARY KEY (levelid, tier, bucket));"
-         "INSERT INTO rank_counts SELECT levelid, tier, score" + shift + ", COUNT(*)"
-         " FROM highscores, " + tiers + " GROUP BY levelid, tier, score" + shift + ";"
-         "CREATE FUNCTION count_rank() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
-         " IF TG_OP = 'UPDATE' AND OLD.score = NEW.score THEN RETURN NULL; END IF;"
-         " INSERT INTO rank_counts (levelid, tier, bucket, users)"
-         "  SELECT NEW.levelid, tier, bucket, SUM(change) FROM ("
-         "   SELECT tier, OLD.score" + shift + " AS bucket, -1 AS change FROM " + tiers + " WHERE TG_OP = 'UPDATE'"
-         "   UNION ALL SELECT tier, NEW.score" + shift + ", 1 FROM " + tiers + ") AS changes"
-         "  GROUP BY tier, bucket HAVING SUM(change) <> 0 ORDER BY tier, bucket"
-         "  ON CONFLICT (levelid, tier, bucket) DO UPDATE SET users = rank_counts.users + excluded.users;"
-         " RETURN NULL; END $$;"
+         "INSERT INTO rank_counts SELECT levelid, tier, score" + kShift + ", COUNT(*)"
+         " FROM highscores, " + kTiers + " GROUP BY levelid, tier, score" + kShift + ";" +
+         CountRankFunction("") +
          "CREATE TRIGGER highscores_counted AFTER INSERT OR UPDATE OF score ON highscores"
          " FOR EACH ROW EXECUTE FUNCTION count_rank();";
+}
+
+// The counts so far stay in shard 0; a user's later changes may leave a negative count in its
+// own shard, which the sum over shards settles.
+std::string RankShardsMigration() {
+  return "ALTER TABLE rank_counts ADD COLUMN shard integer NOT NULL DEFAULT 0;"
+         "ALTER TABLE rank_counts DROP CONSTRAINT rank_counts_pkey;"
+         "ALTER TABLE rank_counts ADD PRIMARY KEY (levelid, tier, bucket, shard);" +
+         CountRankFunction(PostgresApiStore::RankShardSql("NEW.userid", "tier"));
 }
 
 // Each step runs once, in order, inside the transaction that records its number.
@@ -56,6 +73,8 @@ const std::vector<std::string> kMigrations = {
     "CREATE TABLE transfer_codes (code text PRIMARY KEY, answer bytea NOT NULL);",
     // 2: ranks from bucket counts (see RankBuckets.h).
     RankCountsMigration(),
+    // 3: the counts in shards.
+    RankShardsMigration(),
 };
 
 const std::vector<PgStatement> kStatements() {
@@ -73,8 +92,10 @@ const std::vector<PgStatement> kStatements() {
     {"best_score",
      "SELECT users.name, highscores.score FROM highscores JOIN users ON users.id = highscores.userid"
      " WHERE highscores.levelid = $1 ORDER BY highscores.score DESC, highscores.userid ASC LIMIT 1"},
-    {"my_score", "SELECT score FROM highscores WHERE levelid = $1 AND userid = $2"},
-    {"users_above", RankSumSql([](int n) { return "$" + std::to_string(n); })},
+    // No row without a score.
+    {"position",
+     "WITH mine AS (SELECT score FROM highscores WHERE levelid = $1 AND userid = $2)"
+     " SELECT (" + RankSumSqlOverScore("$1", "mine.score") + ") + 1 FROM mine"},
     {"add_promo",
      "INSERT INTO promo_codes (code, coins) VALUES ($1, $2)"
      " ON CONFLICT (code) DO UPDATE SET coins = excluded.coins"},
@@ -119,8 +140,18 @@ void Migrate(PgConnection& connection) {
 
 }  // namespace
 
+std::string PostgresApiStore::RankShardSql(const std::string& user, const std::string& tier) {
+  return "CASE WHEN " + tier + " >= 3 THEN " + user + " % 16 ELSE 0 END";
+}
+
 PostgresApiStore::PostgresApiStore(const std::string& uri, std::size_t connections)
-    : pool(uri, kStatements(), connections) {
+    : pool(
+          [uri] {
+            auto connection = std::make_unique<PgConnection>(uri);
+            connection->Prepare(kStatements());
+            return connection;
+          },
+          connections) {
   PgConnection schema(uri);
   Migrate(schema);
   pool.Acquire();  // fails here, not at the first request, when the statements do not fit the schema
@@ -164,16 +195,8 @@ std::optional<ApiStore::Best> PostgresApiStore::BestScore(std::int64_t levelId) 
 }
 
 std::int64_t PostgresApiStore::Position(std::int64_t levelId, std::int64_t userId) {
-  auto connection = pool.Acquire();
-  // Two reads without a transaction: a score raised in between shifts the rank by at most that change.
-  const auto mine = connection->Run("my_score", {levelId, userId});
-  if (mine.Rows() == 0) return 0;
-  std::vector<PgParam> params{levelId};
-  for (const auto& range : BucketsAbove(mine.Int(0, 0))) {
-    params.emplace_back(range.above);
-    params.emplace_back(range.upTo);
-  }
-  return connection->Run("users_above", params).Int(0, 0) + 1;
+  const auto row = pool.Acquire()->Run("position", {levelId, userId});
+  return row.Rows() == 0 ? 0 : row.Int(0, 0);
 }
 
 void PostgresApiStore::AddPromoCode(std::string_view code, std::int64_t coins) {

@@ -11,7 +11,16 @@ namespace apiserver {
 class PostgresApiStore final : public ApiStore {
  public:
   // A libpq connection URI; creates or migrates the schema. Throws std::runtime_error.
-  explicit PostgresApiStore(const std::string& uri, std::size_t connections = 8);
+  // Many connections let PostgreSQL flush many commits at once.
+  explicit PostgresApiStore(const std::string& uri, std::size_t connections = 32);
+
+  // Every score of a level touches the same few upper-tier rank counts, and a row stays locked
+  // until its transaction's commit is on disk: with one row per bucket, one score of a level
+  // would commit per flush. From tier 3 up (buckets 262144 scores wide) each user's count
+  // changes go to one of 16 rows per bucket, so that many commit together; a rank sums over
+  // all of them. The narrow lower tiers, where ranks read most rows, stay whole.
+  // The shard, in SQL, of the user `user` in the bucket of tier `tier`.
+  static std::string RankShardSql(const std::string& user, const std::string& tier);
 
   NewUser CreateUser() override;
   bool NameAvailable(std::string_view name) override;

@@ -7,9 +7,7 @@
 // holds. Triggers keep the counts with every score change, in the same
 // transaction.
 
-#include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace apiserver {
@@ -17,17 +15,9 @@ namespace apiserver {
 inline constexpr int kRankTierBits = 6;
 inline constexpr int kRankTiers = 11;  // the top tier (shift 60) splits all 64 bits into 16 buckets
 
-struct BucketRange {
-  std::int64_t above;   // buckets greater than this
-  std::int64_t upTo;    // and at most this
-};
-
-// Per tier, the buckets holding exactly the scores greater than `score`.
-std::array<BucketRange, kRankTiers> BucketsAbove(std::int64_t score);
-
-// The statement summing users over those buckets; `placeholder(n)` spells
-// parameter n (1: level, then above and upTo for each tier).
-std::string RankSumSql(const std::function<std::string(int)>& placeholder);
+// The statement summing the users above the SQL expression `score` on level `level` (a
+// parameter's spelling): per tier, the buckets above the score's own inside its parent.
+std::string RankSumSqlOverScore(const std::string& level, const std::string& score);
 
 // "score >> (6 * tier)" in SQL, for fixed `tier`.
 std::string TierBucketSql(const std::string& score, int tier);

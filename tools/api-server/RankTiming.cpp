@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/api-server/ApiStore.h"
+#include "tools/api-server/PostgresApiStore.h"
 #include "tools/api-server/RankBuckets.h"
 
 namespace {
@@ -50,6 +51,7 @@ void FillPostgres(const std::string& uri, std::int64_t count) {
   PGconn* connection = PQconnectdb(uri.c_str());
   const std::string n = std::to_string(count);
   const std::string bits = std::to_string(apiserver::kRankTierBits);
+  const std::string shard = apiserver::PostgresApiStore::RankShardSql("userid", "tier");
   const std::string sql =
       "INSERT INTO users (id, name, name_key) SELECT i, 'Aerowisp' || i, 'aerowisp' || i"
       " FROM generate_series(1, " + n + ") AS i;"
@@ -58,9 +60,10 @@ void FillPostgres(const std::string& uri, std::int64_t count) {
       "ALTER TABLE highscores DISABLE TRIGGER highscores_counted;"
       "INSERT INTO highscores (userid, levelid, score) SELECT i, 1, (i::bigint * 7919) % 1000003"
       " FROM generate_series(1, " + n + ") AS i;"
-      "INSERT INTO rank_counts SELECT levelid, tier, score >> (" + bits + " * tier), COUNT(*)"
+      "INSERT INTO rank_counts (levelid, tier, bucket, shard, users)"
+      " SELECT levelid, tier, score >> (" + bits + " * tier), " + shard + ", COUNT(*)"
       " FROM highscores, generate_series(0, " + std::to_string(apiserver::kRankTiers - 1) +
-      ") AS tier GROUP BY levelid, tier, score >> (" + bits + " * tier);"
+      ") AS tier GROUP BY levelid, tier, score >> (" + bits + " * tier), " + shard + ";"
       "ALTER TABLE highscores ENABLE TRIGGER highscores_counted;"
       "ANALYZE highscores; ANALYZE rank_counts;";
   PGresult* result = PQexec(connection, sql.c_str());

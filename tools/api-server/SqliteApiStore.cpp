@@ -1,12 +1,9 @@
 #include "tools/api-server/SqliteApiStore.h"
 
-#include <sqlite3.h>
-
 #include <limits>
 #include <stdexcept>
 
 #include "tools/api-server/RankBuckets.h"
-#include "tools/api-server/SqliteStatement.h"
 #include "tools/api-server/UserNameRule.h"
 
 namespace apiserver {
@@ -65,201 +62,150 @@ const std::vector<std::string> kMigrations = {
     RankCountsMigration(),
 };
 
-void NameKeyFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
-  const std::string key =
-      UserNameKey(text ? std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(arguments[0]))) : "");
-  sqlite3_result_text(context, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-}
-
-}  // namespace
-
-// Commits when the operation ends normally, rolls back when it throws or returns early.
-class SqliteApiStore::Transaction {
- public:
-  explicit Transaction(SqliteApiStore& store) : store(store) { store.Execute("BEGIN IMMEDIATE"); }
-  ~Transaction() {
-    if (!committed) sqlite3_exec(store.db, "ROLLBACK", nullptr, nullptr, nullptr);
-  }
-  void Commit() {
-    store.Execute("COMMIT");
-    committed = true;
-  }
-
- private:
-  SqliteApiStore& store;
-  bool committed = false;
-};
-
-SqliteApiStore::SqliteApiStore(const std::string& path) {
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-  if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-    const std::string reason = db ? sqlite3_errmsg(db) : "out of memory";
-    sqlite3_close(db);
-    throw std::runtime_error("cannot open database " + path + ": " + reason);
-  }
-  try {
-    sqlite3_busy_timeout(db, 5000);
-    // The log survives a killed process; NORMAL syncs at checkpoints, so only a power cut can cost
-    // the last commits, never the file's consistency.
-    if (path != ":memory:") Execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
-    const int functionFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-    sqlite3_create_function(db, "name_key", 1, functionFlags, nullptr, NameKeyFunction, nullptr, nullptr);
-    Migrate();
-  } catch (...) {
-    sqlite3_close(db);
-    throw;
-  }
-}
-
-SqliteApiStore::~SqliteApiStore() {
-  usersAbove.reset();  // statements go before their connection
-  sqlite3_close(db);
-}
-
-void SqliteApiStore::Execute(std::string_view sql) {
-  // Only ever called with fixed text; request values go through SqliteStatement.
-  char* error = nullptr;
-  if (sqlite3_exec(db, std::string(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    const std::string reason = error ? error : "unknown error";
-    sqlite3_free(error);
-    throw std::runtime_error("SQLite: " + reason);
-  }
-}
-
-void SqliteApiStore::Migrate() {
-  Execute("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
-  Transaction transaction(*this);
+void Migrate(SqliteConnection& db) {
+  db.Execute("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
   const std::int64_t version = [&] {
-    SqliteStatement current(db, "SELECT COALESCE(MAX(version), 0) FROM schema_version");
-    current.Step();
-    return current.Int(0);
+    auto current = db.Prepared("SELECT COALESCE(MAX(version), 0) FROM schema_version");
+    current->Step();
+    return current->Int(0);
   }();
   const auto known = static_cast<std::int64_t>(std::size(kMigrations));
   if (version > known)
     throw std::runtime_error("database schema version " + std::to_string(version) + " is newer than this server");
-  for (std::int64_t next = version; next < known; ++next) Execute(kMigrations[next]);
-  Execute("DELETE FROM schema_version");
-  SqliteStatement record(db, "INSERT INTO schema_version (version) VALUES (?)");
-  record.Bind(1, known).Run();
-  transaction.Commit();
+  for (std::int64_t next = version; next < known; ++next) db.Execute(kMigrations[next]);
+  db.Execute("DELETE FROM schema_version");
+  db.Prepared("INSERT INTO schema_version (version) VALUES (?)")->Bind(1, known).Run();
+}
+
+bool UserExists(SqliteConnection& db, std::int64_t id) {
+  return db.Prepared("SELECT 1 FROM users WHERE id = ?")->Bind(1, id).Step();
+}
+
+}  // namespace
+
+SqliteApiStore::SqliteApiStore(const std::string& path, std::size_t readerCount) {
+  auto writer = std::make_unique<SqliteConnection>(path, SqliteConnection::Role::Writer);
+  // A second connection to ":memory:" would open a database of its own.
+  const bool shared = path != ":memory:";
+  if (shared) checkpoints = std::make_unique<SqliteCheckpointer>(path, *writer);
+  writes = std::make_unique<SqliteWriteQueue>(std::move(writer));
+  writes->Run(Migrate);
+  if (shared && readerCount > 0)
+    readers = std::make_unique<LeasePool<SqliteConnection>>(
+        [path] { return std::make_unique<SqliteConnection>(path, SqliteConnection::Role::Reader); }, readerCount);
 }
 
 ApiStore::NewUser SqliteApiStore::CreateUser() {
-  std::lock_guard lock(mutex);
-  Transaction transaction(*this);
-  SqliteStatement next(db, "SELECT COALESCE(MAX(id), 0) + 1 FROM users");
-  next.Step();
-  const std::int64_t id = next.Int(0);
-  if (id > std::numeric_limits<std::int32_t>::max()) throw std::runtime_error("user ids exhausted");
-  NewUser user{static_cast<std::int32_t>(id), "Aerowisp" + std::to_string(id)};
-  SqliteStatement insert(db, "INSERT INTO users (id, name, name_key) VALUES (?, ?, ?)");
-  insert.Bind(1, id).Bind(2, user.name).Bind(3, UserNameKey(user.name)).Run();
-  transaction.Commit();
-  return user;
+  return writes->Run([](SqliteConnection& db) {
+    auto next = db.Prepared("SELECT COALESCE(MAX(id), 0) + 1 FROM users");
+    next->Step();
+    const std::int64_t id = next->Int(0);
+    if (id > std::numeric_limits<std::int32_t>::max()) throw std::runtime_error("user ids exhausted");
+    NewUser user{static_cast<std::int32_t>(id), "Aerowisp" + std::to_string(id)};
+    db.Prepared("INSERT INTO users (id, name, name_key) VALUES (?, ?, ?)")
+        ->Bind(1, id)
+        .Bind(2, user.name)
+        .Bind(3, UserNameKey(user.name))
+        .Run();
+    return user;
+  });
 }
 
 bool SqliteApiStore::NameAvailable(std::string_view name) {
   if (!IsAcceptableUserName(name)) return false;
-  std::lock_guard lock(mutex);
-  SqliteStatement query(db, "SELECT 1 FROM users WHERE name_key = ?");
-  return !query.Bind(1, UserNameKey(name)).Step();
+  const std::string key = UserNameKey(name);
+  return Read([&](SqliteConnection& db) {
+    return !db.Prepared("SELECT 1 FROM users WHERE name_key = ?")->Bind(1, key).Step();
+  });
 }
 
 ApiStore::SetNameResult SqliteApiStore::SetName(std::int64_t id, std::string_view name) {
   if (!IsAcceptableUserName(name)) return SetNameResult::NotAvailable;
   const std::string key = UserNameKey(name);
-  std::lock_guard lock(mutex);
-  Transaction transaction(*this);
-  SqliteStatement user(db, "SELECT 1 FROM users WHERE id = ?");
-  if (!user.Bind(1, id).Step()) return SetNameResult::UnknownUser;
-  SqliteStatement holder(db, "SELECT id FROM users WHERE name_key = ?");
-  if (holder.Bind(1, key).Step() && holder.Int(0) != id) return SetNameResult::NotAvailable;
-  SqliteStatement update(db, "UPDATE users SET name = ?, name_key = ? WHERE id = ?");
-  update.Bind(1, name).Bind(2, key).Bind(3, id).Run();
-  transaction.Commit();
-  return SetNameResult::Stored;
+  return writes->Run([&](SqliteConnection& db) {
+    if (!UserExists(db, id)) return SetNameResult::UnknownUser;
+    auto holder = db.Prepared("SELECT id FROM users WHERE name_key = ?");
+    if (holder->Bind(1, key).Step() && holder->Int(0) != id) return SetNameResult::NotAvailable;
+    db.Prepared("UPDATE users SET name = ?, name_key = ? WHERE id = ?")->Bind(1, name).Bind(2, key).Bind(3, id).Run();
+    return SetNameResult::Stored;
+  });
 }
 
 bool SqliteApiStore::SubmitScore(std::int64_t userId, std::int64_t levelId, std::int64_t score) {
-  std::lock_guard lock(mutex);
-  Transaction transaction(*this);
-  SqliteStatement user(db, "SELECT 1 FROM users WHERE id = ?");
-  if (!user.Bind(1, userId).Step()) return false;
-  SqliteStatement upsert(db,
-                         "INSERT INTO highscores (userid, levelid, score) VALUES (?, ?, ?) "
-                         "ON CONFLICT (userid, levelid) DO UPDATE SET score = MAX(score, excluded.score)");
-  upsert.Bind(1, userId).Bind(2, levelId).Bind(3, score).Run();
-  transaction.Commit();
-  return true;
+  return writes->Run([&](SqliteConnection& db) {
+    if (!UserExists(db, userId)) return false;
+    db.Prepared(
+          "INSERT INTO highscores (userid, levelid, score) VALUES (?, ?, ?) "
+          "ON CONFLICT (userid, levelid) DO UPDATE SET score = MAX(score, excluded.score)")
+        ->Bind(1, userId)
+        .Bind(2, levelId)
+        .Bind(3, score)
+        .Run();
+    return true;
+  });
 }
 
 std::optional<ApiStore::Best> SqliteApiStore::BestScore(std::int64_t levelId) {
-  std::lock_guard lock(mutex);
-  SqliteStatement query(db,
-                        "SELECT users.name, highscores.score FROM highscores "
-                        "JOIN users ON users.id = highscores.userid WHERE highscores.levelid = ? "
-                        "ORDER BY highscores.score DESC, highscores.userid ASC LIMIT 1");
-  if (!query.Bind(1, levelId).Step()) return std::nullopt;
-  return Best{query.Text(0), query.Int(1)};
+  return Read([&](SqliteConnection& db) -> std::optional<Best> {
+    auto query = db.Prepared(
+        "SELECT users.name, highscores.score FROM highscores "
+        "JOIN users ON users.id = highscores.userid WHERE highscores.levelid = ? "
+        "ORDER BY highscores.score DESC, highscores.userid ASC LIMIT 1");
+    if (!query->Bind(1, levelId).Step()) return std::nullopt;
+    return Best{query->Text(0), query->Int(1)};
+  });
 }
 
 std::int64_t SqliteApiStore::Position(std::int64_t levelId, std::int64_t userId) {
-  std::lock_guard lock(mutex);
-  SqliteStatement mine(db, "SELECT score FROM highscores WHERE levelid = ? AND userid = ?");
-  if (!mine.Bind(1, levelId).Bind(2, userId).Step()) return 0;
-  if (!usersAbove)
-    usersAbove = std::make_unique<SqliteStatement>(db, RankSumSql([](int n) { return "?" + std::to_string(n); }));
-  SqliteStatement& better = *usersAbove;
-  better.Reset();
-  better.Bind(1, levelId);
-  int parameter = 2;
-  for (const auto& range : BucketsAbove(mine.Int(0))) {
-    better.Bind(parameter, range.above).Bind(parameter + 1, range.upTo);
-    parameter += 2;
-  }
-  better.Step();
-  const std::int64_t higher = better.Int(0);
-  better.Reset();  // a statement left on its row would hold the read transaction open
-  return higher + 1;
+  static const std::string position =
+      "WITH mine AS (SELECT score FROM highscores WHERE levelid = ?1 AND userid = ?2)"
+      " SELECT (" + RankSumSqlOverScore("?1", "mine.score") + ") + 1 FROM mine";
+  return Read([&](SqliteConnection& db) -> std::int64_t {
+    auto query = db.Prepared(position);
+    return query->Bind(1, levelId).Bind(2, userId).Step() ? query->Int(0) : 0;
+  });
 }
 
 void SqliteApiStore::AddPromoCode(std::string_view code, std::int64_t coins) {
-  std::lock_guard lock(mutex);
-  SqliteStatement insert(db,
-                         "INSERT INTO promo_codes (code, coins) VALUES (?, ?) "
-                         "ON CONFLICT (code) DO UPDATE SET coins = excluded.coins");
-  insert.Bind(1, code).Bind(2, coins).Run();
+  writes->Run([&](SqliteConnection& db) {
+    db.Prepared(
+          "INSERT INTO promo_codes (code, coins) VALUES (?, ?) "
+          "ON CONFLICT (code) DO UPDATE SET coins = excluded.coins")
+        ->Bind(1, code)
+        .Bind(2, coins)
+        .Run();
+  });
 }
 
 std::optional<std::int64_t> SqliteApiStore::RedeemPromoCode(std::string_view code, std::int64_t userId) {
-  std::lock_guard lock(mutex);
-  Transaction transaction(*this);
-  SqliteStatement lookup(db, "SELECT coins FROM promo_codes WHERE code = ?");
-  if (!lookup.Bind(1, code).Step()) return std::nullopt;
-  const std::int64_t coins = lookup.Int(0);
-  SqliteStatement use(db, "INSERT OR IGNORE INTO promo_uses (code, userid) VALUES (?, ?)");
-  use.Bind(1, code).Bind(2, userId).Run();
-  const bool firstUse = sqlite3_changes(db) > 0;
-  transaction.Commit();
-  return firstUse ? coins : 0;
+  return writes->Run([&](SqliteConnection& db) -> std::optional<std::int64_t> {
+    auto lookup = db.Prepared("SELECT coins FROM promo_codes WHERE code = ?");
+    if (!lookup->Bind(1, code).Step()) return std::nullopt;
+    const std::int64_t coins = lookup->Int(0);
+    db.Prepared("INSERT OR IGNORE INTO promo_uses (code, userid) VALUES (?, ?)")->Bind(1, code).Bind(2, userId).Run();
+    return db.Changes() > 0 ? coins : 0;
+  });
 }
 
 void SqliteApiStore::AddTransferCode(std::string_view code, const std::vector<std::uint8_t>& answer) {
-  std::lock_guard lock(mutex);
-  SqliteStatement insert(db,
-                         "INSERT INTO transfer_codes (code, answer) VALUES (?, ?) "
-                         "ON CONFLICT (code) DO UPDATE SET answer = excluded.answer");
-  insert.Bind(1, code).BindBlob(2, answer).Run();
+  writes->Run([&](SqliteConnection& db) {
+    db.Prepared(
+          "INSERT INTO transfer_codes (code, answer) VALUES (?, ?) "
+          "ON CONFLICT (code) DO UPDATE SET answer = excluded.answer")
+        ->Bind(1, code)
+        .BindBlob(2, answer)
+        .Run();
+  });
 }
 
 std::optional<std::vector<std::uint8_t>> SqliteApiStore::RedeemTransferCode(std::string_view code) {
-  std::lock_guard lock(mutex);
-  SqliteStatement query(db, "DELETE FROM transfer_codes WHERE code = ? RETURNING answer");
-  if (!query.Bind(1, code).Step()) return std::nullopt;
-  auto answer = query.Blob(0);
-  query.Run();
-  return answer;
+  return writes->Run([&](SqliteConnection& db) -> std::optional<std::vector<std::uint8_t>> {
+    auto query = db.Prepared("DELETE FROM transfer_codes WHERE code = ? RETURNING answer");
+    if (!query->Bind(1, code).Step()) return std::nullopt;
+    auto answer = query->Blob(0);
+    query->Run();
+    return answer;
+  });
 }
 
 }  // namespace apiserver

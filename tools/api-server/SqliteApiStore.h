@@ -1,25 +1,24 @@
 #pragma once
-// The store in one SQLite file, for one machine: one connection behind a
-// mutex, write-ahead log so a killed server loses no committed write.
+// The store in one SQLite file, for one machine. Writes go through one
+// writer thread that commits them in batches; reads run on a pool of
+// connections of their own, so in write-ahead-log mode a read never waits for
+// a write, and a thread of its own keeps the log short. A ":memory:" store
+// has one connection only, so there the reads queue with the writes.
 
 #include <memory>
-#include <mutex>
 
 #include "tools/api-server/ApiStore.h"
-
-struct sqlite3;
-
-namespace apiserver {
-class SqliteStatement;
-}
+#include "tools/api-server/LeasePool.h"
+#include "tools/api-server/SqliteCheckpointer.h"
+#include "tools/api-server/SqliteConnection.h"
+#include "tools/api-server/SqliteWriteQueue.h"
 
 namespace apiserver {
 
 class SqliteApiStore final : public ApiStore {
  public:
   // Opens or creates the database file (":memory:" for a throwaway one); throws std::runtime_error.
-  explicit SqliteApiStore(const std::string& path);
-  ~SqliteApiStore() override;
+  explicit SqliteApiStore(const std::string& path, std::size_t readers = 8);
   SqliteApiStore(const SqliteApiStore&) = delete;
   SqliteApiStore& operator=(const SqliteApiStore&) = delete;
 
@@ -35,14 +34,17 @@ class SqliteApiStore final : public ApiStore {
   std::optional<std::vector<std::uint8_t>> RedeemTransferCode(std::string_view code) override;
 
  private:
-  class Transaction;
-  void Execute(std::string_view sql);
-  void Migrate();
+  // Runs `work` on a reader connection, or with the writes where there is none.
+  template <class Work>
+  auto Read(Work work) {
+    if (!readers) return writes->Run(std::move(work));
+    auto reader = readers->Acquire();
+    return work(*reader);
+  }
 
-  std::mutex mutex;
-  sqlite3* db = nullptr;
-  // The rank sum is long enough that preparing it costs more than running it.
-  std::unique_ptr<SqliteStatement> usersAbove;
+  std::unique_ptr<SqliteWriteQueue> writes;
+  std::unique_ptr<SqliteCheckpointer> checkpoints;  // none for ":memory:"
+  std::unique_ptr<LeasePool<SqliteConnection>> readers;  // none for ":memory:"
 };
 
 }  // namespace apiserver

@@ -15,7 +15,9 @@ void Check(sqlite3* db, int code) {
 }  // namespace
 
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db(db) {
-  Check(db, sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &statement, nullptr));
+  // Persistent: most statements are kept for the connection's lifetime.
+  Check(db, sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                               nullptr));
 }
 
 SqliteStatement::~SqliteStatement() { sqlite3_finalize(statement); }
