@@ -17,7 +17,7 @@ class HurtScreenEdge : public engine::Component {
   static void Reflect(engine::TypeBuilder& t);
 
   engine::Ref<engine::UiImage> image;  // the glow; the one on this object when unset
-  float peakAlpha = 0.75f;
+  float peakAlpha = 0.6f;
   float fadeSeconds = 0.45f;           // scaled time: a paused game holds the glow
 
   void Show();
