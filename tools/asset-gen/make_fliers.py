@@ -74,7 +74,7 @@ def bomb_template():
             "boxTrigger": own("Engine.Physics.BoxCollider"), "animator": own("Animator"),
             "baseSprite": "Sprites/Effects#bomb", "spriteRenderer": own("SpriteRenderer"),
             "audioSource": own("AudioSource")}},
-        readability.debris((255, 150, 50), count=20, speed=(3, 6), size=0.15)]}]}
+        readability.debris((255, 150, 50), count=24, speed=(3, 7), size=0.22)]}]}
 
 
 def health_bar_and_points(top):

@@ -34,7 +34,7 @@ def creature_bars(top, background_id=3, bar_id=4):
     ]
 
 
-def debris(colour, count=14, speed=(2, 5), size=0.12):
+def debris(colour, count=16, speed=(2.5, 6), size=0.2):
     """Chips thrown at a death or an explosion; its own random generator keeps the game's sequence."""
     return {"type": "ParticleBurst", "fields": {
         "sortingLayer": "Foreground", "orderInLayer": 1, "count": count, "lifetimeSeconds": 0.45,
