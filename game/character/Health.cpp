@@ -40,7 +40,7 @@ void Health::Reflect(engine::TypeBuilder& t) {
 void Health::OnCreate() {
   if (!animator) animator = GetComponent<engine::Animator>();
   if (!spriteRenderer) spriteRenderer = GetComponent<engine::SpriteRenderer>();
-  if (!deathBurst) deathBurst = GetComponent<engine::ParticleBurst>();
+  if (!deathBurst) deathBurst = GetComponentInChildren<engine::ParticleBurst>();
   defaultLayer = engine::ProjectSettings::Current().LayerIndex("Default").value_or(0);
   layer = gameObject().layer();
 }

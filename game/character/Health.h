@@ -56,7 +56,7 @@ class Health : public engine::Component {
   bool invincible = false;              // damage ignored, no new invincibility sequence
   engine::Ref<engine::Animator> animator;        // receives "die"; found on the object if unset
   engine::Ref<engine::SpriteRenderer> spriteRenderer;  // tinted while blinking; found if unset
-  engine::Ref<engine::ParticleBurst> deathBurst;  // debris thrown at death; found on the object if unset
+  engine::Ref<engine::ParticleBurst> deathBurst;  // debris thrown at death; found on the object or a child if unset
   std::vector<engine::AssetRef<engine::AudioClip>> hurtAudios;  // one at random per non-lethal hit
   engine::AssetRef<engine::AudioClip> deathSound;
   int layer = 0;                        // own physics layer, taken when created

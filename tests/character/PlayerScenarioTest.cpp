@@ -147,8 +147,10 @@ TEST(PlayerScenario, EachShotLeavesWithTheBiggestMuzzleFlash) {
         const auto& v = state.frames.at(frame)->visible;
         return v.w * v.h;
       };
-      for (size_t frame = 0; frame < state.frames.size(); ++frame)
-        if (frame != static_cast<size_t>(event.frame)) EXPECT_GT(area(event.frame), area(frame)) << state.name << " " << frame;
+      for (size_t frame = 0; frame < state.frames.size(); ++frame) {
+        if (frame == static_cast<size_t>(event.frame)) continue;
+        EXPECT_GT(area(event.frame), area(frame)) << state.name << " " << frame;
+      }
     }
   EXPECT_GT(releases, 0);
 }
