@@ -229,16 +229,14 @@ def collect_burst(frame, frames=4):
     return shade
 
 
-def hurt_edge(w, h):
-    """A red glow that thickens toward the picture's edges and leaves the middle clear; stretched over
-    the screen when the player is hurt."""
+def hurt_band(side, length=8, depth=32):
+    """A red glow strong at one edge of the screen (side: top, bottom, left or right) and gone
+    `depth` pixels in; four of them, stretched along the edges, light the screen when the
+    player is hurt."""
     def shade(u, v):
-        x, y = abs(u + 0.5 - w / 2) / (w / 2), abs(v + 0.5 - h / 2) / (h / 2)
-        edge = max(x ** 4, y ** 4) ** 0.25  # a rounded rectangle, 1 at the border
-        k = (edge - 0.72) / 0.28
-        if k <= 0:
-            return None
-        return (230, 30, 40, int(230 * min(1.0, k) ** 1.5))
+        d = {"top": v, "bottom": depth - 1 - v, "left": u, "right": depth - 1 - u}[side]
+        k = 1 - (d + 0.5) / depth
+        return (230, 30, 40, int(230 * k ** 1.6))
     return shade
 
 
@@ -289,7 +287,10 @@ def main():
     s.add("bomb", 16, 18, bomb)
     for i in range(6):
         s.add(f"bomb_explosion_{i}", 64, 64, explosion(i), outline=False)
-    s.add("hurt_edge", 128, 72, hurt_edge(128, 72), outline=False)
+    for side in ("top", "bottom"):
+        s.add(f"hurt_edge_{side}", 8, 32, hurt_band(side), outline=False)
+    for side in ("left", "right"):
+        s.add(f"hurt_edge_{side}", 32, 8, hurt_band(side), outline=False)
     s.save()
     sparkle_controller()
 
