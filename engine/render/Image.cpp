@@ -25,7 +25,7 @@ uint32_t Alpha(const SDL_Surface* s, int x, int y) {
 // The pixels the texture is made from. SDL copies rows whose pitch is a multiple of
 // 16 bytes with non-temporal stores, which bypass the cache and make small opaque
 // sprites several times slower to draw; one spare column keeps the pitch off it.
-SDL_Surface* TextureSource(SDL_Surface* picture, bool mirrored) {
+SDL_Surface* TextureSource(SDL_Surface* picture, bool mirrored, bool silhouette) {
   const int spare = picture->w % 4 == 0 ? 1 : 0;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, picture->w + spare, picture->h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
@@ -36,6 +36,8 @@ SDL_Surface* TextureSource(SDL_Surface* picture, bool mirrored) {
       std::reverse_copy(from, from + picture->w, to);
     else
       std::memcpy(to, from, picture->w * sizeof(uint32_t));
+    if (silhouette)
+      for (int x = 0; x < picture->w; ++x) to[x] |= 0x00FFFFFFu;
   }
   return s;
 }
@@ -87,13 +89,13 @@ PixelRect Image::VisibleBounds(const PixelRect& a) const {
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
-SDL_Texture* Image::Texture(SDL_Renderer* renderer, bool mirrored) {
+SDL_Texture* Image::Texture(SDL_Renderer* renderer, bool mirrored, bool silhouette) {
   if (!renderer) return nullptr;
-  CachedTexture& cached = textures_[mirrored ? 1 : 0];
+  CachedTexture& cached = textures_[(mirrored ? 1 : 0) + (silhouette ? 2 : 0)];
   if (cached.texture && cached.generation == detail::RendererGeneration()) return cached.texture;
   cached.texture = nullptr;
   cached.generation = detail::RendererGeneration();
-  if (SDL_Surface* source = TextureSource(surface_, mirrored)) {
+  if (SDL_Surface* source = TextureSource(surface_, mirrored, silhouette)) {
     cached.texture = SDL_CreateTextureFromSurface(renderer, source);
     SDL_FreeSurface(source);
   }

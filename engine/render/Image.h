@@ -1,7 +1,7 @@
 #pragma once
-// A picture decoded from a PNG, kept in memory; its textures (as is, and mirrored
-// left to right) are made on first draw for the current renderer and remade when
-// the renderer changes.
+// A picture decoded from a PNG, kept in memory; its textures (as is, mirrored left
+// to right, and both again as a white silhouette for hit flashes) are made on first
+// draw for the current renderer and remade when the renderer changes.
 
 #include <cstdint>
 #include <memory>
@@ -40,8 +40,9 @@ class Image {
   PixelRect VisibleBounds(const PixelRect& area) const;
 
   // The texture for the renderer in use (nullptr on the null backend). The mirrored
-  // one holds picture column x at width() - 1 - x.
-  SDL_Texture* Texture(SDL_Renderer* renderer, bool mirrored = false);
+  // one holds picture column x at width() - 1 - x; the silhouette is white with the
+  // picture's alpha.
+  SDL_Texture* Texture(SDL_Renderer* renderer, bool mirrored = false, bool silhouette = false);
 
  private:
   struct CachedTexture {
@@ -50,7 +51,7 @@ class Image {
   };
   SDL_Surface* surface_;
   std::string source_;
-  CachedTexture textures_[2];  // as is, mirrored
+  CachedTexture textures_[4];  // as is, mirrored, silhouette, mirrored silhouette
 };
 
 namespace detail {

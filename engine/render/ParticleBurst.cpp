@@ -22,6 +22,7 @@ void ParticleBurst::Reflect(TypeBuilder& t) {
       .Field("gradient", &ParticleBurst::gradient)
       .Field("playOnStart", &ParticleBurst::playOnStart)
       .Field("sprite", &ParticleBurst::sprite)
+      .Field("ownRandom", &ParticleBurst::ownRandom)
       .Operation("Play", &ParticleBurst::Play);
 }
 
@@ -29,10 +30,15 @@ void ParticleBurst::Play() { PlayAt(transform().position().xy()); }
 
 void ParticleBurst::PlayAt(Vec2 at) {
   for (int i = 0; i < count; ++i) {
-    const float angle = Random::Range(0.0f, 360.0f);
-    const float speed = Random::Range(minSpeed, maxSpeed);
+    const float angle = RandomIn(0.0f, 360.0f);
+    const float speed = RandomIn(minSpeed, maxSpeed);
     particles_.push_back({at, Rotate({speed, 0}, angle), 0});
   }
+}
+
+float ParticleBurst::RandomIn(float min, float max) {
+  if (!ownRandom) return Random::Range(min, max);
+  return std::uniform_real_distribution<float>(min, std::max(min, max))(ownGenerator_);
 }
 
 Color ParticleBurst::ColorAt(float f) const {
@@ -58,6 +64,11 @@ void ParticleBurst::OnFrame() {
     p.position += p.velocity * dt;
   }
   std::erase_if(particles_, [this](const Particle& p) { return p.age >= lifetimeSeconds; });
+}
+
+void ParticleBurst::OnDeactivate() {
+  Renderer::OnDeactivate();
+  particles_.clear();
 }
 
 void ParticleBurst::Draw(RenderContext& context) {

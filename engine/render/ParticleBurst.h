@@ -1,9 +1,11 @@
 #pragma once
 // A burst of particles: `count` squares leave the position in random directions,
 // coloured startColor times the gradient over their lifetime, fading as it says.
+// Deactivating the object ends the particles in flight.
 //
 //   burst->PlayAt({2, 1});   // or the operation "Play" at the object's position
 
+#include <random>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -27,6 +29,9 @@ class ParticleBurst : public Renderer {
   std::vector<Color> gradient{Color::White(), Color{1, 1, 1, 0}};
   bool playOnStart = false;
   AssetRef<Sprite> sprite;           // optional; squares when unset
+  // Directions and speeds from a generator of its own, so that a purely visual burst
+  // leaves the shared random sequence (and so the game's outcomes) alone.
+  bool ownRandom = false;
 
   void Play();
   void PlayAt(Vec2 worldPosition);
@@ -39,13 +44,17 @@ class ParticleBurst : public Renderer {
  protected:
   void OnStart() override;
   void OnFrame() override;
+  void OnDeactivate() override;
 
  private:
   struct Particle {
     Vec2 position, velocity;
     float age;
   };
+  float RandomIn(float min, float max);
+
   std::vector<Particle> particles_;
+  std::minstd_rand ownGenerator_;
 };
 
 }  // namespace engine

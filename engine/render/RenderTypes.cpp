@@ -21,6 +21,18 @@ void Prepare(SDL_Texture* texture, const Sprite& sprite, Color tint) {
   SDL_SetTextureAlphaMod(texture, Byte(tint.a));
   SDL_SetTextureBlendMode(texture, sprite.opaque && tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
+
+// The white silhouette drawn over the sprite for a hit flash (SDL's colour modulation
+// can only darken, so white needs a texture of its own). Null when no flash is due.
+SDL_Texture* PrepareFlash(SDL_Renderer* renderer, const Sprite& sprite, const SpriteDraw& draw, bool mirrored) {
+  if (draw.flash <= 0) return nullptr;
+  SDL_Texture* white = sprite.image->Texture(renderer, mirrored, true);
+  if (!white) return nullptr;
+  SDL_SetTextureColorMod(white, 255, 255, 255);
+  SDL_SetTextureAlphaMod(white, Byte(Clamp(draw.flash, 0.0f, 1.0f) * draw.tint.a));
+  SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
+  return white;
+}
 }  // namespace
 
 Vec2 RenderContext::WorldToCanvas(Vec2 world) const {
@@ -62,6 +74,10 @@ void RenderContext::DrawSprite(const Sprite& sprite, const SpriteDraw& draw) {
     Prepare(texture, sprite, draw.tint);
     ++drawCalls;
     SDL_RenderCopy(renderer, texture, &src, &part);
+    if (SDL_Texture* white = PrepareFlash(renderer, sprite, draw, flipX)) {
+      ++drawCalls;
+      SDL_RenderCopy(renderer, white, &src, &part);
+    }
     return;
   }
 
@@ -69,14 +85,22 @@ void RenderContext::DrawSprite(const Sprite& sprite, const SpriteDraw& draw) {
   if (!texture) return;
   const SDL_Rect src{sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h};
   Prepare(texture, sprite, draw.tint);
-  ++drawCalls;
+  SDL_Texture* white = PrepareFlash(renderer, sprite, draw, false);
   if (!flipX && !flipY && draw.rotationDegrees == 0) {
-    SDL_RenderCopy(renderer, texture, &src, &dst);
+    for (SDL_Texture* t : {texture, white})
+      if (t) {
+        ++drawCalls;
+        SDL_RenderCopy(renderer, t, &src, &dst);
+      }
     return;
   }
   const SDL_Point center{static_cast<int>(std::lround(pivotX * w)), static_cast<int>(std::lround(pivotY * h))};
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyEx(renderer, texture, &src, &dst, -draw.rotationDegrees, &center, static_cast<SDL_RendererFlip>(flip));
+  for (SDL_Texture* t : {texture, white})
+    if (t) {
+      ++drawCalls;
+      SDL_RenderCopyEx(renderer, t, &src, &dst, -draw.rotationDegrees, &center, static_cast<SDL_RendererFlip>(flip));
+    }
 }
 
 void RenderContext::DrawSpriteRect(const Sprite& sprite, float x, float y, float w, float h, Color tint) {

@@ -21,6 +21,7 @@ struct SpriteDraw {
   Vec2 scale{1, 1};             // a negative x mirrors
   float rotationDegrees = 0;    // about the pivot, counter-clockwise
   Color tint = Color::White();
+  float flash = 0;              // 0..1: a white silhouette over the sprite at this opacity
 };
 
 class RenderContext {

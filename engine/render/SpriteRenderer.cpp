@@ -7,7 +7,8 @@ namespace engine {
 
 void SpriteRenderer::Reflect(TypeBuilder& t) {
   Renderer::Reflect(t);
-  t.Field("sprite", &SpriteRenderer::sprite).Field("color", &SpriteRenderer::color).Field("flipX", &SpriteRenderer::flipX);
+  t.Field("sprite", &SpriteRenderer::sprite).Field("color", &SpriteRenderer::color).Field("flipX", &SpriteRenderer::flipX)
+      .Field("flash", &SpriteRenderer::flash);
 }
 
 void SpriteRenderer::Draw(RenderContext& context) {
@@ -19,6 +20,7 @@ void SpriteRenderer::Draw(RenderContext& context) {
   draw.scale = {flipX ? -scale.x : scale.x, scale.y};
   draw.rotationDegrees = t.rotation();
   draw.tint = color;
+  draw.flash = flash;
   context.DrawSprite(*sprite.get(), draw);
 }
 

@@ -6,6 +6,7 @@
 #include "game/character/ConfineCalculator.h"
 #include "game/character/Flip.h"
 #include "game/character/GroundCheck.h"
+#include "game/character/HurtScreenEdge.h"
 #include "game/character/PlayerHealth.h"
 #include "game/character/RectTransformBar.h"
 #include "game/character/TransformBar.h"
@@ -18,6 +19,7 @@ void RegisterCharacterTypes(engine::TypeRegistry& registry) {
   registry.Add<Controls::GroundCheck>();
   registry.Add<Flip>();
   registry.Add<PlayerHealth>();
+  registry.Add<HurtScreenEdge>();
   registry.Add<TransformBar>();
   registry.Add<UI::RectTransformBar>();
   registry.Add<Controls::WeaponFire>();

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/physics/Collision.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -29,6 +30,7 @@ void Health::Reflect(engine::TypeBuilder& t) {
       .Field("invincibilityTime", &Health::invincibilityTime)
       .Field("animator", &Health::animator)
       .Field("spriteRenderer", &Health::spriteRenderer)
+      .Field("deathBurst", &Health::deathBurst)
       .Field("hurtAudios", &Health::hurtAudios)
       .Field("deathSound", &Health::deathSound)
       .Field("soundPitchVariation", &Health::soundPitchVariation)
@@ -39,6 +41,7 @@ void Health::Reflect(engine::TypeBuilder& t) {
 void Health::OnCreate() {
   if (!animator) animator = GetComponent<engine::Animator>();
   if (!spriteRenderer) spriteRenderer = GetComponent<engine::SpriteRenderer>();
+  if (!deathBurst) deathBurst = GetComponentInChildren<engine::ParticleBurst>();
   defaultLayer = engine::ProjectSettings::Current().LayerIndex("Default").value_or(0);
   layer = gameObject().layer();
 }
@@ -51,6 +54,8 @@ void Health::OnActivate() {
   if (animator) animator->ResetTrigger("die");
   invincible = false;
   gameObject().SetLayer(layer);
+  // A flash cut short by the last deactivation must not come back with the copy.
+  if (spriteRenderer) spriteRenderer->flash = 0;
   if (invincibleAtSpawn) ActivateInvincibility(invincibilityTime);
 }
 
@@ -87,6 +92,7 @@ void Health::ReactToContact(const engine::Collision& contact) {
 
 void Health::InfilictDamage(int amount, bool /*cameraShake*/) {
   if (invincible || currentHealth == 0) return;
+  StartRoutine(HitFlash());
   if (currentHealth - amount <= 0) {
     currentHealth = 0;
     if (animator) animator->SetTrigger("die");
@@ -114,12 +120,22 @@ void Health::PlayDeathSound() {
 }
 
 void Health::OnDeath() {
+  if (deathBurst) deathBurst->Play();
   gameObject().SetLayer(defaultLayer);
   DoOnDeath.Invoke();
 }
 
 void Health::Tint(float brightness) {
-  if (spriteRenderer) spriteRenderer->color = {brightness, brightness, brightness, 1};
+  if (spriteRenderer) spriteRenderer->color = {brightness * shade.r, brightness * shade.g, brightness * shade.b, 1};
+}
+
+engine::Routine Health::HitFlash() {
+  if (!spriteRenderer) co_return;
+  for (float opacity : kFlashFrames) {
+    spriteRenderer->flash = opacity;
+    co_await engine::NextFrame();
+  }
+  spriteRenderer->flash = 0;
 }
 
 engine::Routine Health::Blink() {

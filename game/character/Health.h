@@ -21,6 +21,7 @@ class Collider;
 
 namespace engine {
 class Animator;
+class ParticleBurst;
 class SpriteRenderer;
 }  // namespace engine
 
@@ -55,6 +56,7 @@ class Health : public engine::Component {
   bool invincible = false;              // damage ignored, no new invincibility sequence
   engine::Ref<engine::Animator> animator;        // receives "die"; found on the object if unset
   engine::Ref<engine::SpriteRenderer> spriteRenderer;  // tinted while blinking; found if unset
+  engine::Ref<engine::ParticleBurst> deathBurst;  // debris thrown at death; found on the object or a child if unset
   std::vector<engine::AssetRef<engine::AudioClip>> hurtAudios;  // one at random per non-lethal hit
   engine::AssetRef<engine::AudioClip> deathSound;
   float soundPitchVariation = 0.06f;  // hurt and death sounds ± this share of their pitch
@@ -64,6 +66,7 @@ class Health : public engine::Component {
   float blinktimer = 0;                 // seconds into the current blink
   int16_t counter = 0;                  // frames into the current blink
   bool switched = false;                // which blink tint comes next; kept between blinks
+  engine::Color shade = engine::Color::White();  // multiplies every tint: tells copies of one kind apart
   Utilities::ListenerList<> DoOnDeath;
 
   virtual int CalculateMaximumHealth() = 0;
@@ -79,6 +82,9 @@ class Health : public engine::Component {
   // What a health pick-up heals during this activation (hit points).
   int HealAmount() const { return healAmount; }
 
+  // Opacity of the white hit flash in the frames after a hit that did damage.
+  static constexpr float kFlashFrames[] = {1.0f, 1.0f, 0.5f};
+
  protected:
   void OnCreate() override;
   void OnActivate() override;
@@ -87,6 +93,7 @@ class Health : public engine::Component {
 
   void OnDeath();
   engine::Routine Blink();
+  engine::Routine HitFlash();
   void Tint(float brightness);
 
   int healAmount = 0;

@@ -75,6 +75,7 @@ void PlayerHealth::InfilictDamage(int amount, bool cameraShake) {
   if (currentHealth == 0) GameHandler::StopTimeCounter();
   pointMultiplier = 1;
   MultiplierHandler::ResetMultiplierUi();
+  DoOnHurt.Invoke();
 }
 
 void PlayerHealth::AddHealth(int amount) {

@@ -37,6 +37,8 @@ class PlayerHealth : public Health {
   float ShakeFrequency = 1;
   engine::Ref<engine::FollowCamera> VirtualCamera;
   engine::Ref<engine::CameraNoise> virtualCameraNoise;
+  // Called for every hit that is not ignored (the screen-edge glow listens).
+  Utilities::ListenerList<> DoOnHurt;
 
   int CalculateMaximumHealth() override;
   float CalculateInvincibilityTime() override;

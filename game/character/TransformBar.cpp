@@ -2,7 +2,12 @@
 
 namespace TavrelGames::Aerowisp::Character {
 
-void TransformBar::Reflect(engine::TypeBuilder& t) { t.Field("bar", &TransformBar::bar); }
+void TransformBar::Reflect(engine::TypeBuilder& t) {
+  t.Field("bar", &TransformBar::bar)
+      .Field("background", &TransformBar::background)
+      .Field("fullScale", &TransformBar::fullScale)
+      .Field("hideWhenFull", &TransformBar::hideWhenFull);
+}
 
 void TransformBar::OnStart() {
   if (!bar) bar = &gameObject();
@@ -11,7 +16,11 @@ void TransformBar::OnStart() {
 void TransformBar::SetSize(float sizeNormalized) {
   // Callers may set the size before the first frame, when OnStart has not run yet.
   if (!bar) bar = &gameObject();
-  bar->transform().SetLocalScale({sizeNormalized, 1, 0});
+  bar->transform().SetLocalScale({sizeNormalized * fullScale.x, fullScale.y, 0});
+  if (!hideWhenFull) return;
+  const bool show = sizeNormalized < 1;
+  bar->SetActive(show);
+  if (background) background->SetActive(show);
 }
 
 }  // namespace TavrelGames::Aerowisp::Character

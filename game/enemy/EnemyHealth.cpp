@@ -3,6 +3,8 @@
 #include <span>
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -12,6 +14,18 @@
 #include "game/session/GameHandler.h"
 
 namespace TavrelGames::Aerowisp::Character::Enemy {
+namespace {
+// Slight shades, far enough apart to tell two overlapping copies apart, near enough
+// to white to keep the kind recognisable.
+constexpr engine::Color kCrowdShades[] = {
+    {1, 1, 1, 1}, {1, 0.88f, 0.78f, 1}, {0.8f, 0.9f, 1, 1}, {0.9f, 1, 0.82f, 1}};
+
+// Copies created so far, per kind (object name).
+int NextCrowdSlot(const std::string& kind) {
+  static std::map<std::string, int> created;
+  return created[kind]++;
+}
+}  // namespace
 
 void EnemyHealth::Reflect(engine::TypeBuilder& t) {
   Health::Reflect(t);
@@ -29,6 +43,7 @@ void EnemyHealth::Reflect(engine::TypeBuilder& t) {
 
 void EnemyHealth::OnCreate() {
   Health::OnCreate();
+  TakeCrowdSlot();
   if (!transformHealthBar) transformHealthBar = GetComponentInChildren<TransformBar>(true);
   if (engine::GameObject* effect = world().FindWithTag(sparkleAnimationHandlerTag))
     sparkleAnimationHandler = effect->GetComponent<VFX::SparkleAnimationHandler>();
@@ -51,6 +66,12 @@ void EnemyHealth::OnActivate() {
   Health::OnActivate();
   Tint(1.0f);
   if (transformHealthBar) transformHealthBar->SetSize(1);
+}
+
+void EnemyHealth::TakeCrowdSlot() {
+  const int slot = NextCrowdSlot(gameObject().name());
+  shade = kCrowdShades[slot % std::size(kCrowdShades)];
+  if (spriteRenderer) spriteRenderer->orderInLayer += slot % kCrowdOrders;
 }
 
 void EnemyHealth::IncreaseLevel(int amount) { currentHealthLevel = std::min(maxLevel, currentHealthLevel + amount); }

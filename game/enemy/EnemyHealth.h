@@ -34,6 +34,8 @@ class EnemyHealth : public Character::Health {
   bool blinkOnDeath = true;
   float invincibilityMaxTime = 1;   // seconds
   float tmp = 0;                    // seconds into the current invincibility
+  // Copies of one kind get their own draw order and shade so that overlapping ones stay apart.
+  static constexpr int kCrowdOrders = 8;
 
   int GetCurrentHEalthLevel() const { return currentHealthLevel; }
   void IncreaseLevel(int amount);
@@ -51,6 +53,7 @@ class EnemyHealth : public Character::Health {
 
  private:
   void LevelUp();
+  void TakeCrowdSlot();
   void UpdateHealthBar();
 };
 

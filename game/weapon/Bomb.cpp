@@ -15,6 +15,7 @@ void Bomb::Reflect(engine::TypeBuilder& t) {
       .Field("baseSprite", &Bomb::baseSprite)
       .Field("spriteRenderer", &Bomb::spriteRenderer)
       .Field("audioSource", &Bomb::audioSource)
+      .Field("debris", &Bomb::debris)
       .Field("gravity", &Bomb::gravity)
       .Field("maxTempGravity", &Bomb::maxTempGravity)
       .Operation("Exploded", &Bomb::Exploded)
@@ -27,6 +28,7 @@ void Bomb::OnCreate() {
   if (!spriteRenderer) engine::Log::Error("Bomb " + name + ": no sprite renderer set");
   if (!audioSource) engine::Log::Error("Bomb " + name + ": no audio source set, it explodes silently");
   if (!boxTrigger) boxTrigger = GetComponent<engine::BoxCollider>();
+  if (!debris) debris = GetComponent<engine::ParticleBurst>();
 }
 
 void Bomb::OnActivate() {
@@ -52,6 +54,7 @@ void Bomb::OnPhysicsStep() {
 void Bomb::OnTriggerBegin(const engine::Collision&) {
   if (contact) return;  // several partners can begin in the step that switches the trigger off
   PlayBombSound();
+  if (debris) debris->Play();
   if (animator) animator->SetTrigger(explodeTriggerString);
   if (boxTrigger) boxTrigger->SetEnabled(false);
   contact = true;

@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace TavrelGames::Aerowisp::Character::Weapon {
@@ -27,6 +28,7 @@ class Bomb : public engine::Component {
   engine::AssetRef<engine::Sprite> baseSprite;       // the falling bomb, shown again at each activation
   engine::Ref<engine::SpriteRenderer> spriteRenderer;
   engine::Ref<engine::AudioSource> audioSource;      // the explosion sound
+  engine::Ref<engine::ParticleBurst> debris;         // thrown at the explosion; found on the object if unset
   engine::Vec2 deltaMovement;                        // units moved in the latest physics step
   float gravity = -1.81f;                            // times 0.2 added to the fall speed each physics step
   float tmpGravity = 0;                              // units per second, negative is down

@@ -14,6 +14,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiImage.h"
 #include "engine/time/Time.h"
 #include "game/character/PlayerHealth.h"
 #include "game/character/WeaponFire.h"
@@ -92,4 +94,63 @@ TEST(PlayerScenario, FliesFiresOverheatsIsHurtAndDies) {
   });
   EXPECT_TRUE(gameOverShown) << "the end of the death animation opens the game-over overlay";
   GameHandler::selectedLevel = 0;
+}
+
+// A hit the player feels flashes it white and lights the red screen edge of the level's
+// overlay at once; the edge is gone half a second later, and a hit the shield takes
+// shows neither.
+TEST(PlayerScenario, AHitFlashesThePlayerAndLightsTheScreenEdgeWhichFades) {
+  engine::Engine engine({.dataFolder = FreshDataFolder(), .resourceFolder = AW_ASSET_DIR, .logToFile = false});
+  aw_test::InstallHeadlessGame(engine);
+  engine::Time::SetTimeScale(1);
+  SavegameHandler::SetHealthLevel(0);
+  GameHandler::selectedLevel = 1;
+  engine::GameObject* player = engine::TemplateRef::Load("Prefabs/Player").Instantiate(engine.world(), {0, 0, 0});
+  engine::GameObject* ui = engine::TemplateRef::Load("Prefabs/LevelUi").Instantiate(engine.world());
+  ASSERT_TRUE(player && ui);
+  engine::GameObject* edgeObject = ui->FindChild("HurtScreenEdge");
+  ASSERT_NE(edgeObject, nullptr);
+  auto* edge = edgeObject->GetComponent<engine::UiImage>();
+  auto* health = player->GetComponent<PlayerHealth>();
+  auto* sprite = player->GetComponent<engine::SpriteRenderer>();
+  engine.StepFrames(1);
+  EXPECT_EQ(edge->color.a, 0);
+
+  health->InfilictDamage(5, false);
+  EXPECT_GT(edge->color.a, 0.5f);
+  EXPECT_EQ(sprite->flash, 1);
+  engine.StepFrames(15);  // half a second at 30 frames per second
+  EXPECT_EQ(edge->color.a, 0);
+  EXPECT_EQ(sprite->flash, 0);
+
+  engine.StepFrames(30);  // past the blink
+  ASSERT_FALSE(health->invincible);
+  health->ActivateInvincibility(1);
+  health->InfilictDamage(5, false);
+  EXPECT_EQ(edge->color.a, 0);
+  EXPECT_EQ(sprite->flash, 0);
+  GameHandler::selectedLevel = 0;
+}
+
+// Each bullet leaves in the muzzle animation's frame with the biggest flash, so every
+// shot is seen to fire.
+TEST(PlayerScenario, EachShotLeavesWithTheBiggestMuzzleFlash) {
+  engine::Engine engine({.dataFolder = FreshDataFolder(), .resourceFolder = AW_ASSET_DIR, .logToFile = false});
+  aw_test::InstallHeadlessGame(engine);
+  auto controller = engine::Assets::Load<engine::AnimatorController>("Animations/PlayerMuzzle");
+  int releases = 0;
+  for (const auto& state : controller->states)
+    for (const auto& event : state.events) {
+      if (event.operation != "ReleaseBullet") continue;
+      ++releases;
+      auto area = [&](size_t frame) {
+        const auto& v = state.frames.at(frame)->visible;
+        return v.w * v.h;
+      };
+      for (size_t frame = 0; frame < state.frames.size(); ++frame) {
+        if (frame == static_cast<size_t>(event.frame)) continue;
+        EXPECT_GT(area(event.frame), area(frame)) << state.name << " " << frame;
+      }
+    }
+  EXPECT_GT(releases, 0);
 }

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <tuple>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,6 +18,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/app/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/SceneData.h"
 #include "engine/input/InputModule.h"
@@ -428,3 +433,102 @@ TEST_P(CreatureReuse, ARespawnedCopyHasNoContactsOfItsLastLife) {
 INSTANTIATE_TEST_SUITE_P(GroundKinds, CreatureReuse,
                          ::testing::Values("Prefabs/AlienCreatureAI", "Prefabs/AlienCreature2",
                                            "Prefabs/AlienCharacter4", "Prefabs/LaserFlea"));
+
+// Copies of one kind piled on one spot each draw at an order and in a shade of their
+// own; none carries a bar until it is hurt, and a hurt one's bar is shorter than the
+// creature is wide.
+TEST_F(CreatureTemplates, OverlappingCopiesOfOneKindStayApartAndOnlyHurtOnesShowABar) {
+  using TavrelGames::Aerowisp::Character::TransformBar;
+  for (const char* path : {"Prefabs/AlienCreatureAI", "Prefabs/LaserFlea", "Prefabs/AlienFly", "Prefabs/StupidFly"}) {
+    SCOPED_TRACE(path);
+    PoolSystem* pool = Pool(path, "EnemyPool", 4);
+    std::vector<engine::GameObject*> copies;
+    for (int i = 0; i < 4; ++i) {
+      engine::GameObject* copy = pool->GetObjectFromPool();
+      ASSERT_NE(copy, nullptr);
+      copy->transform().SetPosition(engine::Vec2{0, 3});
+      copy->SetActive(true);
+      copies.push_back(copy);
+    }
+    engine.StepFrames(1);
+    std::set<int> orders;
+    std::set<std::tuple<float, float, float>> shades;
+    for (engine::GameObject* copy : copies) {
+      const auto* sprite = copy->GetComponent<engine::SpriteRenderer>();
+      orders.insert(sprite->orderInLayer);
+      shades.insert({sprite->color.r, sprite->color.g, sprite->color.b});
+      const auto* bar = copy->GetComponentInChildren<TransformBar>(true);
+      ASSERT_TRUE(bar && bar->background);
+      EXPECT_FALSE(bar->gameObject().activeSelf()) << "no bar at full health";
+      EXPECT_FALSE(bar->background->activeSelf());
+    }
+    EXPECT_EQ(orders.size(), copies.size());
+    EXPECT_EQ(shades.size(), copies.size());
+
+    copies[0]->GetComponent<EnemyHealth>()->InfilictDamage(1, false);
+    const auto* bar = copies[0]->GetComponentInChildren<TransformBar>(true);
+    EXPECT_TRUE(bar->gameObject().activeInHierarchy());
+    EXPECT_TRUE(bar->background->activeInHierarchy());
+    const auto* barSprite = bar->GetComponent<engine::SpriteRenderer>()->sprite.get();
+    const auto* body = copies[0]->GetComponent<engine::SpriteRenderer>()->sprite.get();
+    const float rootScale = copies[0]->transform().lossyScale().x;
+    EXPECT_LT(barSprite->rect.w / barSprite->pixelsPerUnit * bar->transform().lossyScale().x,
+              body->visible.w / body->pixelsPerUnit * rootScale);
+    for (size_t i = 1; i < copies.size(); ++i)
+      EXPECT_FALSE(copies[i]->GetComponentInChildren<TransformBar>(true)->gameObject().activeSelf());
+  }
+}
+
+// A hit that does damage turns the creature white for three frames, the last one half
+// way, and nothing is left of it afterwards, nor in a copy that was put away mid-flash;
+// a hit that is ignored does not flash.
+TEST_F(CreatureTemplates, AHitFlashesTheCreatureWhiteForThreeFramesOnlyWhenItHurts) {
+  PoolSystem* pool = Pool("Prefabs/AlienCreatureAI", "EnemyPool", 1);
+  engine::GameObject* walker = pool->GetObjectFromPool();
+  walker->SetActive(true);
+  auto* health = walker->GetComponent<EnemyHealth>();
+  auto* sprite = walker->GetComponent<engine::SpriteRenderer>();
+  engine.StepFrames(1);
+  ASSERT_GT(health->currentHealth, 1);
+  const engine::Color shade = sprite->color;
+
+  auto framesAfterAHit = [&] {
+    std::vector<float> flash;
+    health->InfilictDamage(1, false);
+    for (int frame = 0; frame < 5; ++frame) {
+      flash.push_back(sprite->flash);
+      engine.StepFrames(1);
+    }
+    return flash;
+  };
+  EXPECT_EQ(framesAfterAHit(), (std::vector<float>{1, 1, 0.5f, 0, 0}));
+  EXPECT_EQ(sprite->color, shade) << "the flash leaves the tint alone";
+
+  health->invincible = true;
+  EXPECT_EQ(framesAfterAHit(), (std::vector<float>(5, 0.0f)));
+  health->invincible = false;
+
+  health->InfilictDamage(1, false);
+  walker->SetActive(false);
+  walker->SetActive(true);
+  EXPECT_EQ(sprite->flash, 0);
+}
+
+// Debris flies at a death and ends with the object; drawing it leaves the game's
+// shared random sequence where it was.
+TEST_F(CreatureTemplates, ADeathThrowsDebrisWithoutTouchingTheSharedRandomSequence) {
+  PoolSystem* pool = Pool("Prefabs/StupidFly", "EnemyPool", 1);
+  engine::GameObject* fly = pool->GetObjectFromPool();
+  fly->SetActive(true);
+  engine.StepFrames(1);
+  auto* debris = fly->GetComponent<engine::ParticleBurst>();
+  ASSERT_NE(debris, nullptr);
+  auto* health = fly->GetComponent<EnemyHealth>();
+  health->hurtAudios.clear();  // a hurt sound picks its clip at random
+  const uint64_t before = engine::Random::StateFingerprint();
+  health->InfilictDamage(health->currentHealth, false);
+  EXPECT_EQ(debris->AliveCount(), static_cast<size_t>(debris->count));
+  EXPECT_EQ(engine::Random::StateFingerprint(), before);
+  fly->SetActive(false);
+  EXPECT_EQ(debris->AliveCount(), 0u);
+}

@@ -19,7 +19,11 @@
 #include "engine/data/ProjectSettings.h"
 #include "engine/tiled/TiledMap.h"
 #include "game/api/BaseApiCaller.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/bot/BotRun.h"
+#include "game/enemy/EnemyHealth.h"
+#include "game/items/DropableItem.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
 #include "game/session/NormalMode.h"
@@ -143,6 +147,48 @@ TEST(LevelScenes, PickUpsPlacedInAMapWaitForThePlayer) {
     }
   }
   EXPECT_GT(checked, 0);
+}
+
+// Everything the player meets sorts below the player; the first minute of level 1
+// brings creatures, their shots and pick-ups.
+TEST(LevelScenes, ThePlayerDrawsAboveCreaturesTheirShotsAndPickUps) {
+  engine::Engine engine(Config("aerowisp-levels-draw-order"));
+  aw_test::InstallHeadlessGame(engine);
+  engine.AddModule<BotRun>();
+  GameHandler::SetLevelMode(kLevelModes.at("1"));
+  MatchPlayerToLevel(1);
+  aerowisp::StartScene(engine, "1");
+  using Key = std::pair<int, int>;
+  const std::set<std::string> shotTags = {"ToxicShot", "ElectroBall", "Bomb", "Laser"};
+  std::map<std::string, int> seen;
+  for (int second = 0; second < 60; ++second) {
+    engine.StepFrames(30);
+    std::vector<Key> player;
+    std::vector<std::pair<Key, std::string>> others;
+    for (const engine::Renderer* r : engine::Renderer::Active()) {
+      if (!r->isActiveAndEnabled()) continue;
+      const Key key{r->SortingLayerIndex(), r->orderInLayer};
+      const engine::GameObject* root = &r->gameObject();
+      while (root->parent()) root = root->parent();
+      if (root->tag() == "Player") {
+        if (dynamic_cast<const engine::SpriteRenderer*>(r)) player.push_back(key);  // not its death debris
+      }
+      else if (root->GetComponent<TavrelGames::Aerowisp::Character::Enemy::EnemyHealth>())
+        others.emplace_back(key, "creature");
+      else if (shotTags.contains(r->gameObject().tag()) || shotTags.contains(root->tag()))
+        others.emplace_back(key, "shot");
+      else if (root->GetComponentInChildren<TavrelGames::Aerowisp::Items::DropableItem>(true))
+        others.emplace_back(key, "pick-up");
+    }
+    if (player.empty()) continue;  // between a death and the restart
+    const Key lowestPlayer = *std::min_element(player.begin(), player.end());
+    for (const auto& [key, kind] : others) {
+      ++seen[kind];
+      EXPECT_LT(key, lowestPlayer) << kind << " at second " << second;
+    }
+  }
+  for (const char* kind : {"creature", "shot", "pick-up"}) EXPECT_GT(seen[kind], 0) << kind;
+  GameHandler::SetLevelMode(LevelMode::Arena);
 }
 
 class BotPlaysLevel : public ::testing::TestWithParam<std::string> {};

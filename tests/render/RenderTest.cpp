@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -135,6 +136,51 @@ TEST_F(RenderTest, NegativeScaleMirrorsAroundThePivot) {
   engine.StepFrames(1);
   EXPECT_EQ(Pixel(render, 160 + 24 - 1 - 27, 90 - 48 + 25), Rgb(40, 110, 220));
   EXPECT_NE(Pixel(render, 160 - 24 + 27, 90 - 48 + 25), Rgb(40, 110, 220));
+}
+
+TEST_F(RenderTest, FlashPaintsTheSilhouetteWhiteAndLeavesTheRestAlone) {
+  Engine engine(TestConfig());
+  auto& render = engine.AddModule<RenderModule>(RenderSettings{.width = 320, .height = 180, .logicalWidth = 320, .logicalHeight = 180});
+  auto* cam = engine.world().CreateObject("Camera")->AddComponent<Camera>();
+  cam->orthographicSize = 180.0f / 2 / 32;
+  cam->backgroundColor = {0, 0, 0, 1};
+  auto* o = engine.world().CreateObject("Hero");
+  auto* s = o->AddComponent<SpriteRenderer>();
+  s->SetSprite(Assets::Load<Sprite>("demo/atlas#hero_0"));
+  // The 1:1 copy, the mirrored texture, and the scaled and rotated copies each draw the flash.
+  struct Case {
+    const char* name;
+    Vec3 scale;
+    float rotation;
+  };
+  for (const Case& c : {Case{"1:1", {1, 1, 1}, 0}, Case{"mirrored", {-1, 1, 1}, 0}, Case{"scaled", {2, 2, 1}, 0},
+                        Case{"rotated", {1, 1, 1}, 180}}) {
+    SCOPED_TRACE(c.name);
+    o->transform().SetLocalScale(c.scale);
+    o->transform().SetRotation(c.rotation);
+    // A pixel of the body, wherever this case puts it, and the empty corner of the sprite's box.
+    const float k = std::fabs(c.scale.x);
+    const float sx = c.rotation != 0 ? -1.0f : c.scale.x / k, sy = c.rotation != 0 ? -1.0f : c.scale.y / k;
+    auto at = [&](float right, float up) {
+      return std::pair{static_cast<int>(std::floor(160 + sx * k * right)), static_cast<int>(std::floor(90 - sy * k * up))};
+    };
+    const auto [bodyX, bodyY] = at(3.5f, 22.5f);     // picture column 27, row 25
+    const auto [cornerX, cornerY] = at(23.5f, 47.5f);  // its top-right corner
+    s->flash = 0;
+    engine.StepFrames(1);
+    ASSERT_EQ(Pixel(render, bodyX, bodyY), Rgb(40, 110, 220));
+    const int callsWithout = render.drawCallsLastFrame();
+    s->flash = 1;
+    engine.StepFrames(1);
+    EXPECT_EQ(Pixel(render, bodyX, bodyY), Rgb(255, 255, 255));
+    EXPECT_EQ(Pixel(render, cornerX, cornerY), Rgb(0, 0, 0));
+    EXPECT_EQ(render.drawCallsLastFrame(), callsWithout + 1);
+    s->flash = 0.5f;
+    engine.StepFrames(1);
+    const uint32_t half = Pixel(render, bodyX, bodyY);
+    EXPECT_NEAR(static_cast<int>((half >> 16) & 0xFF), (40 + 255) / 2, 2);
+    EXPECT_NEAR(static_cast<int>(half & 0xFF), (220 + 255) / 2, 2);
+  }
 }
 
 TEST_F(RenderTest, CameraFollowsItsTransformAndTintMultiplies) {

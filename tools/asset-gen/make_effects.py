@@ -8,15 +8,32 @@ import os
 
 from artlib import ASSETS, Sheet, inside_ellipse, inside_rect, mix
 
+
+def hex_rgb(text):
+    return tuple(int(text[i:i + 2], 16) for i in (1, 3, 5))
+
+
+def threat_colours():
+    """The shot colours, kept in one file so that a test can hold them against every level's sky."""
+    with open(os.path.join(ASSETS, "Sprites", "ThreatColours.json")) as f:
+        data = json.load(f)
+    pick = lambda entry: (hex_rgb(entry["core"]), hex_rgb(entry["body"]))
+    return {name: pick(entry) for name, entry in data["threats"].items()}, pick(data["playerShots"])
+
+
+THREATS, PLAYER_SHOT = threat_colours()
 SPARKLE_COLOURS = {"blue": (80, 160, 255), "red": (255, 70, 60), "green": (90, 230, 90), "purple": (190, 90, 255)}
 
 
-def glow_ball(r, core, rim):
+def glow_ball(size, core, body):
+    """A flat ball with a bright centre, one pixel smaller than its box all round for the outline."""
+    r = size / 2 - 1
+
     def shade(u, v):
-        d = math.hypot(u + 0.5 - r, v + 0.5 - r)
+        d = math.hypot(u + 0.5 - size / 2, v + 0.5 - size / 2)
         if d > r:
             return None
-        return mix(core, rim, d / r) + (255,)
+        return core if d < r * 0.45 else body
     return shade
 
 
@@ -31,44 +48,50 @@ def streak(w, h, core, rim):
 
 
 def muzzle(frame):
-    reach = [10, 16, 12][frame]
+    # Frame 0 releases the bullet, so it carries the biggest flash.
+    reach = [16, 11, 6][frame]
 
     def shade(u, v):
         dy = abs(v + 0.5 - 8)
         if u > reach or dy > (reach - u) * 0.45 + 1:
             return None
-        spike = frame == 1 and abs(dy - (reach - u) * 0.25) < 1
-        return (255, 255, 220) if dy < 2 or spike else (255, 170, 40)
+        spike = frame == 0 and abs(dy - (reach - u) * 0.25) < 1
+        return PLAYER_SHOT[0] if dy < 2 or spike else PLAYER_SHOT[1]
     return shade
 
 
 def electro(frame):
+    core, body = THREATS["electro_ball"]
+
     def shade(u, v):
         d = math.hypot(u + 0.5 - 8, v + 0.5 - 8)
         a = math.atan2(v + 0.5 - 8, u + 0.5 - 8)
-        arc = abs(math.sin(a * 3 + frame * 1.6)) > 0.8 and d < 8
-        if d < 4.5:
-            return (230, 250, 255) if d < 2.5 else (120, 220, 255)
+        arc = abs(math.sin(a * 3 + frame * 1.6)) > 0.8 and d < 7
+        if d < 5:
+            return core if d < 2.5 else body
         if arc:
-            return (160, 240, 255)
+            return body
         return None
     return shade
 
 
 def toxic(u, v):
-    if not inside_ellipse(6, 6, 6, 6, u, v):
+    core, body = THREATS["toxic_shot"]
+    if not inside_ellipse(6, 6, 5, 5, u, v):
         return None
-    bubble = inside_ellipse(4, 4, 1.6, 1.6, u, v) or inside_ellipse(8, 7, 1.2, 1.2, u, v)
-    return (220, 255, 150) if bubble else (120, 220, 40)
+    bubble = inside_ellipse(4.5, 4.5, 1.6, 1.6, u, v) or inside_ellipse(7.5, 7, 1.2, 1.2, u, v)
+    return core if bubble else body
 
 
-def laser(w, h, glow):
+def laser(w, h):
+    core, body = THREATS["laser"]
+
     def shade(u, v):
-        dy = abs(v + 0.5 - h / 2) / (h / 2)
+        # One free row above and below for the outline.
+        dy = abs(v + 0.5 - h / 2) / (h / 2 - 1)
         if dy > 1:
             return None
-        core = mix((255, 255, 255), (255, 40, 40), dy)
-        return core + (int(255 * (1 - dy * glow)),)
+        return core if dy < 0.4 else body
     return shade
 
 
@@ -112,6 +135,18 @@ def glinted(shape, frame):
         if abs(u + v - (10 + frame * 14)) < 2.5:
             return mix(c[:3], (255, 255, 255), 0.7) + (255,)
         return c
+    return shade
+
+
+def twinkled(shape, frame):
+    """shape with a small white four-point star that pops up at a different rim spot each frame."""
+    cx, cy = [(18, 5), (5, 17), (19, 18), (6, 4)][frame]
+
+    def shade(u, v):
+        dx, dy = abs(u - cx), abs(v - cy)
+        if (dx == 0 and dy <= 2) or (dy == 0 and dx <= 2):
+            return (255, 255, 255, 255)
+        return shape(u, v)
     return shade
 
 
@@ -161,10 +196,10 @@ def bomb(u, v):
     return None
 
 
-def explosion(frame, frames=6, size=48):
+def explosion(frame, frames=6, size=64):
     """A fireball that swells, turns to smoke and fades."""
     t = frame / (frames - 1)
-    radius = 6 + 16 * math.sqrt(t)
+    radius = 9 + 21 * math.sqrt(t)
     c = size / 2
 
     def shade(u, v):
@@ -194,6 +229,17 @@ def collect_burst(frame, frames=4):
     return shade
 
 
+def hurt_band(side, length=8, depth=32):
+    """A red glow strong at one edge of the screen (side: top, bottom, left or right) and gone
+    `depth` pixels in; four of them, stretched along the edges, light the screen when the
+    player is hurt."""
+    def shade(u, v):
+        d = {"top": v, "bottom": depth - 1 - v, "left": u, "right": depth - 1 - u}[side]
+        k = 1 - (d + 0.5) / depth
+        return (230, 30, 40, int(230 * k ** 1.6))
+    return shade
+
+
 def sparkle_controller():
     """The hit-sparkle animation controller: states "<colour>_sparkle_<n>" play that colour's frames
     (n only names the variant) and fall back to the empty state when done."""
@@ -213,34 +259,38 @@ def sparkle_controller():
 
 
 def main():
-    s = Sheet("Effects", 256, 320)
-    s.add("player_bullet", 16, 6, streak(16, 6, (255, 255, 200), (255, 160, 40)), pivot=(0.75, 0.5))
-    s.add("bullet_normal", 12, 12, glow_ball(6, (255, 240, 220), (240, 90, 60)))
+    s = Sheet("Effects", 256, 448)
+    s.add("player_bullet", 16, 6, streak(16, 6, *PLAYER_SHOT), pivot=(0.75, 0.5))
+    s.add("bullet_normal", 12, 12, glow_ball(12, *THREATS["enemy_bullet"]))
     s.add("bullet_toxic", 12, 12, toxic)
     for i in range(4):
-        s.add(f"bullet_electro_{i}", 16, 16, electro(i), outline=False)
+        s.add(f"bullet_electro_{i}", 16, 16, electro(i))
     for i in range(3):
         s.add(f"muzzle_flash_{i}", 18, 16, muzzle(i), pivot=(0.0, 0.5), outline=False)
-    s.add("laser_beam", 32, 8, laser(32, 8, 0.3), pivot=(0.0, 0.5), outline=False)
-    s.add("laser_glow", 16, 16, glow_ball(8, (255, 255, 255), (255, 40, 40)), outline=False)
+    s.add("laser_beam", 32, 8, laser(32, 8), pivot=(0.0, 0.5))
+    s.add("laser_glow", 16, 16, glow_ball(16, *THREATS["laser"]))
     for name, colour in SPARKLE_COLOURS.items():
         for i in range(6):
             s.add(f"sparkle_{name}_{i}", 32, 32, sparkle(colour, i), outline=False)
     for i in range(4):
-        s.add(f"coin_{i}", 24, 24, coin(i))
+        s.add(f"coin_{i}", 24, 24, twinkled(glinted(coin(i), i), i))
     for i, beat in enumerate((1.0, 0.9, 0.82, 0.9)):
-        s.add(f"health_pickup_{i}", 24, 24, glinted(heart(beat), i))
+        s.add(f"health_pickup_{i}", 24, 24, twinkled(glinted(heart(beat), i), i))
     for i in range(4):
-        s.add(f"invincible_pickup_{i}", 24, 24, glinted(shield, i))
+        s.add(f"invincible_pickup_{i}", 24, 24, twinkled(glinted(shield, i), i))
     for i in range(4):
-        s.add(f"shoot_pickup_{i}", 24, 24, glinted(infinity_badge, i))
+        s.add(f"shoot_pickup_{i}", 24, 24, twinkled(glinted(infinity_badge, i), i))
     for i in range(4):
         s.add(f"pickup_collect_{i}", 32, 32, collect_burst(i), outline=False)
     s.add("sparkle_none", 1, 1, lambda u, v: None, outline=False)
     s.add("particle", 8, 8, lambda u, v: (255, 255, 255) if inside_ellipse(4, 4, 4, 4, u, v) else None, outline=False)
     s.add("bomb", 16, 18, bomb)
     for i in range(6):
-        s.add(f"bomb_explosion_{i}", 48, 48, explosion(i), outline=False)
+        s.add(f"bomb_explosion_{i}", 64, 64, explosion(i), outline=False)
+    for side in ("top", "bottom"):
+        s.add(f"hurt_edge_{side}", 8, 32, hurt_band(side), outline=False)
+    for side in ("left", "right"):
+        s.add(f"hurt_edge_{side}", 32, 8, hurt_band(side), outline=False)
     s.save()
     sparkle_controller()
 

@@ -19,6 +19,8 @@ Run: python3 tools/asset-gen/make_fliers.py
 import json
 import os
 
+import readability
+from make_characters import FOLLOW_FLY, STUPID_FLY
 from artlib import ASSETS, write_asset
 
 with open(os.path.join(ASSETS, "ProjectSettings.json")) as f:
@@ -65,24 +67,21 @@ def bomb_template():
     return {"objects": [{"id": 1, "name": "Bomb", "tag": "Bomb", "layer": "EnemyBullet", "components": [
         {"type": "Engine.Physics.Rigidbody", "fields": {"bodyType": 1, "gravityScale": 0, "freezeRotation": True}},
         {"type": "Engine.Physics.BoxCollider", "fields": {"isTrigger": True, "size": [0.4, 0.45]}},
-        {"type": "SpriteRenderer", "fields": {"sprite": "Sprites/Effects#bomb", "sortingLayer": "Foreground"}},
+        {"type": "SpriteRenderer", "fields": {"sprite": "Sprites/Effects#bomb", **readability.SHOT}},
         {"type": "Animator", "fields": {"controller": "Animations/Bomb"}},
         {"type": "AudioSource", "fields": {"clip": "Audio/BombExplosion", "pitchVariation": 0.08,
                                            "mixerGroup": "SFX"}},
         {"type": "TavrelGames.Aerowisp.Character.Weapon.Bomb", "fields": {
             "boxTrigger": own("Engine.Physics.BoxCollider"), "animator": own("Animator"),
             "baseSprite": "Sprites/Effects#bomb", "spriteRenderer": own("SpriteRenderer"),
-            "audioSource": own("AudioSource")}}]}]}
+            "audioSource": own("AudioSource")}},
+        readability.debris((255, 150, 50), count=24, speed=(3, 7), size=0.22)]}]}
 
 
 def health_bar_and_points(top):
     """The children every enemy has above its head: bar background, bar and floating points."""
     return [
-        {"id": 3, "name": "HealthBarBackground", "position": [-0.53, top, 0], "components": [
-            {"type": "SpriteRenderer", "fields": {"sprite": "Sprites/UI#enemy_health_bar_background"}}]},
-        {"id": 4, "name": "HealthBar", "position": [-0.5, top, 0], "components": [
-            {"type": "SpriteRenderer", "fields": {"sprite": "Sprites/UI#enemy_health_bar", "orderInLayer": 1}},
-            {"type": "TavrelGames.Aerowisp.Character.TransformBar"}]},
+        *readability.creature_bars(top),
         {"id": 5, "name": "Points", "active": False, "position": [0, top + 0.35, 0], "components": [
             {"type": "DisplayLayer", "fields": {"sortOrder": 40, "followsWorldPosition": True}},
             {"type": "UiText", "fields": {"fontSize": 20, "sizeDelta": [120, 32], "color": "#ffe066"}}]},
@@ -97,11 +96,11 @@ DROP_TABLE = {"chanceToDrop": 60, "coinPercentage": 40, "healthPercentage": 38, 
               "shootPercentage": 34}
 
 
-def flier_template(name, sprite, size, body, movement, health, points, coins, extra_children=()):
+def flier_template(name, sprite, size, body, movement, health, points, coins, colour, extra_children=()):
     return {"objects": [{"id": 1, "name": name, "tag": "AlienFly", "layer": "Enemy", "components": [
         {"type": "Engine.Physics.Rigidbody", "fields": body},
         {"type": "Engine.Physics.BoxCollider", "fields": {"size": size, "friction": 0}},
-        {"type": "SpriteRenderer", "fields": {"sprite": sprite}},
+        {"type": "SpriteRenderer", "fields": {"sprite": sprite, **readability.CREATURE}},
         {"type": "Animator", "fields": {"controller": "Animations/" + name}},
         {"type": "TavrelGames.Aerowisp.Character.Enemy.EnemyHealth", "fields": {
             "baseHealth": health, "hurtAudios": ["Audio/CreatureHurt"], "deathSound": "Audio/CreatureDeath",
@@ -112,7 +111,8 @@ def flier_template(name, sprite, size, body, movement, health, points, coins, ex
             "canvasPlacement": {"object": 1, "path": "Points"},
             "pointstext": {"object": 1, "path": "Points", "component": "UiText"}}},
         *movement,
-        {"type": "TavrelGames.Aerowisp.Items.ItemDropper", "fields": DROP_TABLE}],
+        {"type": "TavrelGames.Aerowisp.Items.ItemDropper", "fields": DROP_TABLE},
+        readability.debris(colour)],
         "children": [*health_bar_and_points(size[1] / 2 + 0.3), *extra_children]}]}
 
 
@@ -135,17 +135,17 @@ def bomber():
                                   extra_transitions=[{"from": "Fly", "to": "Drop", "conditions": [{"parameter": "drop"}]},
                                                      {"from": "Drop", "to": "Fly", "exitTime": 1}])
     return controller, flier_template("AlienFly", "Sprites/Characters#bomber_hover_0", [0.9, 0.6], body, movement,
-                                      health=4, points=30, coins=3, extra_children=[hover])
+                                      health=4, points=30, coins=3, colour=(200, 60, 90), extra_children=[hover])
 
 
-def follower(name, prefix, component, speed_fields):
+def follower(name, prefix, component, speed_fields, colour):
     # Kinematic: it keeps the height it was spawned at, whatever bumps into it, and still
     # meets the level's walls (the ground turns the stupid fly back).
     body = {"bodyType": 1, "gravityScale": 0, "freezeRotation": True}
     movement = [{"type": component, "fields": {"body": {"object": 1, "component": "Engine.Physics.Rigidbody"},
                                                **speed_fields}}]
     return flier_controller(prefix, "fly"), flier_template(name, f"Sprites/Characters#{prefix}_fly_0", [0.6, 0.45],
-                                                            body, movement, health=2, points=15, coins=1)
+                                                            body, movement, health=2, points=15, coins=1, colour=colour)
 
 
 def main():
@@ -154,9 +154,10 @@ def main():
     fliers = {
         "AlienFly": bomber(),
         "PlayerFollowFly": follower("PlayerFollowFly", "followfly", "TavrelGames.Aerowisp.Character.Enemy.PlayerFollow",
-                                    {"xSpeed": 2, "randomizeXSpeedForEachClone": True, "minXSpeed": 1.5, "maxXSpeed": 2.5}),
+                                    {"xSpeed": 2, "randomizeXSpeedForEachClone": True, "minXSpeed": 1.5, "maxXSpeed": 2.5},
+                                    FOLLOW_FLY),
         "StupidFly": follower("StupidFly", "stupidfly", "TavrelGames.Aerowisp.Character.Enemy.Alien.AlienFly.StupidFly",
-                              {"xSpeed": 3.5}),
+                              {"xSpeed": 3.5}, STUPID_FLY),
     }
     for name, (controller, template) in fliers.items():
         write_asset("Animations", name, controller)

@@ -12,6 +12,7 @@ make_effects.py, the sound from make_sounds.py.
 Run: python3 tools/asset-gen/make_pickups.py
 """
 
+import readability
 from artlib import write_asset
 
 COLLECT_FRAMES = [f"Sprites/Effects#pickup_collect_{i}" for i in range(4)] + ["Sprites/Effects#sparkle_none"]
@@ -50,7 +51,7 @@ def template(kind, idle_frames, start_color, gradient):
 
     components = [
         {"type": "Engine.Physics.CircleCollider", "fields": {"isTrigger": True, "radius": 0.4}},
-        {"type": "SpriteRenderer", "fields": {"sprite": idle_frames[0], "orderInLayer": 2}},
+        {"type": "SpriteRenderer", "fields": {"sprite": idle_frames[0], **readability.PICK_UP}},
         {"type": "Animator", "fields": {"controller": "Animations/" + kind}},
         {"type": "AudioSource", "fields": {"mixerGroup": "SFX", "pitchVariation": 0.05}},
         {"type": "TavrelGames.Aerowisp.Items.DropableItem", "fields": {
