@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <iterator>
 
 namespace aerowisp {
 namespace {
@@ -13,6 +14,12 @@ std::optional<uint64_t> ParseNumber(const std::string& text) {
 }
 
 }  // namespace
+
+std::optional<int> LevelModeByName(std::string_view name) {
+  for (int m = 0; m < static_cast<int>(std::size(kLevelModeNames)); ++m)
+    if (name == kLevelModeNames[m]) return m;
+  return std::nullopt;
+}
 
 std::optional<std::string> ParseCommandLine(const std::vector<std::string>& arguments, CommandLine& out) {
   for (size_t i = 0; i < arguments.size(); ++i) {
@@ -55,10 +62,8 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& argu
       if (!text || (*text != "english" && *text != "german")) return option + " needs english or german";
       out.language = *text;
     } else if (option == "--mode") {
-      static constexpr const char* kModes[] = {"Arena", "Intervall", "Normal", "Escape"};
       auto text = value();
-      for (int m = 0; text && m < 4; ++m)
-        if (*text == kModes[m]) out.mode = m;
+      out.mode = text ? LevelModeByName(*text) : std::nullopt;
       if (!out.mode) return option + " needs Arena, Intervall, Normal or Escape";
     } else if (option == "--frames" || option == "--seed" || option == "--at-frame") {
       auto text = value();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace aerowisp {
@@ -33,6 +34,10 @@ struct CommandLine {
 std::optional<std::string> ParseCommandLine(const std::vector<std::string>& arguments, CommandLine& out);
 
 const char* UsageText();
+
+// --mode's names, by mode number.
+inline constexpr const char* kLevelModeNames[] = {"Arena", "Intervall", "Normal", "Escape"};
+std::optional<int> LevelModeByName(std::string_view name);
 
 // The scene to start in: --scene, else level "1" for the bot (it plays levels, not
 // the start scene's menus), else the first of the scene list ("" when it is empty).

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/app/Engine.h"
@@ -24,6 +25,25 @@ constexpr uint8_t kBotPlayed = 1;
 // The game's saved files live here inside the data folder; the log beside them is not state.
 constexpr const char* kSavedFolder = "aer";
 constexpr uint32_t kChecksumInterval = 30;
+constexpr const char* kModeSetting = "mode";
+
+std::map<std::string, std::string> RecordedSettings(const CommandLine& options) {
+  std::map<std::string, std::string> settings;
+  if (options.mode) settings[kModeSetting] = kLevelModeNames[*options.mode];
+  return settings;
+}
+
+// The recorded mode, or none when the run played in the default one.
+std::optional<int> ReplayedMode(const std::map<std::string, std::string>& settings) {
+  for (const auto& [name, value] : settings)
+    if (name != kModeSetting)
+      engine::Log::Warning("The replay has a setting \"" + name + "\" that this build does not know; it is left out.");
+  const auto mode = settings.find(kModeSetting);
+  if (mode == settings.end()) return std::nullopt;
+  const auto number = LevelModeByName(mode->second);
+  if (!number) throw engine::ReplayError("the replay plays in a mode this build does not know: \"" + mode->second + "\"");
+  return number;
+}
 
 std::vector<engine::ReplayFileEntry> SavedFiles(const fs::path& dataFolder) {
   std::vector<engine::ReplayFileEntry> files;
@@ -62,6 +82,7 @@ ReplaySetup::ReplaySetup(CommandLine& options) : options_(options) {
   options.seed = header.seed;
   options.scene = header.scene;
   options.bot = header.flags & kBotPlayed;
+  options.mode = ReplayedMode(header.settings);
   replayFolder_ = (fs::temp_directory_path() / ("aerowisp-replay-" + std::to_string(::getpid()))).string();
   fs::remove_all(replayFolder_);
   fs::create_directories(replayFolder_);
@@ -84,6 +105,7 @@ void ReplaySetup::AddModules(engine::Engine& engine, const std::string& firstSce
         .scene = firstScene,
         .checksumInterval = kChecksumInterval,
         .flags = static_cast<uint8_t>(options_.bot ? kBotPlayed : 0),
+        .settings = RecordedSettings(options_),
         .files = SavedFiles(engine::Platform::DataFolder())});
   }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // --record FILE and --replay FILE: what the program does around the run.
 //
-// A recording notes the seed, the first scene, whether the bot played, the
-// game's saved files as the run found them, and player 0's input frame by frame.
+// A recording notes the seed, the first scene, the level mode (--mode), whether
+// the bot played, the game's saved files as the run found them, and player 0's
+// input frame by frame.
 // A replay takes all of that from the file and plays in a data folder of its own
 // (so it never touches the player's savegame), headless or in a window.
 

@@ -1,7 +1,8 @@
 #pragma once
 // Loads level "1" more heavily for the level benchmark: the level-wide creature limit,
-// each spawner's own limit and every pool's size times the factor. Factor 1 leaves the
-// game exactly as it is.
+// each spawner's own limit and every pool's size times the factor, and each creature's
+// shot leaves as a volley of `factor` projectiles. Factor 1 leaves the game exactly as
+// it is.
 
 namespace engine {
 class Engine;

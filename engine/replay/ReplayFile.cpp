@@ -16,6 +16,7 @@ constexpr char kInputRecord = 'I', kChecksumRecord = 'C', kEndRecord = 'E';
 // Far above any real run; a larger value means a damaged file, not a long game.
 constexpr uint64_t kMaximumFileBytes = 256u << 20;
 constexpr uint64_t kMaximumFiles = 64;
+constexpr uint64_t kMaximumSettings = 64;
 
 class Writer {
  public:
@@ -101,6 +102,11 @@ std::string EncodeReplay(const Replay& replay) {
   w.Bytes(replay.header.scene);
   w.Fixed(replay.header.checksumInterval, 4);
   w.U8(replay.header.flags);
+  w.Varint(replay.header.settings.size());
+  for (const auto& [name, value] : replay.header.settings) {
+    w.Bytes(name);
+    w.Bytes(value);
+  }
   w.Varint(replay.header.files.size());
   for (const ReplayFileEntry& file : replay.header.files) {
     w.Bytes(file.path);
@@ -142,8 +148,9 @@ Replay DecodeReplay(const std::string& bytes) {
   for (size_t i = 0; i < sizeof kMagic; ++i) r.U8("the magic");
   Replay replay;
   const auto version = static_cast<uint16_t>(r.Fixed(2, "the header"));
-  if (version != ReplayHeader::kFormatVersion)
+  if (version < ReplayHeader::kOldestFormatVersion || version > ReplayHeader::kFormatVersion)
     throw ReplayError("replay format version " + std::to_string(version) + " is not known to this build (it reads " +
+                      std::to_string(ReplayHeader::kOldestFormatVersion) + " to " +
                       std::to_string(ReplayHeader::kFormatVersion) + ")");
   ReplayHeader& header = replay.header;
   header.buildVersion = r.Bytes("the header");
@@ -151,6 +158,14 @@ Replay DecodeReplay(const std::string& bytes) {
   header.scene = r.Bytes("the header");
   header.checksumInterval = static_cast<uint32_t>(r.Fixed(4, "the header"));
   header.flags = r.U8("the header");
+  const uint64_t settingCount = version >= 2 ? r.Varint("the header") : 0;
+  if (settingCount > kMaximumSettings)
+    throw ReplayError("the header lists " + std::to_string(settingCount) + " settings");
+  for (uint64_t i = 0; i < settingCount; ++i) {
+    std::string name = r.Bytes("the header's settings");
+    if (!header.settings.emplace(std::move(name), r.Bytes("the header's settings")).second)
+      throw ReplayError("the header names a setting twice");
+  }
   const uint64_t fileCount = r.Varint("the header");
   if (fileCount > kMaximumFiles) throw ReplayError("the header lists " + std::to_string(fileCount) + " files");
   for (uint64_t i = 0; i < fileCount; ++i) {

@@ -1,19 +1,21 @@
 #pragma once
 // The replay file: what a run needs to be played again. A header (magic, format
-// version, the recording build's version, seed, first scene, the files the run
-// started from), then the input of player 0 as changes only, and checksums of the
+// version, the recording build's version, seed, first scene, the host's settings,
+// the files the run started from), then the input of player 0 as changes only, and checksums of the
 // world's state every `checksumInterval` frames and at the last frame.
 //
 // Little-endian throughout; numbers that grow (frames, lengths) are LEB128 varints,
 // and a str or bytes field is a varint length followed by that many bytes.
 //   "AWRP" u16 formatVersion  str buildVersion  u64 seed  str scene  u32 checksumInterval
-//   u8 flags  varint fileCount { str path  bytes content }
+//   u8 flags  varint settingCount { str name  str value }  varint fileCount { str path  bytes content }
+// Format version 1 had no settings; it still reads, with none.
 //   records: 'I' varint frame u8 buttons f32 x f32 y   (input from this frame on)
 //            'C' varint frame u64 checksum
 //            'E' varint lastFrame u64 checksum           (ends the file)
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,12 +36,14 @@ struct ReplayFileEntry {
 };
 
 struct ReplayHeader {
-  static constexpr uint16_t kFormatVersion = 1;
+  static constexpr uint16_t kFormatVersion = 2;
+  static constexpr uint16_t kOldestFormatVersion = 1;
   std::string buildVersion;
   uint64_t seed = 0;
   std::string scene;
   uint32_t checksumInterval = 30;
   uint8_t flags = 0;                   // the host's own switches (e.g. who played)
+  std::map<std::string, std::string> settings;  // the host's own options by name (e.g. a game mode)
   std::vector<ReplayFileEntry> files;  // the data folder as the run found it
 };
 

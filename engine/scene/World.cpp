@@ -61,7 +61,7 @@ void World::DiscardDetached(GameObject* root) {
   if (!root || root->adopted_) return;
   Destroy(root);
   std::erase(destroyQueue_, root);
-  DestroyNow(root);
+  DestroyNow({root});
 }
 
 void World::RegisterComponent(Component& component) {
@@ -109,8 +109,8 @@ void World::Destroy(GameObject* object) {
   destroyQueue_.push_back(object);
 }
 
-void World::DestroyNow(GameObject* object) {
-  // Deactivation first (children follow), then the destroy moment, deepest last.
+void World::DestroyNow(const std::vector<GameObject*>& roots) {
+  // Deactivation first (children follow), then the destroy moment, deepest last; root by root.
   auto finish = [](auto& self, GameObject* o) -> void {
     if (o->activeInHierarchy_) {
       o->activeInHierarchy_ = false;
@@ -122,15 +122,19 @@ void World::DestroyNow(GameObject* object) {
     }
     for (GameObject* child : o->children_) self(self, child);
   };
-  finish(finish, object);
-  if (object->parent_) object->parent_->Detach(object);
+  for (GameObject* root : roots) {
+    finish(finish, root);
+    if (root->parent_) root->parent_->Detach(root);
+  }
 
+  // The world's lists are passed over once for all the roots: a scene's pooled copies
+  // one by one made unloading a crowded level quadratic.
   std::vector<GameObject*> doomed;
   auto collect = [&doomed](auto& self, GameObject* o) -> void {
     doomed.push_back(o);
     for (GameObject* child : o->children_) self(self, child);
   };
-  collect(collect, object);
+  for (GameObject* root : roots) collect(collect, root);
   const std::unordered_set<const GameObject*> gone(doomed.begin(), doomed.end());
   auto isGone = [&gone](const Component* c) { return gone.count(c->object_) > 0; };
   std::erase_if(pendingStarts_, isGone);
@@ -160,7 +164,7 @@ void World::FlushDestroyed() {
     }
     auto objects = std::move(destroyQueue_);
     destroyQueue_.clear();
-    for (GameObject* o : objects) DestroyNow(o);
+    DestroyNow(objects);
   }
 }
 

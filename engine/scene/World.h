@@ -73,7 +73,7 @@ class World {
   void RegisterComponent(Component& component);
   void QueueStart(Component& component);
   void NotifyLayerChanged(GameObject& object);
-  void DestroyNow(GameObject* object);
+  void DestroyNow(const std::vector<GameObject*>& roots);
   template <class Fn> void ForEachRunnable(std::vector<Component*>& list, Fn&& fn);
 
   std::vector<std::unique_ptr<GameObject>> objects_;

@@ -76,6 +76,37 @@ TEST(Lifecycle, DestructionIsDeferredToTheEndOfTheFrameAndHandlesReadMissing) {
   EXPECT_EQ(engine.world().ObjectCount(), 0u);
 }
 
+TEST(Lifecycle, ObjectsDestroyedInTheSameFrameAllLeaveAndTheRestPlaysOn) {
+  engine::Engine engine(testing_support::TestConfig());
+  auto& world = engine.world();
+  auto* survivor = AddProbe(world.CreateObject("Survivor"), "survivor");
+  std::vector<engine::GameObject*> roots;
+  for (int i = 0; i < 5; ++i) {
+    roots.push_back(world.CreateObject("Root" + std::to_string(i)));
+    AddProbe(roots.back(), "root" + std::to_string(i));
+  }
+  auto* child = world.CreateObject("Child", roots[2]);
+  AddProbe(child, "child");
+  AddProbe(world.CreateObject("Grandchild", child), "grand");
+  engine.StepFrames(1);
+
+  Journal().clear();
+  engine::Destroy(child);  // queued before its parent
+  for (engine::GameObject* root : roots) engine::Destroy(root);
+  engine.StepFrames(1);
+
+  for (const char* label : {"root0", "root1", "root2", "root3", "root4", "child", "grand"})
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), std::string(label) + ":Destroy"), 1) << label;
+  EXPECT_LT(std::find(Journal().begin(), Journal().end(), "child:Destroy"),
+            std::find(Journal().begin(), Journal().end(), "grand:Destroy"))
+      << "deepest last";
+  EXPECT_EQ(world.ObjectCount(), 1u);
+  EXPECT_EQ(world.FindComponentsOfType<Probe>(true), (std::vector<Probe*>{survivor}));
+  const int frames = survivor->count;
+  engine.StepFrames(2);
+  EXPECT_EQ(survivor->count, frames + 2) << "the survivor still gets its frames";
+}
+
 TEST(Lifecycle, DisabledComponentGetsNoFramesAndStartsWhenEnabled) {
   engine::Engine engine(testing_support::TestConfig());
   auto* object = engine.world().CreateObject("Object");

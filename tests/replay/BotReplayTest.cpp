@@ -91,6 +91,25 @@ TEST_F(BotReplay, ARecordedRunPlaysBackToTheSameSummaryAndState) {
             ChecksumOf(Line(recording.out, "recorded 6000 frames")));
 }
 
+TEST_F(BotReplay, ARunInAnotherModeReplaysInThatMode) {
+  const fs::path replay = folder_ / "escape.awreplay";
+  const Outcome recording =
+      RunGame("--headless --no-render --bot --seed 1 --frames 900 --mode Escape --data-dir '" +
+                  (folder_ / "data").string() + "' --record '" + replay.string() + "'",
+              folder_);
+  ASSERT_EQ(recording.exitCode, 0) << recording.out;
+  const Outcome played = RunGame("--headless --no-render --replay '" + replay.string() + "'", folder_);
+  ASSERT_EQ(played.exitCode, 0) << played.out;
+  EXPECT_EQ(ChecksumOf(Line(played.out, "replayed 900 frames")), ChecksumOf(Line(recording.out, "recorded 900 frames")));
+
+  engine::Replay unknown = engine::ReadReplayFile(replay);
+  unknown.header.settings["mode"] = "Sideways";
+  engine::WriteReplayFile(replay, unknown);
+  const Outcome refused = RunGame("--headless --no-render --replay '" + replay.string() + "'", folder_);
+  EXPECT_EQ(refused.exitCode, 1) << refused.out;
+  EXPECT_NE(refused.out.find("a mode this build does not know: \"Sideways\""), std::string::npos) << refused.out;
+}
+
 TEST_F(BotReplay, AReplayThatNoLongerMatchesStopsAndNamesTheFrame) {
   const fs::path replay = folder_ / "run.awreplay";
   ASSERT_EQ(RecordBotRun(folder_, replay).exitCode, 0);

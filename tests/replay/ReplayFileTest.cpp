@@ -18,6 +18,7 @@ engine::Replay SampleReplay() {
                    .scene = "1",
                    .checksumInterval = 30,
                    .flags = 1,
+                   .settings = {{"mode", "Escape"}},
                    .files = {{"aer/savegame.xxx", std::string("\0\1binary\xff", 9)}}};
   replay.input = {{3, {{1.0f, -0.25f}, true, false}},
                   {4, {{1.0f, -0.25f}, false, false}},
@@ -34,6 +35,7 @@ void ExpectSame(const engine::Replay& a, const engine::Replay& b) {
   EXPECT_EQ(a.header.scene, b.header.scene);
   EXPECT_EQ(a.header.checksumInterval, b.header.checksumInterval);
   EXPECT_EQ(a.header.flags, b.header.flags);
+  EXPECT_EQ(a.header.settings, b.header.settings);
   ASSERT_EQ(a.header.files.size(), b.header.files.size());
   for (size_t i = 0; i < a.header.files.size(); ++i) {
     EXPECT_EQ(a.header.files[i].path, b.header.files[i].path);
@@ -86,6 +88,22 @@ TEST(ReplayFile, WhatIsWrittenReadsBackAndStaysSmall) {
   std::filesystem::remove_all(folder);
 }
 
+// Written by a build of format version 1, which had no settings in its header.
+TEST(ReplayFile, AFileOfTheFirstFormatStillReads) {
+  const std::string version1(
+      "\x41\x57\x52\x50\x01\x00\x09\x30\x2e\x31\x2e\x30\x20\x6f\x6c\x64\x07\x00\x00\x00\x00\x00\x00\x00"
+      "\x01\x31\x1e\x00\x00\x00\x01\x01\x05\x61\x65\x72\x2f\x61\x02\x78\x79\x49\x03\x01\x00\x00\x80\x3f"
+      "\x00\x00\x00\xbf\x43\x1e\x11\x11\x00\x00\x00\x00\x00\x00\x45\x28\x22\x22\x00\x00\x00\x00\x00\x00",
+      72);
+  engine::Replay expected;
+  expected.header = {.buildVersion = "0.1.0 old", .seed = 7, .scene = "1", .checksumInterval = 30, .flags = 1,
+                     .files = {{"aer/a", "xy"}}};
+  expected.input = {{3, {{1.0f, -0.5f}, true, false}}};
+  expected.checksums = {{30, 0x1111}, {40, 0x2222}};
+  expected.lastFrame = 40;
+  ExpectSame(engine::DecodeReplay(version1), expected);
+}
+
 TEST(ReplayFile, AnInputHoldsUntilTheNextChange) {
   const engine::Replay replay = SampleReplay();
   struct Case {
@@ -121,6 +139,10 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithTheReason) {
   outside.header.files = {{"../escape", "x"}};
   engine::Replay absolute = SampleReplay();
   absolute.header.files = {{"/tmp/escape", "x"}};
+  engine::Replay twice = SampleReplay();
+  twice.header.settings = {{"mode", "Arena"}, {"node", "Normal"}};
+  std::string twiceBytes = engine::EncodeReplay(twice);
+  twiceBytes[twiceBytes.find("node")] = 'm';
   engine::Replay wild = SampleReplay();
   wild.input[0].values.move.x = std::numeric_limits<float>::quiet_NaN();
 
@@ -132,7 +154,9 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithTheReason) {
   const Case cases[] = {
       {"empty", "", "not a replay file"},
       {"another file", "PNG\x89 and more", "not a replay file"},
-      {"a later format", Patched(versionAt, std::string("\x02\x00", 2)), "format version 2"},
+      {"a later format", Patched(versionAt, std::string("\x03\x00", 2)), "format version 3"},
+      {"format version 0", Patched(versionAt, std::string("\x00\x00", 2)), "format version 0"},
+      {"a setting named twice", twiceBytes, "a setting twice"},
       {"an unknown record", Patched(firstRecord, "Z"), "unknown record"},
       {"bytes after the end", good + "E", "after the end record"},
       {"frames going backwards", engine::EncodeReplay(backwards), "comes after frame 60"},
