@@ -15,48 +15,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Colour.h"
+
 namespace {
 
-struct Rgb {
-  double r = 0, g = 0, b = 0;  // 0..1
-};
-
-Rgb Parse(const std::string& text) {
-  if (text.size() != 7 || text[0] != '#' || text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
-    throw std::invalid_argument("not a #rrggbb colour: " + text);
-  auto part = [&](int at) { return std::stoi(text.substr(at, 2), nullptr, 16) / 255.0; };
-  return {part(1), part(3), part(5)};
-}
-
-double Saturation(Rgb c) {
-  const double hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
-  return hi == 0 ? 0 : (hi - lo) / hi;
-}
-
-double Hue(Rgb c) {
-  const double hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b}), d = hi - lo;
-  if (d == 0) return 0;
-  double h = hi == c.r ? std::fmod((c.g - c.b) / d, 6.0) : hi == c.g ? (c.b - c.r) / d + 2 : (c.r - c.g) / d + 4;
-  h *= 60;
-  return h < 0 ? h + 360 : h;
-}
-
-// WCAG 2.1 relative luminance and contrast ratio.
-double Luminance(Rgb c) {
-  auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
-}
-double Contrast(Rgb a, Rgb b) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using aw_test::Contrast;
+using aw_test::Hue;
+using aw_test::Rgb;
+using aw_test::Saturation;
 
 struct Theme {
   std::string name;
   nlohmann::json colours;
   std::vector<Rgb> Get(const std::string& key) const {
     std::vector<Rgb> out;
-    for (const auto& c : colours.at(key)) out.push_back(Parse(c.get<std::string>()));
+    for (const auto& c : colours.at(key)) out.push_back(aw_test::ParseHexColour(c.get<std::string>()));
     return out;
   }
   // The least a colour stands out from any part of the sky gradient.
@@ -70,16 +43,36 @@ struct Theme {
 const char* const kBackground[] = {"far", "middle", "near"};
 const char* const kPlay[] = {"groundTop", "groundBody", "platformTop", "platform"};
 
-// Hue families (degrees) a background must keep out of: the player's suit, the player's warm
-// shots, and the enemies' magenta and toxic green shots. Greys (saturation below 0.3) have none.
+// Hue families (degrees) a background must keep out of: the player's suit, and each shot's
+// colour (assets/Sprites/ThreatColours.json) give or take kShotHueSpread. Greys (saturation
+// below 0.3) have none.
 struct Family {
-  const char* what;
+  std::string what;
   double from, to;
 };
-constexpr Family kFamilies[] = {
-    {"the player's suit", 203, 233}, {"the player's shots", 20, 65}, {"the enemies' magenta shots", 285, 335},
-    {"the enemies' toxic green shots", 75, 140}};
+constexpr double kShotHueSpread = 25;
+
+std::vector<Family> HueFamilies() {
+  std::ifstream in(std::filesystem::path(AW_ASSET_DIR) / "Sprites" / "ThreatColours.json");
+  const nlohmann::json shots = nlohmann::json::parse(in);
+  std::vector<Family> families{{"the player's suit", 203, 233}};
+  auto add = [&](const std::string& what, const nlohmann::json& colour) {
+    const double hue = Hue(aw_test::ParseHexColour(colour.at("body").get<std::string>()));
+    families.push_back({what, hue - kShotHueSpread, hue + kShotHueSpread});
+  };
+  add("the player's shots", shots.at("playerShots"));
+  for (const auto& [name, colour] : shots.at("threats").items()) add("the enemies' " + name, colour);
+  return families;
+}
+
 constexpr double kHueless = 0.3;
+
+// A family's range may reach past 0 or 360.
+bool InFamily(double hue, const Family& f) {
+  for (double shifted : {hue - 360, hue, hue + 360})
+    if (shifted >= f.from && shifted <= f.to) return true;
+  return false;
+}
 
 class Palettes : public ::testing::Test {
  protected:
@@ -138,13 +131,15 @@ TEST_F(Palettes, TheBackgroundIsLessSaturatedAndLessContrastingThanThePlayLayer)
 }
 
 TEST_F(Palettes, NoBackgroundColourIsInThePlayersOrTheShotsHueFamily) {
+  const std::vector<Family> families = HueFamilies();
+  ASSERT_GE(families.size(), 3u);
   for (const Theme& theme : themes) {
     for (const char* key : {"sky", "far", "middle", "near"})
       for (Rgb c : theme.Get(key)) {
         if (Saturation(c) < kHueless) continue;
         const double hue = Hue(c);
-        for (const Family& f : kFamilies)
-          EXPECT_FALSE(hue >= f.from && hue <= f.to)
+        for (const Family& f : families)
+          EXPECT_FALSE(InFamily(hue, f))
               << theme.name << " " << key << ": hue " << hue << " is that of " << f.what;
       }
   }
