@@ -56,6 +56,8 @@ class UiButton : public UiRect {
   void Click();
   bool pressed() const { return pressed_; }
   ButtonLook look() const;
+  // The caption as last drawn (its size is known once a frame has been drawn).
+  const TextTexture& labelTexture() const { return labelTexture_; }
   // The picture drawn for a look (nullptr: none), see above; the tint is white for a state's own picture.
   const Sprite* LookSprite(ButtonLook look, Color* tint = nullptr);
 

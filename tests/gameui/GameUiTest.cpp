@@ -10,24 +10,19 @@
 #include <vector>
 
 #include "TestFolder.h"
+#include "LevelUiTypes.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/data/SceneData.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/Sprite.h"
-#include "engine/ui/UiRegistry.h"
 #include "engine/ui/UiText.h"
-#include "game/character/CharacterTypes.h"
 #include "game/session/GameHandler.h"
-#include "game/session/SessionTypes.h"
 #include "game/ui/BaseMenu.h"
-#include "game/ui/GameUiTypes.h"
 #include "game/ui/HighscoreHandler.h"
 #include "game/ui/StatsUI.h"
 #include "game/ui/UiHandler.h"
-#include "game/ui/touch/TouchTypes.h"
-#include "game/world/WorldTypes.h"
 
 using TavrelGames::Aerowisp::Data::GameHandler;
 using TavrelGames::UI::UiHandler;
@@ -42,17 +37,7 @@ engine::EngineConfig Config(std::filesystem::path resources = AW_ASSET_DIR) {
 }
 
 struct GameUiTest : ::testing::Test {
-  static void SetUpTestSuite() {
-    engine::RegisterRenderAssetLoaders();
-    auto& registry = engine::TypeRegistry::Global();
-    if (registry.Find(UiHandler::TypeName)) return;
-    engine::RegisterUiTypes(registry);
-    TavrelGames::Aerowisp::Data::RegisterSessionTypes(registry);
-    TavrelGames::Aerowisp::Character::RegisterCharacterTypes(registry);
-    TavrelGames::Aerowisp::VFX::RegisterWorldTypes(registry);
-    TavrelGames::UI::RegisterGameUiTypes(registry);
-    TavrelGames::Aerowisp::UI::RegisterTouchTypes(registry);
-  }
+  static void SetUpTestSuite() { aw_test::RegisterLevelUiTypes(UiHandler::TypeName); }
 
   engine::Engine engine{Config()};
 

@@ -7,21 +7,16 @@
 #include <algorithm>
 #include <string>
 
+#include "LevelUiTypes.h"
 #include "engine/app/Engine.h"
 #include "engine/data/SceneData.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/UiRegistry.h"
-#include "game/character/CharacterTypes.h"
 #include "game/character/PlayerHealth.h"
 #include "game/character/RectTransformBar.h"
 #include "game/character/WeaponFire.h"
 #include "game/persistence/InternalGameSettings.h"
-#include "game/session/SessionTypes.h"
-#include "game/ui/GameUiTypes.h"
-#include "game/ui/touch/TouchTypes.h"
-#include "game/world/WorldTypes.h"
 
 using TavrelGames::Aerowisp::Character::Controls::WeaponFire;
 using TavrelGames::Aerowisp::Character::PlayerHealth;
@@ -31,17 +26,7 @@ using TavrelGames::UI::RectTransformBar;
 namespace {
 
 struct HudBarsTest : ::testing::Test {
-  static void SetUpTestSuite() {
-    engine::RegisterRenderAssetLoaders();
-    auto& registry = engine::TypeRegistry::Global();
-    if (registry.Find(RectTransformBar::TypeName)) return;
-    engine::RegisterUiTypes(registry);
-    TavrelGames::Aerowisp::Data::RegisterSessionTypes(registry);
-    TavrelGames::Aerowisp::Character::RegisterCharacterTypes(registry);
-    TavrelGames::Aerowisp::VFX::RegisterWorldTypes(registry);
-    TavrelGames::UI::RegisterGameUiTypes(registry);
-    TavrelGames::Aerowisp::UI::RegisterTouchTypes(registry);
-  }
+  static void SetUpTestSuite() { aw_test::RegisterLevelUiTypes(RectTransformBar::TypeName); }
 
   engine::Engine engine{{.dataFolder = "/tmp/aw_hud_bar_tests", .resourceFolder = AW_ASSET_DIR, .logToFile = false}};
   engine::GameObject* ui = engine::TemplateRef::Load("Prefabs/LevelUi").Instantiate(engine.world());

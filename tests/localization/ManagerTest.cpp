@@ -13,6 +13,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
 #include "game/ui/localization/LocalizedTMProText.h"
 #include "game/ui/localization/Manager.h"
@@ -188,6 +189,19 @@ TEST_F(ManagerTest, ALabelWithAnUnknownKeyKeepsAskingAndNeverWrites) {
   EXPECT_EQ(label.localized->RunningRoutineCount(), 1u) << "still testing once per frame";
   label.object->SetActive(false);
   EXPECT_EQ(label.localized->RunningRoutineCount(), 0u) << "the test ends with the activity";
+}
+
+TEST_F(ManagerTest, AButtonWithoutATextWidgetGetsItsCaptionWritten) {
+  WriteLanguage("english", kThreeItems);
+  engine::Engine& engine = StartEngine();
+  engine::GameObject* object = engine.world().CreateObject("Button");
+  object->SetActive(false);
+  auto* button = object->AddComponent<engine::UiButton>();
+  button->label = "placeholder";
+  object->AddComponent<LocalizedTMProText>()->key = "hello";
+  object->SetActive(true);
+  engine.StepFrames(1);
+  EXPECT_EQ(button->label, "Hallo");
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ constexpr float kDesignHeight = 720;
 constexpr float kTouchTarget = 0.09f * kDesignHeight;  // at 720p, in canvas pixels
 constexpr float kButtonGap = 8;
 constexpr int kBodyText = 24;
+constexpr float kLabelPadding = 8;  // a caption keeps this far from its button's sides
 constexpr int kHudNumber = 32;
 
 struct Drawn {
@@ -160,6 +161,8 @@ void CheckLayout(float canvasW, float canvasH) {
       EXPECT_GE(std::min(r.w, r.h), kTouchTarget) << d.name << " is too small to touch";
       if (!button->label.empty()) {
         EXPECT_GE(button->fontSize, kBodyText) << d.name << "'s label is too small to read";
+        EXPECT_LE(button->labelTexture().width(), r.w - 2 * kLabelPadding)
+            << d.name << ": \"" << button->label << "\" runs past its button";
       }
     }
   }

@@ -1,0 +1,31 @@
+#pragma once
+// The types the level's interface templates (LevelUi, GameOverUi, ...) are made of, for
+// tests that load them without the whole program's registration.
+
+#include "engine/data/TypeRegistry.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/UiRegistry.h"
+#include "game/character/CharacterTypes.h"
+#include "game/session/SessionTypes.h"
+#include "game/ui/GameUiTypes.h"
+#include "game/ui/localization/LocalizationTypes.h"
+#include "game/ui/touch/TouchTypes.h"
+#include "game/world/WorldTypes.h"
+
+namespace aw_test {
+
+// Registers once per process; `marker` is a type name that tells whether it happened.
+inline void RegisterLevelUiTypes(const char* marker) {
+  engine::RegisterRenderAssetLoaders();
+  auto& registry = engine::TypeRegistry::Global();
+  if (registry.Find(marker)) return;
+  engine::RegisterUiTypes(registry);
+  TavrelGames::Aerowisp::Data::RegisterSessionTypes(registry);
+  TavrelGames::Aerowisp::Character::RegisterCharacterTypes(registry);
+  TavrelGames::Aerowisp::VFX::RegisterWorldTypes(registry);
+  TavrelGames::UI::RegisterGameUiTypes(registry);
+  TavrelGames::Aerowisp::UI::RegisterTouchTypes(registry);
+  TavrelGames::Localization::RegisterLocalizationTypes(registry);
+}
+
+}  // namespace aw_test
