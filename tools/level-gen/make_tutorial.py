@@ -79,9 +79,11 @@ def prompt(ids, key, english, x, y):
     """A text hanging in the level at (x, y) world units."""
     return obj(ids, "Prompt " + key, [
         {"type": "DisplayLayer", "fields": {"sortOrder": 1, "followsWorldPosition": True}},
-        {"type": "UiRect", "fields": {"sizeDelta": [430, 120]}}],
-        [image(ids, "Backing", SPRITE_UI + "white", color=[0.05, 0.08, 0.2, 0.45], **FULL),
-         text(ids, "Text", english, key, font=24, color="#ffffff", wrap=True, **FULL)], position=[x, y])
+        {"type": "UiRect", "fields": {"sizeDelta": [430, 130]}}],
+        # The interface's own opaque panel, so the level does not show through the words.
+        [image(ids, "Backing", SPRITE_UI + "panel", **FULL),
+         text(ids, "Text", english, key, font=24, color="#ffffff", wrap=True, stretch=((0, 0), (1, 1)), size=(-40, -24))],
+        position=[x, y])
 
 
 def tile_layer(ids, name, cells, legend, extra=(), tagged=True):
