@@ -84,7 +84,8 @@ def health_bar_and_points(top):
         *readability.creature_bars(top),
         {"id": 5, "name": "Points", "active": False, "position": [0, top + 0.35, 0], "components": [
             {"type": "DisplayLayer", "fields": {"sortOrder": 40, "followsWorldPosition": True}},
-            {"type": "UiText", "fields": {"fontSize": 20, "sizeDelta": [120, 32], "color": "#ffe066"}}]},
+            {"type": "UiText", "fields": {"fontSize": 26, "sizeDelta": [140, 40], "color": "#ffe066",
+                                           "outlineColor": [0.05, 0.04, 0.12, 1]}}]},
     ]
 
 
