@@ -181,6 +181,17 @@ Vec2 RenderModule::OutputToCanvas(Vec2 output) const {
           (output.y - viewportY_) * canvasHeight_ / std::max(viewportH_, 1)};
 }
 
+Vec2 RenderModule::OutputSize() const {
+  int width = 1280, height = 720;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &width, &height);
+  return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+Vec2 RenderModule::FingerToCanvas(Vec2 normalised) const {
+  const Vec2 size = OutputSize();
+  return OutputToCanvas({normalised.x * size.x, normalised.y * size.y});
+}
+
 Vec2 RenderModule::WorldToCanvas(Vec2 world) const {
   RenderContext context;
   context.logicalWidth = canvasWidth_;

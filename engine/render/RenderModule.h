@@ -73,6 +73,10 @@ class RenderModule : public EngineModule {
   int canvasHeight() const { return canvasHeight_; }
   // Output (window) pixels to canvas pixels and back.
   Vec2 OutputToCanvas(Vec2 output) const;
+  // The output's size in pixels (1280 x 720 without a renderer, as headless runs draw).
+  Vec2 OutputSize() const;
+  // A finger's position, 0..1 of the window as touch events give it, in canvas pixels.
+  Vec2 FingerToCanvas(Vec2 normalised) const;
   // A world position in canvas pixels, through the camera of the frame being drawn.
   Vec2 WorldToCanvas(Vec2 world) const;
   // The camera view of the last frame (or the default view).

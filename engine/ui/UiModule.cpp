@@ -36,9 +36,7 @@ Vec2 MouseToCanvas(int x, int y) {
 
 Vec2 FingerToCanvas(float nx, float ny) {
   RenderModule* render = RenderModule::Current();
-  int ow = 1280, oh = 720;
-  if (render && render->sdlRenderer()) SDL_GetRendererOutputSize(render->sdlRenderer(), &ow, &oh);
-  return render ? render->OutputToCanvas({nx * ow, ny * oh}) : Vec2{nx * ow, ny * oh};
+  return render ? render->FingerToCanvas({nx, ny}) : Vec2{nx * 1280, ny * 720};
 }
 }  // namespace
 

@@ -1,7 +1,5 @@
 #include "game/ui/touch/TouchControls.h"
 
-#include <SDL.h>
-
 #include "engine/data/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSources.h"
@@ -12,21 +10,10 @@
 namespace TavrelGames::Aerowisp::UI {
 namespace {
 
-// The output's size in pixels, as the UI module takes it for fingers.
-engine::Vec2 OutputSize() {
-  engine::RenderModule* render = engine::RenderModule::Current();
-  int width = 1280, height = 720;
-  if (render && render->sdlRenderer()) SDL_GetRendererOutputSize(render->sdlRenderer(), &width, &height);
-  return {static_cast<float>(width), static_cast<float>(height)};
-}
-
-// Normalised window coordinates to canvas pixels the way the UI module places
-// fingers, so that the stick and the buttons agree on where a finger is.
+// Where the UI module places a finger, so that the stick and the buttons agree on it.
 engine::Vec2 ToCanvas(engine::Vec2 normalised) {
-  const engine::Vec2 size = OutputSize();
-  const engine::Vec2 output{normalised.x * size.x, normalised.y * size.y};
   engine::RenderModule* render = engine::RenderModule::Current();
-  return render ? render->OutputToCanvas(output) : output;
+  return render ? render->FingerToCanvas(normalised) : engine::Vec2{normalised.x * 1280, normalised.y * 720};
 }
 
 bool OnAWidget(engine::Vec2 normalised) {
@@ -82,7 +69,8 @@ void TouchControls::OnFrame() {
     Show(false);
     return;
   }
-  const engine::Vec2 output = OutputSize();
+  engine::RenderModule* render = engine::RenderModule::Current();
+  const engine::Vec2 output = render ? render->OutputSize() : engine::Vec2{1280, 720};
   touch->SetScreenAspect(output.x / output.y);
   // Placed before the cover test, which looks where the controls are.
   Place(*touch);
