@@ -1,6 +1,7 @@
 #include "engine/flow/CallScheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
@@ -10,32 +11,60 @@
 namespace engine {
 
 void CallScheduler::Schedule(Component& target, std::string_view operation, double dueSeconds, float periodSeconds) {
-  entries_.push_back({Ref<Component>(&target), std::string(operation), dueSeconds, periodSeconds, nextOrder_++});
+  const uint64_t order = nextOrder_++;
+  entries_.push_back({Ref<Component>(&target), &target, std::string(operation), dueSeconds, periodSeconds, order});
+  ordersByOwner_[&target].push_back(order);
+}
+
+CallScheduler::Entry* CallScheduler::Find(uint64_t order) {
+  return const_cast<Entry*>(std::as_const(*this).Find(order));
+}
+
+const CallScheduler::Entry* CallScheduler::Find(uint64_t order) const {
+  const auto it = std::lower_bound(entries_.begin(), entries_.end(), order,
+                                   [](const Entry& e, uint64_t o) { return e.order < o; });
+  return it != entries_.end() && it->order == order ? &*it : nullptr;
 }
 
 void CallScheduler::Cancel(const Component& target) {
-  for (auto& e : entries_)
-    if (e.target.get() == &target) e.cancelled = true;
+  const auto owned = ordersByOwner_.find(&target);
+  if (owned == ordersByOwner_.end()) return;
+  for (uint64_t order : owned->second)
+    if (Entry* e = Find(order)) e->cancelled = true;
+  ordersByOwner_.erase(owned);
 }
 
 void CallScheduler::Cancel(const Component& target, std::string_view operation) {
-  for (auto& e : entries_)
-    if (e.target.get() == &target && e.operation == operation) e.cancelled = true;
+  const auto owned = ordersByOwner_.find(&target);
+  if (owned == ordersByOwner_.end()) return;
+  for (uint64_t order : owned->second)
+    if (Entry* e = Find(order); e && e->target.get() == &target && e->operation == operation) e->cancelled = true;
 }
 
-bool CallScheduler::IsPending(const Component& target) const {
-  return std::any_of(entries_.begin(), entries_.end(),
-                     [&](const Entry& e) { return !e.cancelled && e.target.get() == &target; });
-}
-
-bool CallScheduler::IsPending(const Component& target, std::string_view operation) const {
-  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
-    return !e.cancelled && e.target.get() == &target && e.operation == operation;
+bool CallScheduler::AnyPending(const Component& target, std::string_view operation, bool anyOperation) const {
+  const auto owned = ordersByOwner_.find(&target);
+  if (owned == ordersByOwner_.end()) return false;
+  return std::any_of(owned->second.begin(), owned->second.end(), [&](uint64_t order) {
+    const Entry* e = Find(order);
+    return e && !e->cancelled && e->target.get() == &target && (anyOperation || e->operation == operation);
   });
 }
 
+bool CallScheduler::IsPending(const Component& target) const { return AnyPending(target, {}, true); }
+
+bool CallScheduler::IsPending(const Component& target, std::string_view operation) const {
+  return AnyPending(target, operation, false);
+}
+
 void CallScheduler::RunDue(double nowSeconds) {
-  std::erase_if(entries_, [](const Entry& e) { return e.cancelled || !e.target; });
+  std::erase_if(entries_, [this](const Entry& e) {
+    if (!e.cancelled && e.target) return false;
+    if (const auto owned = ordersByOwner_.find(e.owner); owned != ordersByOwner_.end()) {
+      std::erase(owned->second, e.order);
+      if (owned->second.empty()) ordersByOwner_.erase(owned);
+    }
+    return true;
+  });
   if (entries_.empty()) return;
   // Due calls run in due order; calls scheduled while running wait for the next frame.
   std::vector<size_t> due;
@@ -48,18 +77,18 @@ void CallScheduler::RunDue(double nowSeconds) {
   std::vector<uint64_t> dueOrders;
   for (size_t i : due) dueOrders.push_back(entries_[i].order);
   for (uint64_t order : dueOrders) {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [order](const Entry& e) { return e.order == order; });
-    if (it == entries_.end() || it->cancelled) continue;
-    Component* target = it->target.get();
+    Entry* e = Find(order);  // looked up again: a call may have scheduled more and moved the list
+    if (!e || e->cancelled) continue;
+    Component* target = e->target.get();
     if (!target) {
-      it->cancelled = true;
+      e->cancelled = true;
       continue;
     }
-    const std::string operation = it->operation;
-    if (it->periodSeconds > 0)
-      it->dueSeconds += it->periodSeconds;
+    const std::string operation = e->operation;
+    if (e->periodSeconds > 0)
+      e->dueSeconds += e->periodSeconds;
     else
-      it->cancelled = true;
+      e->cancelled = true;
     const OperationInfo* op = target->typeInfo() ? target->typeInfo()->FindOperation(operation) : nullptr;
     if (!op) {
       Log::Error("No operation \"" + operation + "\" on \"" + target->gameObject().name() + "\" to call.");

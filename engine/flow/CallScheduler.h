@@ -1,8 +1,10 @@
 #pragma once
 // Delayed and repeating calls of registered operations, counted in scaled time.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -25,13 +27,22 @@ class CallScheduler {
  private:
   struct Entry {
     Ref<Component> target;
+    const Component* owner;  // the target's address, still known once the target is gone
     std::string operation;
     double dueSeconds;
     float periodSeconds;  // 0 for a one-off call
     uint64_t order;
     bool cancelled = false;
   };
-  std::vector<Entry> entries_;
+  // The entry scheduled as `order`, or nullptr once it has left the list.
+  Entry* Find(uint64_t order);
+  const Entry* Find(uint64_t order) const;
+  bool AnyPending(const Component& target, std::string_view operation, bool anyOperation) const;
+
+  std::vector<Entry> entries_;  // in schedule order, so an order is found by binary search
+  // Each target's entries: a destroyed component cancels its own calls without a walk of
+  // everyone's (a level unload destroys thousands of components in one frame).
+  std::unordered_map<const Component*, std::vector<uint64_t>> ordersByOwner_;
   uint64_t nextOrder_ = 0;
 };
 

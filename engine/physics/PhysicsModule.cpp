@@ -77,11 +77,17 @@ uint32_t PhysicsModule::Impl::AddBody(Rigidbody* rb, Collider* owner, GameObject
 void PhysicsModule::Impl::RemoveBody(uint32_t slot) {
   BodyRecord& r = bodies[slot];
   if (!r.live) return;
-  for (size_t i = 1; i < colliders.size(); ++i)
-    if (colliders[i].live && colliders[i].body == slot) {
-      DestroyFixtures(colliders[i]);
-      colliders[i].dirty = true;
-    }
+  // The colliders on it are found through its own fixtures, not a walk of every collider
+  // (a level unload removes thousands of bodies in one frame). They go in slot order, as
+  // Box2D reuses freed nodes in the order they were freed.
+  std::vector<uint32_t> onBody;
+  for (const b2Fixture* f = r.body->GetFixtureList(); f; f = f->GetNext()) onBody.push_back(SlotOf(f));
+  std::sort(onBody.begin(), onBody.end());
+  onBody.erase(std::unique(onBody.begin(), onBody.end()), onBody.end());
+  for (uint32_t c : onBody) {
+    DestroyFixtures(colliders[c]);
+    colliders[c].dirty = true;
+  }
   world.DestroyBody(r.body);
   r = BodyRecord{};
   freeBodies.push_back(slot);

@@ -11,10 +11,18 @@ namespace {
 
 long Pings() { return std::count(Journal().begin(), Journal().end(), "p:Ping"); }
 
-Probe* MakeProbe(engine::Engine& engine) {
+Probe* MakeProbe(engine::Engine& engine, std::string label = "p") {
   auto* probe = engine.world().CreateObject("Caller")->AddComponent<Probe>();
-  probe->label = "p";
+  probe->label = std::move(label);
   return probe;
+}
+
+// The calls that ran, as "label:Ping", in the order they ran.
+std::vector<std::string> PingsInOrder() {
+  std::vector<std::string> pings;
+  std::copy_if(Journal().begin(), Journal().end(), std::back_inserter(pings),
+               [](const std::string& line) { return line.ends_with(":Ping"); });
+  return pings;
 }
 
 }  // namespace
@@ -78,4 +86,44 @@ TEST(NamedCall, OperationsByNameReachEveryComponentThatHasThem) {
   EXPECT_EQ(Journal().back(), "q:Ping");
   EXPECT_EQ(Pings(), 1);
   EXPECT_FALSE(probe->gameObject().CallOperation("Missing"));
+}
+
+TEST(NamedCall, CancellingOneComponentLeavesEveryOtherCallInItsOrderAndTime) {
+  struct Way {
+    const char* name;
+    void (*cancel)(Probe&);
+    bool takesItsObject;  // and with it the calls of the other component there
+  };
+  const Way ways[] = {
+      {"all its calls", [](Probe& p) { p.CancelCalls(); }, false},
+      {"by operation", [](Probe& p) { p.CancelCalls("Ping"); }, false},
+      {"component destroyed", [](Probe& p) { engine::Destroy(&p); }, false},
+      {"object destroyed", [](Probe& p) { engine::Destroy(&p.gameObject()); }, true},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    engine::Engine engine(testing_support::TestConfig());
+    Probe* a = MakeProbe(engine, "a");
+    Probe* b = MakeProbe(engine, "b");
+    Probe* c = MakeProbe(engine, "c");
+    Probe* d = MakeProbe(engine, "d");
+    Probe* e = b->gameObject().AddComponent<Probe>();
+    e->label = "e";
+    // Due at 0.2 s: a, b, e, c in schedule order; every 0.3 s from 0.05 s: d, then b.
+    a->CallLater("Ping", 0.2f);
+    b->CallLater("Ping", 0.2f);
+    d->CallRepeating("Ping", 0.05f, 0.3f);
+    b->CallRepeating("Ping", 0.05f, 0.3f);
+    e->CallLater("Ping", 0.2f);
+    c->CallLater("Ping", 0.2f);
+    way.cancel(*b);
+    engine.StepFrames(4);  // 0.13 s
+    EXPECT_EQ(PingsInOrder(), std::vector<std::string>{"d:Ping"});
+    engine.StepFrames(8);  // 0.4 s
+    const std::vector<std::string> expected =
+        way.takesItsObject ? std::vector<std::string>{"d:Ping", "a:Ping", "c:Ping", "d:Ping"}
+                           : std::vector<std::string>{"d:Ping", "a:Ping", "e:Ping", "c:Ping", "d:Ping"};
+    EXPECT_EQ(PingsInOrder(), expected);
+    EXPECT_TRUE(d->IsCallPending("Ping"));
+  }
 }

@@ -1,5 +1,6 @@
 // Where a collider's fixtures sit: child colliders follow their place and rotation
-// relative to the body; a body added later takes the collider over.
+// relative to the body; a body added later takes the collider over; a body removed leaves
+// its colliders where they are.
 
 #include "PhysicsTestScene.h"
 
@@ -36,6 +37,62 @@ TEST_F(ColliderPlacementTest, BodyAddedLaterCarriesTheCollider) {
   EXPECT_LT(crate->transform().position().y, 4.5f);
   EXPECT_EQ(physics->OverlapPoint(crate->transform().position().xy()), box);
   EXPECT_FALSE(physics->OverlapPoint({0, 5}));
+}
+
+TEST_F(ColliderPlacementTest, BodiesRemovedInOneStepLeaveTheirCollidersBehindAndTheOthersCarried) {
+  // Six ships, each a hull and a wing on a child, rising out of a trigger zone; every
+  // other ship loses its body in the same step.
+  auto* zone = StaticBox("Zone", {7, 0}, {20, 3}, true);
+  auto* zoneProbe = zone->AddComponent<aw_test::ContactProbe>();
+  struct Ship {
+    GameObject* hull;
+    BoxCollider* hullBox;
+    BoxCollider* wingBox;
+    Rigidbody* body;
+  };
+  std::vector<Ship> ships;
+  for (int i = 0; i < 6; ++i) {
+    auto* hull = Make("Ship " + std::to_string(i), {3.0f * i, 0});
+    auto* hullBox = hull->AddComponent<BoxCollider>();
+    auto* wing = engine.world().CreateObject("Wing " + std::to_string(i), hull);
+    auto* wingBox = wing->AddComponent<BoxCollider>();
+    wingBox->SetSize({0.4f, 0.4f});
+    wingBox->SetOffset({1, 0});
+    ships.push_back({hull, hullBox, wingBox, Body(hull, BodyType::Kinematic, 0)});
+  }
+  Step(1);
+  for (Ship& s : ships) s.body->SetVelocity({0, 2});
+  Step(10);  // 0.2 s: still inside the zone
+  for (size_t i = 0; i < ships.size(); i += 2) engine::Destroy(ships[i].body);
+  Step(1);
+  std::vector<float> leftAt;
+  for (const Ship& s : ships) leftAt.push_back(s.hull->transform().position().y);
+  Step(60);  // 1.2 s: the carried ships are out of the zone
+  for (size_t i = 0; i < ships.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Ship& s = ships[i];
+    const bool removed = i % 2 == 0;
+    const Vec2 at = s.hull->transform().position().xy();
+    EXPECT_EQ(s.hullBox->attachedRigidbody(), removed ? nullptr : s.body);
+    EXPECT_EQ(s.wingBox->attachedRigidbody(), removed ? nullptr : s.body);
+    EXPECT_EQ(physics->OverlapPoint(at, kAllLayers, true), s.hullBox);
+    EXPECT_EQ(physics->OverlapPoint(at + Vec2{1, 0}, kAllLayers, true), s.wingBox);
+    if (removed) {
+      EXPECT_FLOAT_EQ(at.y, leftAt[i]);
+    } else {
+      EXPECT_GT(at.y, leftAt[i] + 2);
+      EXPECT_FALSE(physics->OverlapPoint({at.x, leftAt[i]}, kAllLayers, true));
+    }
+    const std::string hull = s.hull->name(), wing = "Wing " + std::to_string(i);
+    EXPECT_EQ(zoneProbe->Count("TriggerBegin:" + hull), 1u);
+    EXPECT_EQ(zoneProbe->Count("TriggerBegin:" + wing), 1u);
+    EXPECT_EQ(zoneProbe->Count("TriggerEnd:" + hull), removed ? 0u : 1u);
+    EXPECT_EQ(zoneProbe->Count("TriggerEnd:" + wing), removed ? 0u : 1u);
+  }
+  // Nothing of the removed bodies is left behind for the colliders' own destruction.
+  for (const Ship& s : ships) engine::Destroy(s.hull);
+  Step(2);
+  EXPECT_EQ(physics->touchingPairCount(), 0u);
 }
 
 }  // namespace
