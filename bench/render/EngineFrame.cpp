@@ -2,19 +2,27 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "engine/data/Assets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParallaxLayer.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/time/Time.h"
 #include "engine/ui/DisplayLayer.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiText.h"
+#include "game/character/HurtScreenEdge.h"
 
 namespace bench {
 namespace {
+constexpr const char* kHold = "render bench: steady debris";
+
 engine::EngineConfig Config() {
   return {.dataFolder = std::filesystem::temp_directory_path() / "aerowisp-render-bench",
           .resourceFolder = AW_ASSET_DIR,
@@ -55,10 +63,36 @@ EngineFrame::EngineFrame(const FrameLayout& layout) : engine_(Config()) {
     auto* r = o->AddComponent<engine::SpriteRenderer>();
     r->SetSprite(sprite);
     r->orderInLayer = q.opaque ? 0 : 1;
+    r->flash = q.flash;
+  }
+
+  std::vector<engine::ParticleBurst*> bursts;
+  for (const DebrisBurst& b : layout.debris) {
+    auto* burst = world.CreateObject("Debris")->AddComponent<engine::ParticleBurst>();
+    burst->orderInLayer = 2;
+    burst->count = b.count;
+    burst->lifetimeSeconds = b.lifetimeSeconds;
+    burst->minSpeed = b.minSpeed;
+    burst->maxSpeed = b.maxSpeed;
+    burst->size = b.size;
+    burst->gravity = b.gravity;
+    burst->startColor = b.startColor;
+    burst->gradient = b.gradient;
+    burst->ownRandom = true;
+    bursts.push_back(burst);
   }
 
   engine::GameObject* ui = world.CreateObject("Ui");
   ui->AddComponent<engine::DisplayLayer>();
+  auto* edge = world.CreateObject("HurtScreenEdge", ui)->AddComponent<TavrelGames::Aerowisp::Character::HurtScreenEdge>();
+  edge->anchorMin = {0, 0};
+  edge->anchorMax = {1, 1};
+  edge->sizeDelta = {0, 0};
+  for (auto [band, name] : {std::pair{&edge->top, "top"}, {&edge->bottom, "bottom"}, {&edge->left, "left"}, {&edge->right, "right"}}) {
+    band->path = std::string("Sprites/Effects#hurt_edge_") + name;
+    band->asset = engine::Assets::Load<engine::Sprite>(band->path);
+  }
+  edge->bandFraction = layout.hurtEdge.bandFraction;
   for (const TextQuad& q : layout.texts) {
     auto* text = world.CreateObject("Text", ui)->AddComponent<engine::UiText>();
     text->anchorMin = text->anchorMax = {0, 1};
@@ -70,9 +104,24 @@ EngineFrame::EngineFrame(const FrameLayout& layout) : engine_(Config()) {
     text->text = q.text;
     texts_.push_back(text);
   }
+
+  // Each burst begins its age in frames before the timed frames, which then hold scaled
+  // time so that every frame draws the same debris (it would fly off and die otherwise).
+  int oldest = 0;
+  for (const DebrisBurst& b : layout.debris) oldest = std::max(oldest, b.frames);
+  for (int frame = oldest; frame > 0; --frame) {
+    for (size_t i = 0; i < bursts.size(); ++i)
+      if (layout.debris[i].frames == frame) bursts[i]->PlayAt(layout.debris[i].at);
+    Step();
+  }
+  // The glow at a steady strength rather than fading (set after its start hid it).
+  edge->color.a = layout.hurtEdge.alpha;
+  engine::Time::Hold(kHold);
 }
 
-void EngineFrame::Step() { engine_.StepFrame(1.0f / 30); }
+EngineFrame::~EngineFrame() { engine::Time::Release(kHold); }
+
+void EngineFrame::Step() { engine_.StepFrame(kFrameSeconds); }
 
 std::vector<uint32_t> EngineFrame::Pixels() const {
   std::vector<uint32_t> pixels(static_cast<size_t>(kCanvasWidth) * kCanvasHeight);

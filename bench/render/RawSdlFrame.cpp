@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
@@ -17,12 +18,20 @@ void Require(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
 
-SDL_Texture* LoadTexture(SDL_Renderer* renderer, const char* path) {
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// With `white`, the picture's silhouette: every pixel white, its opacity kept (the hit flash).
+SDL_Texture* LoadTexture(SDL_Renderer* renderer, const char* path, bool white = false) {
   SDL_Surface* loaded = IMG_Load(path);
   Require(loaded, path);
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
   Require(converted, "picture conversion");
+  if (white)
+    for (int y = 0; y < converted->h; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(converted->pixels) + y * converted->pitch);
+      for (int x = 0; x < converted->w; ++x) row[x] |= 0x00FFFFFFu;
+    }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, converted);
   SDL_FreeSurface(converted);
   Require(texture, "texture");
@@ -45,16 +54,35 @@ RawSdlFrame::RawSdlFrame(const FrameLayout& layout) {
   backdrop_ = LoadTexture(renderer_, AW_ASSET_DIR "/Sprites/MeadowBackdrop.png");
   SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_BLEND);
   const nlohmann::json backdropEntries = AtlasEntries(AW_ASSET_DIR "/Sprites/MeadowBackdrop.json");
-  for (const BackdropQuad& q : layout.backdropQuads) {
+  for (const PictureQuad& q : layout.backdropQuads) {
     const auto& r = backdropEntries.at(q.name).at("rect");
-    backdropQuads_.push_back({r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>(), 0, 0, false, false});
+    backdropQuads_.push_back({r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>(), 0, 0, false, false, 0});
     backdropRects_.push_back(q);
   }
 
   const nlohmann::json entries = AtlasEntries(AW_ASSET_DIR "/demo/atlas.json");
   for (const SpriteQuad& q : layout.sprites) {
     const auto& r = entries.at(q.name).at("rect");
-    quads_.push_back({r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>(), q.left, q.top, q.mirrored, q.opaque});
+    quads_.push_back({r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>(), q.left, q.top, q.mirrored,
+                      q.opaque, Byte(q.flash)});
+  }
+  whiteAtlas_ = LoadTexture(renderer_, AW_ASSET_DIR "/demo/atlas.png", true);
+  SDL_SetTextureBlendMode(whiteAtlas_, SDL_BLENDMODE_BLEND);
+
+  for (const DebrisSquares& d : layout.debrisSquares) {
+    Debris debris{{Byte(d.color.r), Byte(d.color.g), Byte(d.color.b), Byte(d.color.a)}, {}};
+    for (const PictureQuad& q : d.squares) debris.rects.push_back({q.left, q.top, q.width, q.height});
+    debris_.push_back(std::move(debris));
+  }
+
+  effects_ = LoadTexture(renderer_, AW_ASSET_DIR "/Sprites/Effects.png");
+  SDL_SetTextureBlendMode(effects_, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(effects_, Byte(layout.hurtEdge.alpha));
+  const nlohmann::json effectEntries = AtlasEntries(AW_ASSET_DIR "/Sprites/Effects.json");
+  for (const PictureQuad& q : layout.hurtEdge.bands) {
+    const auto& r = effectEntries.at(q.name).at("rect");
+    edgeSources_.push_back({r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>()});
+    edgeRects_.push_back({q.left, q.top, q.width, q.height});
   }
 
   Require(TTF_WasInit() || TTF_Init() == 0, "SDL_ttf");
@@ -77,6 +105,8 @@ RawSdlFrame::RawSdlFrame(const FrameLayout& layout) {
 RawSdlFrame::~RawSdlFrame() {
   for (const Text& t : texts_) SDL_DestroyTexture(t.texture);
   if (atlas_) SDL_DestroyTexture(atlas_);
+  if (whiteAtlas_) SDL_DestroyTexture(whiteAtlas_);
+  if (effects_) SDL_DestroyTexture(effects_);
   if (backdrop_) SDL_DestroyTexture(backdrop_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (target_) SDL_FreeSurface(target_);
@@ -87,18 +117,28 @@ void RawSdlFrame::Draw() {
   SDL_RenderClear(renderer_);
   for (size_t i = 0; i < backdropQuads_.size(); ++i) {
     const Quad& q = backdropQuads_[i];
-    const BackdropQuad& to = backdropRects_[i];
+    const PictureQuad& to = backdropRects_[i];
     const SDL_Rect src{q.srcX, q.srcY, q.w, q.h}, dst{to.left, to.top, to.width, to.height};
     SDL_RenderCopy(renderer_, backdrop_, &src, &dst);
   }
   for (const Quad& q : quads_) {
     const SDL_Rect src{q.srcX, q.srcY, q.w, q.h}, dst{q.left, q.top, q.w, q.h};
     SDL_SetTextureBlendMode(atlas_, q.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (q.mirrored)
-      SDL_RenderCopyEx(renderer_, atlas_, &src, &dst, 0, nullptr, SDL_FLIP_HORIZONTAL);
-    else
-      SDL_RenderCopy(renderer_, atlas_, &src, &dst);
+    for (SDL_Texture* t : {atlas_, q.flash > 0 ? whiteAtlas_ : nullptr}) {
+      if (!t) continue;
+      if (t == whiteAtlas_) SDL_SetTextureAlphaMod(whiteAtlas_, q.flash);
+      if (q.mirrored)
+        SDL_RenderCopyEx(renderer_, t, &src, &dst, 0, nullptr, SDL_FLIP_HORIZONTAL);
+      else
+        SDL_RenderCopy(renderer_, t, &src, &dst);
+    }
   }
+  for (const Debris& d : debris_) {
+    SDL_SetRenderDrawBlendMode(renderer_, d.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, d.color.r, d.color.g, d.color.b, d.color.a);
+    SDL_RenderFillRects(renderer_, d.rects.data(), static_cast<int>(d.rects.size()));
+  }
+  for (size_t i = 0; i < edgeRects_.size(); ++i) SDL_RenderCopy(renderer_, effects_, &edgeSources_[i], &edgeRects_[i]);
   for (const Text& t : texts_) {
     const SDL_Rect dst{t.left, t.top, t.w, t.h};
     SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);

@@ -1,6 +1,11 @@
 #pragma once
 // The benchmark frame drawn by a bare SDL loop: the same quads from the same
-// atlas texture and the same pre-rendered texts, on a software renderer.
+// atlas texture (the hit flashes from a white copy of it made once), the debris as
+// one filled-rectangle call per burst, the hurt edge's bands stretched from the
+// effects atlas and the same pre-rendered texts, on a software renderer.
+
+#include <SDL_rect.h>
+#include <SDL_pixels.h>
 
 #include <cstdint>
 #include <vector>
@@ -27,6 +32,11 @@ class RawSdlFrame {
   struct Quad {
     int srcX, srcY, w, h, left, top;
     bool mirrored, opaque;
+    uint8_t flash;  // the white copy's opacity; 0 draws none
+  };
+  struct Debris {
+    SDL_Color color;
+    std::vector<SDL_Rect> rects;
   };
   struct Text {
     SDL_Texture* texture;
@@ -35,10 +45,14 @@ class RawSdlFrame {
   SDL_Surface* target_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* atlas_ = nullptr;
+  SDL_Texture* whiteAtlas_ = nullptr;
   SDL_Texture* backdrop_ = nullptr;
+  SDL_Texture* effects_ = nullptr;
   std::vector<Quad> backdropQuads_;  // the atlas rectangles; where they go is in backdropRects_
-  std::vector<BackdropQuad> backdropRects_;
+  std::vector<PictureQuad> backdropRects_;
   std::vector<Quad> quads_;
+  std::vector<Debris> debris_;
+  std::vector<SDL_Rect> edgeSources_, edgeRects_;  // the hurt edge's bands
   std::vector<Text> texts_;
 };
 

@@ -1,11 +1,15 @@
-// One frame of 1,500 atlas sprites and 50 text widgets at 1280 x 720 on SDL's
-// software renderer: through the engine, and as a bare SDL loop drawing the same
-// quads, in the same run. Before timing, both frames are compared pixel by pixel;
-// afterwards the medians and their ratio are printed.
+// One busy frame at 1280 x 720 (backdrop, 1,180 atlas sprites, hit flashes, debris,
+// the hurt screen edge and 50 text widgets) on SDL's software renderer: through the
+// engine, and as a bare SDL loop drawing the same picture, in the same run. Before
+// timing, both frames are compared pixel by pixel; afterwards the medians and their
+// ratio are printed.
 //
 //   aw_render_bench [benchmark options]
 //   aw_render_bench --callgrind engine|raw FRAMES   (under valgrind --tool=callgrind --instr-atstart=no)
+//   aw_render_bench --picture FILE.png              (the engine's frame, to look at)
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>
 
@@ -65,6 +69,18 @@ bool SamePicture() {
   return differing == 0;
 }
 
+int SavePicture(const char* file) {
+  bench::EngineFrame frame(bench::MakeFrameLayout());
+  frame.Step();
+  std::vector<uint32_t> pixels = frame.Pixels();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), bench::kCanvasWidth, bench::kCanvasHeight, 32,
+                                                      bench::kCanvasWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+  const bool saved = s && IMG_SavePNG(s, file) == 0;
+  if (!saved) std::fprintf(stderr, "cannot write \"%s\": %s\n", file, SDL_GetError());
+  SDL_FreeSurface(s);
+  return saved ? 0 : 1;
+}
+
 int Callgrind(const std::string& which, int frames) {
   const bench::FrameLayout layout = bench::MakeFrameLayout();
   if (which == "engine") {
@@ -96,6 +112,7 @@ int main(int argc, char** argv) {
     }
     return Callgrind(argv[2], std::atoi(argv[3]));
   }
+  if (argc == 3 && std::string(argv[1]) == "--picture") return SavePicture(argv[2]);
   if (!SamePicture()) std::printf("warning: the engine's frame differs from the raw loop's\n");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
