@@ -79,6 +79,7 @@ EngineFrame::EngineFrame(const FrameLayout& layout) : engine_(Config()) {
     burst->startColor = b.startColor;
     burst->gradient = b.gradient;
     burst->ownRandom = true;
+    burst->SeedOwnRandom(b.seed);
     bursts.push_back(burst);
   }
 

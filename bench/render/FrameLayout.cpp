@@ -4,18 +4,19 @@
 #include <array>
 #include <cmath>
 #include <fstream>
-#include <random>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Random.h"
 
 namespace bench {
 namespace {
 // The squares a burst shows `frames` frames after it began: it draws its directions from
-// a default-seeded generator of its own (angle, then speed, per particle) and moves them
-// by one step per frame.
+// a generator of its own (angle, then speed, per particle) and moves them by one step
+// per frame.
 DebrisSquares SquaresOf(const DebrisBurst& b) {
-  std::minstd_rand random;
-  const auto in = [&random](float min, float max) { return std::uniform_real_distribution<float>(min, std::max(min, max))(random); };
+  engine::Random::Generator random(b.seed);
+  const auto in = [&random](float min, float max) { return random.Range(min, max); };
   struct Particle {
     engine::Vec2 position, velocity;
   };
@@ -86,9 +87,9 @@ FrameLayout MakeFrameLayout() {
   // already fading), with the prefabs' speeds, sizes and gravity.
   const std::vector<engine::Color> fade{engine::Color::White(), engine::Color::White(), {1, 1, 1, 0}};
   layout.debris = {
-      {{-9, 3}, 24, 4, 2.5f, 6, 0.2f, 9, 0.45f, {0.431f, 0.824f, 0.314f, 1}, fade},
-      {{6, -2}, 32, 7, 2.5f, 6, 0.2f, 9, 0.45f, {0.85f, 0.3f, 0.6f, 1}, fade},
-      {{14, 5}, 40, 10, 3, 7, 0.22f, 9, 0.45f, {1, 0.588f, 0.196f, 1}, fade},
+      {1, {-9, 3}, 24, 4, 2.5f, 6, 0.2f, 9, 0.45f, {0.431f, 0.824f, 0.314f, 1}, fade},
+      {2, {6, -2}, 32, 7, 2.5f, 6, 0.2f, 9, 0.45f, {0.85f, 0.3f, 0.6f, 1}, fade},
+      {3, {14, 5}, 40, 10, 3, 7, 0.22f, 9, 0.45f, {1, 0.588f, 0.196f, 1}, fade},
   };
   for (const DebrisBurst& b : layout.debris) layout.debrisSquares.push_back(SquaresOf(b));
 

@@ -41,6 +41,7 @@ struct PictureQuad {
 
 // Debris as the engine plays it (world units), `frames` frames of kFrameSeconds old.
 struct DebrisBurst {
+  uint64_t seed = 0;  // of the burst's own generator
   engine::Vec2 at;
   int count = 0, frames = 0;
   float minSpeed = 0, maxSpeed = 0, size = 0, gravity = 0, lifetimeSeconds = 0;

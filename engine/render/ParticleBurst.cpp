@@ -37,8 +37,19 @@ void ParticleBurst::PlayAt(Vec2 at) {
 }
 
 float ParticleBurst::RandomIn(float min, float max) {
-  if (!ownRandom) return Random::Range(min, max);
-  return std::uniform_real_distribution<float>(min, std::max(min, max))(ownGenerator_);
+  return ownRandom ? ownGenerator_.Range(min, max) : Random::Range(min, max);
+}
+
+std::vector<Vec2> ParticleBurst::Positions() const {
+  std::vector<Vec2> out;
+  for (const Particle& p : particles_) out.push_back(p.position);
+  return out;
+}
+
+uint64_t ParticleBurst::NextOwnSeed() {
+  // Counted in creation order, which a seeded run repeats.
+  static uint64_t created = 0;
+  return 0x5eed5eedULL + ++created;
 }
 
 Color ParticleBurst::ColorAt(float f) const {

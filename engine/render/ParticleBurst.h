@@ -5,8 +5,9 @@
 //
 //   burst->PlayAt({2, 1});   // or the operation "Play" at the object's position
 
-#include <random>
 #include <vector>
+
+#include "engine/core/Random.h"
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -30,12 +31,17 @@ class ParticleBurst : public Renderer {
   bool playOnStart = false;
   AssetRef<Sprite> sprite;           // optional; squares when unset
   // Directions and speeds from a generator of its own, so that a purely visual burst
-  // leaves the shared random sequence (and so the game's outcomes) alone.
+  // leaves the shared random sequence (and so the game's outcomes) alone. Each burst's
+  // generator starts from a seed of its own, so bursts played together scatter apart.
   bool ownRandom = false;
 
+  // Restarts the burst's own generator (a picture that must repeat exactly).
+  void SeedOwnRandom(uint64_t seed) { ownGenerator_.Seed(seed); }
   void Play();
   void PlayAt(Vec2 worldPosition);
   size_t AliveCount() const { return particles_.size(); }
+  // Where the live particles are, in world units.
+  std::vector<Vec2> Positions() const;
   // The colour of a particle at that fraction of its life (0..1).
   Color ColorAt(float lifeFraction) const;
 
@@ -54,7 +60,8 @@ class ParticleBurst : public Renderer {
   float RandomIn(float min, float max);
 
   std::vector<Particle> particles_;
-  std::minstd_rand ownGenerator_;
+  static uint64_t NextOwnSeed();
+  Random::Generator ownGenerator_{NextOwnSeed()};
 };
 
 }  // namespace engine

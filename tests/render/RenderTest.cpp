@@ -14,6 +14,7 @@
 #include "engine/data/Assets.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/render/Camera.h"
+#include "engine/core/Random.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SpriteRenderer.h"
@@ -241,6 +242,36 @@ TEST_F(RenderTest, ParticleColourFollowsTheGradientAndDies) {
   EXPECT_EQ(burst->AliveCount(), 20u);
   engine.StepFrames(6);
   EXPECT_EQ(burst->AliveCount(), 0u);
+}
+
+TEST_F(RenderTest, BurstsWithGeneratorsOfTheirOwnScatterApartAndLeaveTheSharedSequence) {
+  Engine engine(TestConfig());
+  engine.AddModule<RenderModule>(RenderSettings{.width = 320, .height = 180, .logicalWidth = 320, .logicalHeight = 180});
+  auto makeBurst = [&] {
+    auto* burst = engine.world().CreateObject("Debris")->AddComponent<ParticleBurst>();
+    burst->ownRandom = true;
+    return burst;
+  };
+  ParticleBurst* first = makeBurst();
+  ParticleBurst* second = makeBurst();
+  const uint64_t shared = engine::Random::StateFingerprint();
+  first->PlayAt({0, 0});
+  second->PlayAt({0, 0});
+  engine.StepFrames(3);
+  EXPECT_EQ(engine::Random::StateFingerprint(), shared);
+  EXPECT_NE(first->Positions(), second->Positions()) << "two bursts played together scatter alike";
+
+  // A seeded burst repeats its picture exactly.
+  ParticleBurst* again = makeBurst();
+  first->SeedOwnRandom(7);
+  again->SeedOwnRandom(7);
+  ParticleBurst* bursts[] = {first, again};
+  for (ParticleBurst* burst : bursts) burst->PlayAt({2, 1});
+  engine.StepFrames(1);
+  const auto tail = [](const std::vector<engine::Vec2>& all, size_t n) {
+    return std::vector<engine::Vec2>(all.end() - static_cast<long>(n), all.end());
+  };
+  EXPECT_EQ(tail(first->Positions(), again->AliveCount()), again->Positions());
 }
 
 TEST_F(RenderTest, ScreenshotAtFrameWritesAPngHeadless) {
