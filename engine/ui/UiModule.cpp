@@ -171,6 +171,7 @@ void UiModule::MoveFocus(Vec2 direction) {
     if (!best || score < bestScore) best = candidate, bestScore = score;
   }
   if (best) focusedButton_ = best;
+  navigatingByKeys_ = true;
 }
 
 void UiModule::Submit() { submitRequested_ = true; }
@@ -208,6 +209,8 @@ void UiModule::ClickShortcuts() {
   // Clicked after the walk: a click may open or close the widgets walked over.
   for (const Ref<UiButton>& button : chosen)
     if (button) button->Click();
+  // Only after the clicks: a press never lands on a button the player has not seen focused.
+  if (navigatingByKeys_ && !focusedButton()) MoveFocus({});
 }
 
 void UiModule::Draw(RenderContext& context) {
@@ -237,6 +240,7 @@ UiRect* UiModule::HitTest(Vec2 p) const {
 void UiModule::PointerDown(Vec2 p) {
   UiRect* hit = HitTest(p);
   focusedButton_ = nullptr;
+  navigatingByKeys_ = false;
   pressed_ = hit;
   // A press anywhere but on the focused field ends its editing.
   if (focused_ && static_cast<UiRect*>(focused_.get()) != hit) Focus(nullptr);

@@ -12,7 +12,10 @@
 // focusable and not covered at its centre, so an open panel keeps the focus to
 // itself); Enter / A clicks the focused button; Escape / Back / B clicks the
 // topmost reachable cancel button. The focused button is drawn with a frame.
-// A pointer press ends the focus. Tests call MoveFocus, Submit and Cancel.
+// When the focused button goes out of reach (a panel opens over it, its own
+// panel closes, a scene loads), the focus moves to the first reachable button,
+// so that a keyboard or gamepad player is never left without one. A pointer
+// press ends the focus. Tests call MoveFocus, Submit and Cancel.
 
 #include <vector>
 
@@ -76,6 +79,7 @@ class UiModule : public EngineModule {
   Ref<UiRect> hovered_;
   Ref<UiInputField> focused_;
   Ref<UiButton> focusedButton_;
+  bool navigatingByKeys_ = false;  // from the first focus move to the next pointer press
   bool submitRequested_ = false;
   bool cancelRequested_ = false;
 };

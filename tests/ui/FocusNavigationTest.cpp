@@ -109,7 +109,7 @@ TEST_F(FocusFixture, AnOpenPanelKeepsTheFocusAndEscapeOrBClicksItsCancelButton) 
   engine.StepFrames(1);
   EXPECT_EQ(close, 1);
   EXPECT_EQ(behindCancel, 0) << "one press closes one panel";
-  EXPECT_EQ(ui.focusedButton(), nullptr) << "the closed panel's button lost the focus";
+  EXPECT_EQ(ui.focusedButton(), under) << "the focus left the closed panel for the first reachable button";
   Key(SDLK_UP);
   EXPECT_EQ(ui.focusedButton(), under);
   Pad(SDL_CONTROLLER_BUTTON_B);
@@ -147,3 +147,37 @@ TEST_F(FocusFixture, AShortcutThatOpensAPanelIsNotUndoneByTheSameEscape) {
 }
 
 }  // namespace
+
+TEST_F(FocusFixture, APanelOpenedByKeysTakesTheFocusSoTheNextPressLandsInIt) {
+  int play = 0, close = 0;
+  GameObject* panel = engine.world().CreateObject("Popup");
+  panel->AddComponent<DisplayLayer>()->sortOrder = 10;
+  auto* backdrop = engine.world().CreateObject("Backdrop", panel)->AddComponent<UiImage>();
+  backdrop->sizeDelta = {1280, 720};
+  backdrop->raycastTarget = true;
+  UiButton* confirm = Button(panel, {-100, 0}, &play);
+  Button(panel, {100, 0}, &close)->onClick.AddListener([panel] { panel->SetActive(false); });
+  panel->SetActive(false);
+  int opened = 0;
+  UiButton* level = Button(canvas, {0, 200}, &opened);
+  level->onClick.AddListener([panel] { panel->SetActive(true); });
+
+  Key(SDLK_DOWN);
+  ASSERT_EQ(ui.focusedButton(), level);
+  Key(SDLK_RETURN);
+  engine.StepFrames(1);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(ui.focusedButton(), confirm) << "the open panel's first button has the focus";
+  EXPECT_EQ(play, 0) << "the press that opened the panel does not also press in it";
+  Key(SDLK_RETURN);
+  engine.StepFrames(1);
+  EXPECT_EQ(play, 1);
+
+  // A pointer player gets no focus handed to them.
+  panel->SetActive(false);
+  ui.PointerDown({0, 0});
+  ui.PointerUp({0, 0});
+  level->Click();
+  engine.StepFrames(1);
+  EXPECT_EQ(ui.focusedButton(), nullptr);
+}
