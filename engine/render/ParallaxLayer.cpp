@@ -41,12 +41,17 @@ void ParallaxLayer::Draw(RenderContext& context) {
   const float right = context.CanvasToWorld({static_cast<float>(context.logicalWidth), 0}).x;
   const ParallaxCopies copies = PlaceParallax(transform().position().xy(), context.view.center, factor, verticalFactor,
                                               width, picture.pivot.x * width, left, right);
-  SpriteDraw draw;
-  draw.scale = {scale.x, scale.y};
-  draw.tint = color;
+  const float height = picture.sizeUnits().y * std::abs(scale.y);
+  const float top = context.WorldToCanvas({0, copies.y + (1 - picture.pivot.y) * height}).y;
+  const float bottom = context.WorldToCanvas({0, copies.y - picture.pivot.y * height}).y;
   for (int i = 0; i < copies.count; ++i) {
-    draw.position = {copies.firstX + i * width, copies.y};
-    context.DrawSprite(picture, draw);
+    // Each copy reaches exactly to where the next begins, both edges rounded once, so that
+    // neighbours meet without a gap at any zoom (a copy 85.3 pixels wide would otherwise
+    // leave a one-pixel seam every third copy).
+    const float leftEdge = copies.firstX - picture.pivot.x * width + i * width;
+    const float x0 = std::round(context.WorldToCanvas({leftEdge, 0}).x);
+    const float x1 = std::round(context.WorldToCanvas({leftEdge + width, 0}).x);
+    context.DrawSpriteRect(picture, x0, top, x1 - x0, bottom - top, color);
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include <SDL_image.h>
+
 #include "TestFolder.h"
 #include "engine/app/Engine.h"
 #include "engine/data/Assets.h"
@@ -105,5 +107,42 @@ TEST(ParallaxLayer, DrawsOneCopyPerRepeatAcrossTheFrame) {
     const int drawn = render.drawCallsLastFrame();
     EXPECT_GE(drawn, 10);
     EXPECT_LE(drawn, 11);
+  }
+}
+
+TEST(ParallaxLayer, CopiesMeetWithoutASeamWhenTheyAreNoWholeNumberOfPixelsWide) {
+  EngineConfig config;
+  config.dataFolder = aw_test::ProcessTempFolder("aw_parallax_seams_data");
+  config.resourceFolder = AW_ASSET_DIR;
+  config.logToFile = false;
+  Engine engine(config);
+  Assets::ClearCache();
+  auto& render = engine.AddModule<RenderModule>(RenderSettings{.width = 320, .height = 180, .logicalWidth = 320, .logicalHeight = 180});
+  GameObject* cameraObject = engine.world().CreateObject("Camera");
+  auto* camera = cameraObject->AddComponent<Camera>();
+  camera->backgroundColor = {1, 0, 1, 1};  // magenta shows through any gap
+  camera->orthographicSize = 180 / 2.0f / 32;
+  GameObject* skyObject = engine.world().CreateObject("Sky");
+  skyObject->transform().SetLocalScale({4.0f / 3, 8, 1});  // 85.3 pixels a copy, taller than the view
+  auto* sky = skyObject->AddComponent<ParallaxLayer>();
+  sky->sprite = AssetRef<Sprite>{"Sprites/MeadowBackdrop#sky", Assets::Load<Sprite>("Sprites/MeadowBackdrop#sky")};
+  sky->factor = 0.2f;
+  const auto file = aw_test::ProcessTempFolder("aw_parallax_seams.png");
+  for (float x : {0.0f, 0.37f, 5.1f}) {
+    SCOPED_TRACE(x);
+    cameraObject->transform().SetPosition({x, 0, -10});
+    engine.StepFrames(1);
+    ASSERT_TRUE(render.SaveScreenshot(file.string()));
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(shot, nullptr);
+    int gaps = 0;
+    const auto* row = static_cast<const Uint8*>(shot->pixels) + (shot->h / 2) * shot->pitch;
+    for (int px = 0; px < shot->w; ++px)
+      if (row[4 * px] > 200 && row[4 * px + 1] < 60 && row[4 * px + 2] > 200) ++gaps;
+    SDL_FreeSurface(shot);
+    EXPECT_EQ(gaps, 0) << "columns where the background shows between two copies";
   }
 }
