@@ -32,6 +32,27 @@ void ExpectCovers(const ParallaxCopies& c, float cameraX) {
   EXPECT_LT(right - 4, cameraX + 5) << "the last copy is needed";
 }
 
+// A 320 x 180 frame at 32 pixels a unit (10 x 5.6 units), the camera at the origin.
+struct DrawnParallax : ::testing::Test {
+  static EngineConfig Config() {
+    EngineConfig config;
+    config.dataFolder = aw_test::ProcessTempFolder("aw_parallax_tests");
+    config.resourceFolder = AW_ASSET_DIR;
+    config.logToFile = false;
+    return config;
+  }
+  Engine engine{Config()};
+  RenderModule& render =
+      engine.AddModule<RenderModule>(RenderSettings{.width = 320, .height = 180, .logicalWidth = 320, .logicalHeight = 180});
+  GameObject* cameraObject = engine.world().CreateObject("Camera");
+  Camera* camera = cameraObject->AddComponent<Camera>();
+
+  void SetUp() override {
+    Assets::ClearCache();
+    camera->orthographicSize = 180 / 2.0f / 32;
+  }
+};
+
 }  // namespace
 
 TEST(ParallaxPlacement, CopiesFollowTheCameraByTheFactorAndCoverTheView) {
@@ -86,17 +107,7 @@ TEST(ParallaxPlacement, SceneValuesThatMakeNoPictureDrawNothingAndATinyOneDrawsA
   }
 }
 
-TEST(ParallaxLayer, DrawsOneCopyPerRepeatAcrossTheFrame) {
-  EngineConfig config;
-  config.dataFolder = aw_test::ProcessTempFolder("aw_parallax_tests");
-  config.resourceFolder = AW_ASSET_DIR;
-  config.logToFile = false;
-  Engine engine(config);
-  Assets::ClearCache();
-  auto& render = engine.AddModule<RenderModule>(RenderSettings{.width = 320, .height = 180, .logicalWidth = 320, .logicalHeight = 180});
-  GameObject* cameraObject = engine.world().CreateObject("Camera");
-  auto* camera = cameraObject->AddComponent<Camera>();
-  camera->orthographicSize = 180 / 2.0f / 32;  // 10 x 5.6 units
+TEST_F(DrawnParallax, DrawsOneCopyPerRepeatAcrossTheFrame) {
   auto* layer = engine.world().CreateObject("Hills")->AddComponent<ParallaxLayer>();
   layer->sprite = AssetRef<Sprite>{"demo/atlas#ground", Assets::Load<Sprite>("demo/atlas#ground")};  // one unit wide
   layer->factor = 0.5f;
@@ -110,18 +121,8 @@ TEST(ParallaxLayer, DrawsOneCopyPerRepeatAcrossTheFrame) {
   }
 }
 
-TEST(ParallaxLayer, CopiesMeetWithoutASeamWhenTheyAreNoWholeNumberOfPixelsWide) {
-  EngineConfig config;
-  config.dataFolder = aw_test::ProcessTempFolder("aw_parallax_seams_data");
-  config.resourceFolder = AW_ASSET_DIR;
-  config.logToFile = false;
-  Engine engine(config);
-  Assets::ClearCache();
-  auto& render = engine.AddModule<RenderModule>(RenderSettings{.width = 320, .height = 180, .logicalWidth = 320, .logicalHeight = 180});
-  GameObject* cameraObject = engine.world().CreateObject("Camera");
-  auto* camera = cameraObject->AddComponent<Camera>();
+TEST_F(DrawnParallax, CopiesMeetWithoutASeamWhenTheyAreNoWholeNumberOfPixelsWide) {
   camera->backgroundColor = {1, 0, 1, 1};  // magenta shows through any gap
-  camera->orthographicSize = 180 / 2.0f / 32;
   GameObject* skyObject = engine.world().CreateObject("Sky");
   skyObject->transform().SetLocalScale({4.0f / 3, 8, 1});  // 85.3 pixels a copy, taller than the view
   auto* sky = skyObject->AddComponent<ParallaxLayer>();

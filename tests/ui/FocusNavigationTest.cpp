@@ -36,6 +36,15 @@ struct FocusFixture : ::testing::Test {
     b->onClick.AddListener([clicks] { ++*clicks; });
     return b;
   }
+  // A panel over everything, its backdrop catching the pointer like a menu's.
+  GameObject* Panel(const char* name) {
+    GameObject* panel = engine.world().CreateObject(name);
+    panel->AddComponent<DisplayLayer>()->sortOrder = 10;
+    auto* backdrop = engine.world().CreateObject("Backdrop", panel)->AddComponent<UiImage>();
+    backdrop->sizeDelta = {1280, 720};
+    backdrop->raycastTarget = true;
+    return panel;
+  }
   void Key(SDL_Keycode key) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -88,11 +97,7 @@ TEST_F(FocusFixture, AnOpenPanelKeepsTheFocusAndEscapeOrBClicksItsCancelButton) 
   int behind = 0, behindCancel = 0, ok = 0, close = 0;
   UiButton* under = Button(canvas, {0, 200}, &behind);
   Button(canvas, {0, -200}, &behindCancel)->cancel = true;
-  GameObject* panel = engine.world().CreateObject("Panel");
-  panel->AddComponent<DisplayLayer>()->sortOrder = 10;
-  auto* backdrop = engine.world().CreateObject("Backdrop", panel)->AddComponent<UiImage>();
-  backdrop->sizeDelta = {1280, 720};
-  backdrop->raycastTarget = true;
+  GameObject* panel = Panel("Panel");
   UiButton* confirm = Button(panel, {-100, 0}, &ok);
   UiButton* cancel = Button(panel, {100, 0}, &close);
   cancel->cancel = true;
@@ -150,11 +155,7 @@ TEST_F(FocusFixture, AShortcutThatOpensAPanelIsNotUndoneByTheSameEscape) {
 
 TEST_F(FocusFixture, APanelOpenedByKeysTakesTheFocusSoTheNextPressLandsInIt) {
   int play = 0, close = 0;
-  GameObject* panel = engine.world().CreateObject("Popup");
-  panel->AddComponent<DisplayLayer>()->sortOrder = 10;
-  auto* backdrop = engine.world().CreateObject("Backdrop", panel)->AddComponent<UiImage>();
-  backdrop->sizeDelta = {1280, 720};
-  backdrop->raycastTarget = true;
+  GameObject* panel = Panel("Popup");
   UiButton* confirm = Button(panel, {-100, 0}, &play);
   Button(panel, {100, 0}, &close)->onClick.AddListener([panel] { panel->SetActive(false); });
   panel->SetActive(false);
