@@ -81,3 +81,29 @@ def decoration_cells(solid, height, count, keep_clear=()):
             continue
         out[above] = (x * 5 + y * 3) % count
     return out
+
+
+def pool(new_id, name, tag, template, amount):
+    """A pool of `amount` copies of `template`, found by `tag` where it has one."""
+    entry = {"id": new_id(), "name": name, "components": [
+        {"type": "TavrelGames.Utilities.PoolSystem", "fields": {"pooledObject": template, "poolAmount": amount}}]}
+    if tag:
+        entry["tag"] = tag
+    return entry
+
+
+def player(player_id, position, ui_id, camera_id):
+    """The player, its health and heat shown on the level interface's bars, followed by the camera."""
+    def bar(path):
+        return {"object": ui_id, "path": path, "component": "TavrelGames.UI.RectTransformBar"}
+
+    return {
+        "id": player_id, "template": "Prefabs/Player", "position": position,
+        "overrides": [
+            {"component": "TavrelGames.Aerowisp.Character.PlayerHealth", "fields": {
+                "healthBar": bar("HealthBar"), "healthbarBakckground": bar("HealthBarBackground"),
+                "VirtualCamera": {"object": camera_id, "component": "Engine.Camera.FollowCamera"}}},
+            {"component": "TavrelGames.Aerowisp.Character.Controls.WeaponFire", "fields": {
+                "overheatIndicator": bar("OverheatBar"), "overheatIndicatorBackground": bar("OverheatBarBackground"),
+                "unlimitiedShootingIndicator": {"object": ui_id, "path": "UnlimitedShootingIcon",
+                                                "component": "UiImage"}}}]}

@@ -13,7 +13,7 @@ import os
 import shutil
 import subprocess
 
-from level_parts import backdrop, decoration_cells, effects, sky_colour, theme_of
+from level_parts import backdrop, decoration_cells, effects, player, pool, sky_colour, theme_of
 from tmj import CRATE, DECORATION, DECORATIONS, GROUND, PLATFORM, ROCK, Map
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -325,41 +325,23 @@ def make_scene(number, level):
     })
     objects.append({"id": ui_id, "template": "Prefabs/LevelUi"})
 
-    def bar(path):
-        return {"object": ui_id, "path": path, "component": "TavrelGames.UI.RectTransformBar"}
-
     objects += backdrop(new_id, theme)
     objects += effects(new_id)
 
-    def pool(name, tag, template, amount):
-        entry = {"id": new_id(), "name": name, "components": [
-            {"type": "TavrelGames.Utilities.PoolSystem", "fields": {"pooledObject": template, "poolAmount": amount}}]}
-        if tag:
-            entry["tag"] = tag
-        objects.append(entry)
-        return entry["id"]
+    def add_pool(name, tag, template, amount):
+        objects.append(pool(new_id, name, tag, template, amount))
+        return objects[-1]["id"]
 
-    pool("Player Bullets", "PlayerBulletPool", "Prefabs/PlayerBullet", 30)
-    pool("Toxic Shots", "DarkToxicShotPool", "Prefabs/ToxicShot", 30)
-    pool("Electro Balls", "ElectroBallPool", "Prefabs/ElectroBall", 30)
-    pool("Bombs", "BombPool", "Prefabs/Bomb", 20)
+    add_pool("Player Bullets", "PlayerBulletPool", "Prefabs/PlayerBullet", 30)
+    add_pool("Toxic Shots", "DarkToxicShotPool", "Prefabs/ToxicShot", 30)
+    add_pool("Electro Balls", "ElectroBallPool", "Prefabs/ElectroBall", 30)
+    add_pool("Bombs", "BombPool", "Prefabs/Bomb", 20)
     for kind, amount in PICKUP_POOLS:
-        pool(kind + " Pool", kind + "ItemPool", "Prefabs/" + kind, amount)
-    creature_pools = {kind: pool(kind + " Pool", None, "Prefabs/" + kind, 6) for kind in kinds_of(level)}
+        add_pool(kind + " Pool", kind + "ItemPool", "Prefabs/" + kind, amount)
+    creature_pools = {kind: add_pool(kind + " Pool", None, "Prefabs/" + kind, 6) for kind in kinds_of(level)}
 
     # Pools come before everything that looks them up by tag when it is created.
-    objects.append({
-        "id": player_id, "template": "Prefabs/Player", "position": {"mapPosition": "Player Start"},
-        "overrides": [
-            {"component": "TavrelGames.Aerowisp.Character.PlayerHealth", "fields": {
-                "healthBar": bar("HealthBar"), "healthbarBakckground": bar("HealthBarBackground"),
-                "VirtualCamera": {"object": camera_id, "component": "Engine.Camera.FollowCamera"}}},
-            {"component": "TavrelGames.Aerowisp.Character.Controls.WeaponFire", "fields": {
-                "overheatIndicator": bar("OverheatBar"), "overheatIndicatorBackground": bar("OverheatBarBackground"),
-                "unlimitiedShootingIndicator": {"object": ui_id, "path": "UnlimitedShootingIcon",
-                                                "component": "UiImage"}}},
-        ],
-    })
+    objects.append(player(player_id, {"mapPosition": "Player Start"}, ui_id, camera_id))
 
     def spawn_class(kinds, template):
         return {"template": template, "overrides": [
@@ -375,7 +357,7 @@ def make_scene(number, level):
 
     if level.get("bosses"):
         boss = level["bosses"][0][2]
-        boss_pool = pool(boss + " Pool", None, "Prefabs/" + boss, 1)
+        boss_pool = add_pool(boss + " Pool", None, "Prefabs/" + boss, 1)
         classes["Boss Spawn"] = {"template": "Prefabs/SpawnPoint", "overrides": [{"component": SPAWNER, "fields": {
             "poolSystems": [{"object": boss_pool}], "spawnRepeatedly": False, "spawnOnPoints": False,
             "maximumEnemySpwansAtOnce": 1}}]}

@@ -5,7 +5,7 @@ hanging in the level above it: flying (over a low wall), firing, the gun's overh
 a crate wall that must be shot open, a pick-up, a weak ground creature, a weak flier, and the end
 gate (LoadMainMenuOnContact) that leads to the main menu. Run this script again after a change."""
 
-from level_parts import backdrop, decoration_cells, decoration_sprites, effects, sky_colour, theme_of
+from level_parts import backdrop, decoration_cells, decoration_sprites, effects, player, pool, sky_colour, theme_of
 from tmj import DECORATIONS
 from uilib import FULL, SPRITE_UI, Ids, image, obj, ref, text, write_scene
 
@@ -129,36 +129,17 @@ def main():
 
     objects.append({"id": ui_id, "template": "Prefabs/LevelUi"})
 
-    def bar(path):
-        return {"object": ui_id, "path": path, "component": "TavrelGames.UI.RectTransformBar"}
-
     objects += effects(ids)
 
-    def pool(name, tag, template, amount):
-        entry = {"id": ids(), "name": name, "components": [
-            {"type": "TavrelGames.Utilities.PoolSystem", "fields": {"pooledObject": template, "poolAmount": amount}}]}
-        if tag:
-            entry["tag"] = tag
-        return entry
-
-    objects.append(pool("Player Bullets", "PlayerBulletPool", "Prefabs/PlayerBullet", 30))
+    objects.append(pool(ids, "Player Bullets", "PlayerBulletPool", "Prefabs/PlayerBullet", 30))
     for kind in ("CoinPickUp", "HealthPickUp", "InvinciblePickUp", "ShootPickUp"):
-        objects.append(pool(kind + " Pool", kind + "ItemPool", "Prefabs/" + kind, 2))
-    ground_pool = pool("AlienCreatureAI Pool", None, "Prefabs/AlienCreatureAI", 1)
-    flier_pool = pool("StupidFly Pool", None, "Prefabs/StupidFly", 1)
+        objects.append(pool(ids, kind + " Pool", kind + "ItemPool", "Prefabs/" + kind, 2))
+    ground_pool = pool(ids, "AlienCreatureAI Pool", None, "Prefabs/AlienCreatureAI", 1)
+    flier_pool = pool(ids, "StupidFly Pool", None, "Prefabs/StupidFly", 1)
     objects += [ground_pool, flier_pool]
 
     # Pools come before everything that looks them up by tag when it is created.
-    objects.append({
-        "id": player_id, "template": "Prefabs/Player", "position": list(PLAYER_START),
-        "overrides": [
-            {"component": "TavrelGames.Aerowisp.Character.PlayerHealth", "fields": {
-                "healthBar": bar("HealthBar"), "healthbarBakckground": bar("HealthBarBackground"),
-                "VirtualCamera": {"object": camera_id, "component": "Engine.Camera.FollowCamera"}}},
-            {"component": "TavrelGames.Aerowisp.Character.Controls.WeaponFire", "fields": {
-                "overheatIndicator": bar("OverheatBar"), "overheatIndicatorBackground": bar("OverheatBarBackground"),
-                "unlimitiedShootingIndicator": {"object": ui_id, "path": "UnlimitedShootingIcon",
-                                                "component": "UiImage"}}}]})
+    objects.append(player(player_id, list(PLAYER_START), ui_id, camera_id))
 
     # One creature of each kind, there from the start and never replaced.
     for name, (x, y), creature_pool in (("Ground Creature Spawn", (GROUND_CREATURE[0], FLOOR_TOP + 0.5), ground_pool),
