@@ -182,9 +182,8 @@ Vec2 RenderModule::OutputToCanvas(Vec2 output) const {
 }
 
 Vec2 RenderModule::OutputSize() const {
-  int width = 1280, height = 720;
-  if (renderer_) SDL_GetRendererOutputSize(renderer_, &width, &height);
-  return {static_cast<float>(width), static_cast<float>(height)};
+  // The size the layout was made for, so that it agrees with OutputToCanvas.
+  return {static_cast<float>(outputWidth_), static_cast<float>(outputHeight_)};
 }
 
 Vec2 RenderModule::FingerToCanvas(Vec2 normalised) const {

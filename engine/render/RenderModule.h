@@ -73,7 +73,7 @@ class RenderModule : public EngineModule {
   int canvasHeight() const { return canvasHeight_; }
   // Output (window) pixels to canvas pixels and back.
   Vec2 OutputToCanvas(Vec2 output) const;
-  // The output's size in pixels (1280 x 720 without a renderer, as headless runs draw).
+  // The output's size in pixels, as of the last layout.
   Vec2 OutputSize() const;
   // A finger's position, 0..1 of the window as touch events give it, in canvas pixels.
   Vec2 FingerToCanvas(Vec2 normalised) const;

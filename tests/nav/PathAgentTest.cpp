@@ -85,17 +85,26 @@ class PathAgentTest : public aw_test::PhysicsScene {
     agent->canMove = false;
     return agent;
   }
+  // An empty colliding tile layer on a grid at the origin.
+  TileLayer* AddWalls() {
+    auto* gridObject = Make("Grid", {0, 0});
+    gridObject->AddComponent<Grid>();
+    auto* layerObject = engine.world().CreateObject("Walls", gridObject);
+    auto* layer = layerObject->AddComponent<TileLayer>();
+    layerObject->AddComponent<TileCollider>();
+    return layer;
+  }
+  static std::shared_ptr<SpriteTile> Rock() {
+    auto rock = std::make_shared<SpriteTile>();
+    rock->sprite = "Tiles/rock";
+    return rock;
+  }
   GameObject* flier = nullptr;
 };
 
 TEST_F(PathAgentTest, FliesAroundAWallToTheTargetAndHoldsWhenItCannotMove) {
-  auto* gridObject = Make("Grid", {0, 0});
-  gridObject->AddComponent<Grid>();
-  auto* layerObject = engine.world().CreateObject("Walls", gridObject);
-  auto* layer = layerObject->AddComponent<TileLayer>();
-  layerObject->AddComponent<TileCollider>();
-  auto rock = std::make_shared<SpriteTile>();
-  rock->sprite = "Tiles/rock";
+  TileLayer* layer = AddWalls();
+  const auto rock = Rock();
   for (int y = -1; y <= 6; ++y) {  // a closed box 0..10 x -1..6 with a wall at x = 5, open at the top
     layer->SetTile({0, y, 0}, rock);
     layer->SetTile({10, y, 0}, rock);
@@ -218,13 +227,8 @@ TEST_F(PathAgentWorld, ASearchMarginFromDataIsLimited) {
 }
 
 TEST_F(PathAgentTest, AWallThatGrowsWidensTheSearchAreaAtTheNextPlan) {
-  auto* gridObject = Make("Grid", {0, 0});
-  gridObject->AddComponent<Grid>();
-  auto* layerObject = engine.world().CreateObject("Walls", gridObject);
-  auto* layer = layerObject->AddComponent<TileLayer>();
-  layerObject->AddComponent<TileCollider>();
-  auto rock = std::make_shared<SpriteTile>();
-  rock->sprite = "Tiles/rock";
+  TileLayer* layer = AddWalls();
+  const auto rock = Rock();
   for (int y = 0; y <= 3; ++y) layer->SetTile({5, y, 0}, rock);
   auto* target = Make("Target", {8.5f, 0.5f});
   auto* agent = AddFlier({2.5f, 0.5f}, target, 6);
