@@ -13,6 +13,10 @@ InputKind& LastKind() {
   static InputKind kind = InputKind::None;
   return kind;
 }
+bool& TextEntry() {
+  static bool active = false;
+  return active;
+}
 bool IsHorizontal(std::string_view a) { return a == "MoveHorizontal"; }
 bool IsVertical(std::string_view a) { return a == "MoveVertical"; }
 bool Held(const InputValues& values, std::string_view button) {
@@ -61,12 +65,15 @@ int PlayerCount() { return static_cast<int>(Players().size()); }
 void Reset() {
   Players().clear();
   LastKind() = InputKind::None;
+  TextEntry() = false;
 }
 InputKind LastUsedKind() { return LastKind(); }
 void SetLastUsedKind(InputKind kind) { LastKind() = kind; }
 void UpdateAll(float unscaledSeconds) {
   for (auto& p : Players()) p.Update(unscaledSeconds);
 }
+void SetTextEntryActive(bool active) { TextEntry() = active; }
+bool TextEntryActive() { return TextEntry(); }
 }  // namespace Input
 
 }  // namespace engine

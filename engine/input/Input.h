@@ -93,6 +93,10 @@ InputKind LastUsedKind();
 void SetLastUsedKind(InputKind kind);
 // Updates every player's sources (the input module does this at the frame's start).
 void UpdateAll(float unscaledSeconds);
+// While a text field has the keyboard, a key pressed is text for it and no game
+// input; only the close keys (Escape, the phone's back key) still count.
+void SetTextEntryActive(bool active);
+bool TextEntryActive();
 }  // namespace Input
 
 }  // namespace engine

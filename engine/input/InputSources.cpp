@@ -12,6 +12,7 @@ namespace {
 bool IsFireKey(int code) { return code == SDL_SCANCODE_SPACE; }
 // The phone's back key pauses too.
 bool IsPauseKey(int code) { return code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_P || code == SDL_SCANCODE_AC_BACK; }
+bool IsCloseKey(int code) { return code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK; }
 constexpr int kTriggerPressed = 16000;  // of 32767
 }  // namespace
 
@@ -19,6 +20,7 @@ constexpr int kTriggerPressed = 16000;  // of 32767
 
 KeyboardSource::KeyboardSource() {
   listener_ = EventPump::AddListener([this](const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN && Input::TextEntryActive() && !IsCloseKey(e.key.keysym.scancode)) return;
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {
       if (IsFireKey(e.key.keysym.scancode)) taps_.Press(&InputValues::fire);
       if (IsPauseKey(e.key.keysym.scancode)) taps_.Press(&InputValues::pause);

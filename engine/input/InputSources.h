@@ -33,7 +33,8 @@ class TapLatch {
   InputValues pending_, latched_;
 };
 
-// Arrows and WASD move, Space fires.
+// Arrows and WASD move, Space fires, Escape, P and the back key pause; keys pressed
+// while a text field has the keyboard are left out (Input::TextEntryActive).
 class KeyboardSource : public InputSource {
  public:
   KeyboardSource();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/data/TypeRegistry.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/time/Time.h"
 #include "engine/ui/NineSlice.h"
@@ -27,6 +28,7 @@ void UiInputField::Reflect(TypeBuilder& t) {
       .Field("textColor", &UiInputField::textColor)
       .Field("backgroundColor", &UiInputField::backgroundColor)
       .Field("sprite", &UiInputField::sprite)
+      .Field("focusWhenShown", &UiInputField::focusWhenShown)
       .Field("text", &UiInputField::text_);
 }
 
@@ -64,6 +66,7 @@ void UiInputField::SetFocused(bool focused) {
   if (focused && !interactable) focused = false;
   if (focused == focused_) return;
   focused_ = focused;
+  Input::SetTextEntryActive(focused);
   if (SDL_WasInit(SDL_INIT_VIDEO)) {
     if (focused)
       SDL_StartTextInput();
@@ -74,6 +77,12 @@ void UiInputField::SetFocused(bool focused) {
 }
 
 void UiInputField::OnPointerDown(Vec2) {
+  if (UiModule* ui = UiModule::Current()) ui->Focus(this);
+  else SetFocused(true);
+}
+
+void UiInputField::OnActivate() {
+  if (!focusWhenShown) return;
   if (UiModule* ui = UiModule::Current()) ui->Focus(this);
   else SetFocused(true);
 }

@@ -3,6 +3,7 @@
 // phone shows its keyboard); typed UTF-8 text is appended, Backspace removes the
 // last character, Return or a press elsewhere ends editing (onEndEdit).
 // Setting a different text notifies onValueChanged; setting the same does not.
+// While focused, the keys typed are the field's and no game input.
 
 #include <string>
 
@@ -27,6 +28,7 @@ class UiInputField : public UiRect {
   Color textColor{0.1f, 0.1f, 0.1f, 1};
   Color backgroundColor{0.95f, 0.95f, 0.95f, 1};
   AssetRef<Sprite> sprite;        // optional field picture (nine-sliced), tinted by backgroundColor
+  bool focusWhenShown = false;    // takes the keyboard each time it becomes active (its panel opens)
 
   UiEvent<const std::string&> onValueChanged;
   UiEvent<const std::string&> onEndEdit;
@@ -43,6 +45,7 @@ class UiInputField : public UiRect {
   void OnPointerDown(Vec2) override;
 
  protected:
+  void OnActivate() override;
   void OnDeactivate() override;
 
  private:

@@ -70,7 +70,11 @@ UiModule::UiModule(UiSettings settings) : settings_(settings) {
         if (UiInputField* f = focused_.get()) {
           if (e.key.keysym.sym == SDLK_BACKSPACE) f->Backspace();
           if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) Focus(nullptr);
-          if (e.key.keysym.sym == SDLK_ESCAPE) Focus(nullptr);
+          // Escape ends the typing and is still the panel's close key.
+          if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+            Focus(nullptr);
+            if (!e.key.repeat) HandleNavigationKey(e.key.keysym.sym);
+          }
         } else if (!e.key.repeat) {
           HandleNavigationKey(e.key.keysym.sym);
         }

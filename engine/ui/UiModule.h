@@ -16,6 +16,10 @@
 // panel closes, a scene loads), the focus moves to the first reachable button,
 // so that a keyboard or gamepad player is never left without one. A pointer
 // press ends the focus. Tests call MoveFocus, Submit and Cancel.
+//
+// A focused text field has the keys to itself: they are neither navigation nor
+// game input (Input::TextEntryActive). Return ends its typing; Escape ends it and
+// is the close key as always.
 
 #include <vector>
 

@@ -1,7 +1,9 @@
 // UI widgets: slider notifications, button listeners and scene-bound operations,
-// hit testing through overlapping widgets and display layers, input field typing,
-// image fades, and text that is rasterised only when it changes.
+// hit testing through overlapping widgets and display layers, input field typing
+// (and its keys kept from the game), image fades, and text that is rasterised only
+// when it changes.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/app/Engine.h"
@@ -10,6 +12,8 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/Sprite.h"
 #include "engine/time/Time.h"
+#include "engine/input/EventPump.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/InputSources.h"
 #include "engine/ui/DisplayLayer.h"
@@ -174,6 +178,63 @@ TEST_F(UiFixture, InputFieldTypesUtf8AndNotifiesChanges) {
   field->interactable = false;
   ui.PointerDown({640, 360});
   EXPECT_FALSE(field->focused());
+}
+
+// Keys while a field has the keyboard: text for the field, never the game's
+// buttons or movement; Escape still ends the typing and closes the panel.
+TEST_F(UiFixture, AFieldTakesTheKeyboardWhenItsPanelOpensAndKeepsItsKeysFromTheGame) {
+  engine.AddModule<InputModule>(InputSettings{.gamepad = false, .touch = false, .scripted = false});
+  const InputPlayer& player = Input::Player(0);
+  auto* panel = engine.world().CreateObject("Panel", canvas);
+  auto* field = AddWidget<UiInputField>(panel, {0, 0}, {300, 50});
+  field->focusWhenShown = true;
+  auto* close = AddWidget<UiButton>(panel, {0, -100}, {200, 60});
+  close->cancel = true;
+  close->onClick.AddListener([panel] { panel->SetActive(false); });
+  panel->SetActive(false);
+  engine.StepFrames(1);
+  EXPECT_FALSE(field->focused());
+
+  panel->SetActive(true);
+  EXPECT_TRUE(field->focused()) << "the field has the keyboard as its panel opens";
+  const auto key = [](SDL_Scancode code, SDL_Keycode sym, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = sym;
+    EventPump::Deliver(e);
+  };
+  const auto type = [&](SDL_Scancode code, SDL_Keycode sym, const char* text) {
+    key(code, sym, true);
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+    EventPump::Deliver(e);
+  };
+  type(SDL_SCANCODE_P, SDLK_p, "P");  // the pause key
+  type(SDL_SCANCODE_SPACE, SDLK_SPACE, " ");  // fire
+  type(SDL_SCANCODE_D, SDLK_d, "d");  // held: moves right
+  engine.StepFrames(1);
+  EXPECT_EQ(field->text(), "P d");
+  EXPECT_FALSE(player.GetButton("Pause"));
+  EXPECT_FALSE(player.GetButton("Fire"));
+  EXPECT_EQ(player.GetAxisPair("MoveHorizontal", "MoveVertical"), (Vec2{0, 0}));
+  for (auto [code, sym] : {std::pair{SDL_SCANCODE_P, SDLK_p}, {SDL_SCANCODE_SPACE, SDLK_SPACE},
+                           {SDL_SCANCODE_D, SDLK_d}})
+    key(code, sym, false);
+
+  key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, true);
+  engine.StepFrames(1);
+  EXPECT_FALSE(field->focused());
+  EXPECT_FALSE(panel->activeSelf()) << "Escape closes the panel in one press";
+  EXPECT_TRUE(player.GetButtonDown("Pause")) << "Escape is the close key, also for shortcut buttons";
+  key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, false);
+  engine.StepFrames(1);
+
+  key(SDL_SCANCODE_P, SDLK_p, true);  // no field has the keyboard: the game's key again
+  engine.StepFrames(1);
+  EXPECT_TRUE(player.GetButtonDown("Pause"));
+  key(SDL_SCANCODE_P, SDLK_p, false);
 }
 
 TEST_F(UiFixture, ImageFadesOverGameTime) {
