@@ -38,6 +38,8 @@ void ReedemCodeUI::Close() {
   if (auto* panel = myPanel.get()) panel->SetActive(false);
 }
 
+bool ReedemCodeUI::IsOpen() const { return myPanel && myPanel->activeInHierarchy(); }
+
 void ReedemCodeUI::SendCode() {
   if (currentlyCheckingCode) return;
   currentlyCheckingCode = true;

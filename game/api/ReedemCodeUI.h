@@ -37,6 +37,7 @@ class ReedemCodeUI : public engine::Component {
 
   void Open();
   void Close();
+  bool IsOpen() const;
   // The redeem button's action.
   void SendCode();
   // For the handler: a reason of its own, after the panel's success or failure text.

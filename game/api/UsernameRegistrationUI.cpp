@@ -65,6 +65,8 @@ void UsernameRegistrationUI::Close() {
   if (auto* panel = myPanel.get()) panel->SetActive(false);
 }
 
+bool UsernameRegistrationUI::IsOpen() const { return myPanel && myPanel->activeInHierarchy(); }
+
 void UsernameRegistrationUI::SetInfoText(const std::string& text) {
   if (auto* info = nameInfoText.get()) info->text = text;
 }

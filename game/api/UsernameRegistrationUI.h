@@ -58,6 +58,7 @@ class UsernameRegistrationUI : public engine::Component {
 
   void Open();
   void Close();
+  bool IsOpen() const;
   void SetInfoText(const std::string& text);
   void SetSubmitButtonInteractable(bool interactable);
   void SetNameInputfieldInteractable(bool interactable);

@@ -1,6 +1,7 @@
 #include "game/session/StartUp.h"
 
 #include <optional>
+#include <utility>
 #include <variant>
 
 #include "engine/core/Log.h"
@@ -42,9 +43,15 @@ void StartUp::OnStart() {
 }
 
 void StartUp::OnFrame() {
+  // While the player types a name or a code, nothing moves on under the panel.
+  const bool panelOpen = APanelIsOpen();
+  if (!panelOpen && !sceneToLoad.empty()) {
+    engine::SceneManager::Current().LoadSceneInBackground(std::exchange(sceneToLoad, {}));
+    return;
+  }
   if (!Localization::Manager::GetIsReady()) return;
   tmpTimer += engine::Time::DeltaTime();
-  if (!(tmpTimer > timeToDisplayLogo && logoIsDisplayed)) return;
+  if (panelOpen || !(tmpTimer > timeToDisplayLogo && logoIsDisplayed)) return;
   logoIsDisplayed = false;
   if (SavegameHandler::IsUserRegistered() || SavegameHandler::PlayedTutorial()) {
     LeaveFor(mainMenuSceneName);
@@ -106,7 +113,11 @@ void StartUp::LoadTutorial() {
 void StartUp::LeaveFor(const std::string& scene) {
   leaving = true;
   logoIsDisplayed = false;
-  engine::SceneManager::Current().LoadSceneInBackground(scene);
+  sceneToLoad = scene;
+}
+
+bool StartUp::APanelIsOpen() const {
+  return (usernameRegistrationUI && usernameRegistrationUI->IsOpen()) || (reedemCodeUI && reedemCodeUI->IsOpen());
 }
 
 void StartUp::DoOnNameInputfieldValueChanged(const std::string&) { UiHandler::EnableUi(UiType::InternetConnection); }
@@ -129,6 +140,8 @@ void StartUp::DoOnSubmitNameButtonClicked(const std::string& nameToSubmit) {
 void StartUp::DoOnUsernameUploadSuccess(const std::vector<std::uint8_t>&) {
   UiHandler::DisableUi(UiType::InternetConnection);
   SavegameHandler::SaveSavegame();
+  // The panel has done its job: the player goes on.
+  if (auto* panel = usernameRegistrationUI.get()) panel->Close();
   LoadTutorial();
 }
 
@@ -152,6 +165,7 @@ void StartUp::DoOnVaildCodeEntered(const std::vector<std::uint8_t>& response) {
   }
   SavegameHandler::SetSavegame(std::move(*restored));
   SavegameHandler::SaveSavegame();
+  if (auto* panel = reedemCodeUI.get()) panel->Close();
   UiHandler::EnableUi(UiType::LoadingScreen);
   LeaveFor(mainMenuSceneName);
 }

@@ -4,7 +4,8 @@
 // has passed, then sends the player on: to the main menu when the savegame has a
 // user id or the tutorial was already given, otherwise (after asking the server
 // for an id and a default name, whatever its answer) to the tutorial. It is the
-// action handler of the start scene's name and transfer-code panels.
+// action handler of the start scene's name and transfer-code panels; while one of
+// them is open the start-up waits.
 
 #include <cstdint>
 #include <string>
@@ -70,10 +71,13 @@ class StartUp : public engine::Component,
   void LoadTutorial();
   // Every way out of the scene goes through here, so that a late answer (an id
   // arriving after a restored savegame sent the player on) cannot send them elsewhere.
+  // The scene loads once no panel is open.
   void LeaveFor(const std::string& scene);
+  bool APanelIsOpen() const;
 
   static constexpr const char* kUnreadableTransferText = "The savegame of this code could not be read";
   bool leaving = false;
+  std::string sceneToLoad;  // where LeaveFor sends the player, until the load starts
 };
 
 }  // namespace TavrelGames::Aerowisp

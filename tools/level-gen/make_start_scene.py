@@ -13,7 +13,8 @@ def main():
                    tag="MainCamera", position=[0, 0, -10])]
 
     # Transfer code: the panel component and its uploader stay active, the box opens and closes.
-    code_input = input_field(ids, "Code Input", "ABC-123", limit=32, position=(0, 14), size=(420, 56))
+    code_input = input_field(ids, "Code Input", "ABC-123", limit=32, focus_when_shown=True, position=(0, 14),
+                             size=(420, 56))
     code_info = text(ids, "Info Text", "", font=24, color=ERROR_RED, position=(0, -40), size=(600, 50), wrap=True)
     redeem = button(ids, "Redeem Button", "Restore", "redeemCodeSubmit", position=(-150, -116),
                     size=(280, 72))

@@ -83,9 +83,12 @@ def button(ids, name, caption, key=None, targets=(), operations=(), size=(260, 7
     return obj(ids, name, [{"type": "UiButton", "fields": fields}], [caption_obj])
 
 
-def input_field(ids, name, placeholder, limit=24, **place):
+def input_field(ids, name, placeholder, limit=24, focus_when_shown=False, **place):
+    """`focus_when_shown`: the field takes the keyboard each time its panel opens."""
     fields = dict(rect(**place), placeholder=placeholder, characterLimit=limit, fontSize=28,
                   sprite=SPRITE_UI + "panel_inset", backgroundColor=[1, 1, 1, 1], textColor=LIGHT)
+    if focus_when_shown:
+        fields["focusWhenShown"] = True
     return obj(ids, name, [{"type": "UiInputField", "fields": fields}])
 
 
@@ -136,7 +139,8 @@ def modal(ids, name, title_key, title, hint_key, hint, height, rows):
 def registration_panel(ids):
     """The name registration panel, closed: it checks the name as the player types; the submit
     button is for the panel's action handler to enable."""
-    name_input = input_field(ids, "Name Input", "Pilot", limit=24, position=(0, 40), size=(420, 56))
+    name_input = input_field(ids, "Name Input", "Pilot", limit=24, focus_when_shown=True, position=(0, 40),
+                             size=(420, 56))
     name_info = text(ids, "Info Text", "", font=24, color=ERROR_RED, position=(0, -14), size=(600, 36))
     submit = button(ids, "Submit Button", "Confirm", "registrationSubmit", position=(-140, -76),
                     size=(260, 72))
