@@ -68,7 +68,7 @@ TEST(MainMenu, AWatchedVideoGrantsFiveHundredCoinsOncePerVisit) {
   EXPECT_TRUE(game.Get<engine::UiButton>("Free Coins Button")->interactable);
 }
 
-TEST(MainMenu, SettingsOpenFromTheMenuAndChangeTheNameThroughItsRegistrationPanel) {
+TEST(MainMenu, SettingsOpenFromTheMenuAndChangeTheNameThroughTheirOwnRegistrationPanel) {
   aw_menu_test::MenuGame game;
   game.Start("MainMenu");
   game.StepSeconds(0.2f);
@@ -76,7 +76,12 @@ TEST(MainMenu, SettingsOpenFromTheMenuAndChangeTheNameThroughItsRegistrationPane
   auto* settings = game.Only<TavrelGames::Aerowisp::UI::SettingsMenu>();
   ASSERT_NE(settings, nullptr);
   EXPECT_TRUE(settings->gameObject().activeInHierarchy());
-  EXPECT_EQ(settings->usernameRegistrationUI.get(), game.Only<MainMenu>()->usernameRegistrationUI.get());
+  // The panel whose answers the settings get is the one on screen, not the menu's identity requester.
+  auto* names = settings->usernameRegistrationUI.get();
+  ASSERT_NE(names, nullptr);
+  EXPECT_NE(names, game.Only<MainMenu>()->usernameRegistrationUI.get());
+  EXPECT_EQ(names->nameInputField.get(), settings->nameInputField.get());
+  EXPECT_TRUE(names->submitNameButton->gameObject().activeInHierarchy());
 }
 
 TEST(MainMenu, EscapeClosesThePopUpOnTopAndTheArrowsReachItsButtons) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes assets/Scenes/MainMenu.json: the level pages with one button per level, their
 pop-ups, the coin display, the statistics, the upgrade shop, the free-coins offer, the
-settings and the name registration panel (the menu's identity requests and the settings' name
-change go through it).
+settings (with their own name registration panel for the name change) and the registration
+component through which the menu asks for an identity.
 A button whose level scene is not in the scene list yet hides itself, so the menu may name
 levels before they exist. docs/economy.md explains the prices. Run this script again after a
 change; `--preview page2` or `--preview unlock` writes the scene MainMenuPreview instead, with
@@ -10,8 +10,7 @@ the second page or level 2's unlock pop-up open, for screenshots (not part of th
 
 import sys
 
-from uilib import (BACKDROP, FULL, LIGHT, SOFT, SPRITE_UI, Ids, button, image, obj, ref, registration_panel,
-                   text, write_scene)
+from uilib import BACKDROP, FULL, LIGHT, SOFT, SPRITE_UI, Ids, button, image, obj, ref, text, write_scene
 
 ARENA, INTERVALL, NORMAL, ESCAPE = 0, 1, 2, 3
 
@@ -205,7 +204,10 @@ def main(preview=None):
                                  operations=["Open"], anchor=(1, 0), pivot=(1, 0), position=(-32, 32),
                                  size=(480, 72)))
 
-    name_ui = registration_panel(ids)
+    # Always active, so that its requests run while the settings are closed.
+    name_ui = obj(ids, "Identity Request", [
+        {"type": "TavrelGames.API.UsernameRegistration.UsernameRegistration"},
+        {"type": "TavrelGames.API.UsernameRegistration.UsernameRegistrationUI"}])
     stats = statistics(ids)
     canvas = obj(ids, "Main Menu Canvas", [
         {"type": "DisplayLayer", "fields": {"sortOrder": 5}}, stretch_rect()], [
@@ -223,9 +225,7 @@ def main(preview=None):
         "backButtons": [ref(b, "UiButton") for b in pop_back_buttons]}})
     objects.append(canvas)
     objects.append(pop)
-    # The name panel is the settings' name change too, so it lies above them (120) and under the coins (130).
-    objects.append(obj(ids, "Name Change", [{"type": "DisplayLayer", "fields": {"sortOrder": 125}}, stretch_rect()],
-                       [name_ui]))
+    objects.append(name_ui)
 
     # The button shop is the upgrade screen. The slider shop (its own scene, ShopPreview) is not offered
     # here: its first levels cost a coin or two, which would make the button shop and every goal built
@@ -235,9 +235,7 @@ def main(preview=None):
         {"component": "TavrelGames.Aerowisp.UI.CharacterImproveUI_V2", "fields": {
             "charShopIndicator": ref(badge), "statsUI": ref(stats, "TavrelGames.Aerowisp.UI.StatsUI")}},
         escape_closes], "active": False})
-    objects.append({"id": settings_id, "template": SETTINGS_TEMPLATE, "overrides": [
-        {"component": "TavrelGames.Aerowisp.UI.SettingsMenu", "fields": {
-            "usernameRegistrationUI": ref(name_ui, "TavrelGames.API.UsernameRegistration.UsernameRegistrationUI")}}]})
+    objects.append({"id": settings_id, "template": SETTINGS_TEMPLATE})
     objects.append({"id": coins_id, "template": "UI/Prefabs/CurrencyDisplay"})
     if preview:
         show_preview(objects, preview)
