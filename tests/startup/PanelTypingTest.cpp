@@ -1,8 +1,8 @@
 // The start scene's name and transfer-code panels typed into as a player does:
 // opened by a click, the field has the keyboard at once, keeps every character
 // over longer than the logo time, no key reaches the game (P would pause, Space
-// fire, WASD move), the start-up waits while the panel is open and goes on once
-// it is closed.
+// fire, WASD move), the start-up waits while the panel is open (an id answer
+// included) and goes on once it is closed.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,8 @@
 #include "engine/ui/UiInputField.h"
 #include "game/api/ReedemCodeUI.h"
 #include "game/api/UsernameRegistrationUI.h"
+#include "game/persistence/SavegameHandler.h"
+#include "game/session/StartUp.h"
 #include "tests/api/LocalApiServer.h"
 
 using aw_startup_test::FreshDataFolder;
@@ -94,6 +96,24 @@ TEST_P(PanelTypingTest, TheFieldKeepsEveryKeyTheStartUpWaitsAndTheGameSeesNone) 
   EXPECT_FALSE(panel->activeInHierarchy());
   ASSERT_TRUE(game.StepUntilScene("Tutorial"));
   EXPECT_EQ(loaded, std::vector<std::string>{"Tutorial"});
+}
+
+// The logo's end asked for an id and the player opened a panel before the answer came.
+TEST(PanelTyping, AnIdAnswerArrivingWhileAPanelIsOpenWaitsForItToClose) {
+  testing_api::LocalApiServer server;
+  StartUpGame game(FreshDataFolder("aw-panel-typing"), server.BaseUrl());
+  game.Start("Start");
+  game.engine->StepFrames(1);
+  aw_test::ClickAt(*game.Get<engine::UiButton>("Choose Name Button"));
+  auto* startUp = game.Only<TavrelGames::Aerowisp::StartUp>();
+  ASSERT_NE(startUp, nullptr);
+  const std::string id = R"({"id":7,"name":"Aerowisp7"})";
+  startUp->GetIdSuccess({id.begin(), id.end()});
+  game.StepSeconds(3);
+  EXPECT_EQ(game.Scene(), "Start");
+  EXPECT_EQ(TavrelGames::Aerowisp::Data::SavegameHandler::GetUserId(), 7) << "the answer itself is kept";
+  aw_test::PressKey(SDL_SCANCODE_ESCAPE);
+  ASSERT_TRUE(game.StepUntilScene("Tutorial"));
 }
 
 INSTANTIATE_TEST_SUITE_P(StartScene, PanelTypingTest, ::testing::ValuesIn(kPanels),
