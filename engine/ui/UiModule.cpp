@@ -129,6 +129,31 @@ bool UiModule::Reachable(const UiButton& button) const {
   return HitTest({r.x + r.w / 2, r.y + r.h / 2}) == &button;
 }
 
+// Out of reach only because something lies over it.
+bool UiModule::Covered(const UiButton& button) const {
+  return button.focusable && button.interactable && button.isActiveAndEnabled() && !Reachable(button);
+}
+
+void UiModule::RefocusAfterLoss() {
+  constexpr size_t kMostRemembered = 16;
+  if (UiButton* lost = focusedButton_.get(); lost && Covered(*lost)) {
+    std::erase(coveredFocus_, focusedButton_);
+    if (coveredFocus_.size() == kMostRemembered) coveredFocus_.erase(coveredFocus_.begin());
+    coveredFocus_.push_back(focusedButton_);
+  }
+  while (!coveredFocus_.empty()) {
+    UiButton* latest = coveredFocus_.back().get();
+    if (latest && Covered(*latest)) break;  // its panel is still over it: the focus goes into that panel
+    const Ref<UiButton> back = coveredFocus_.back();
+    coveredFocus_.pop_back();
+    if (latest && Reachable(*latest)) {
+      focusedButton_ = back;
+      return;
+    }
+  }
+  MoveFocus({});
+}
+
 // Topmost first, as the hit test sees them.
 std::vector<UiButton*> UiModule::ReachableButtons() const {
   std::vector<UiButton*> reachable;
@@ -191,6 +216,7 @@ void UiModule::ClickShortcuts() {
         chosen.emplace_back(button);
         break;
       }
+  bool shortcutChosen = false;
   std::vector<std::string_view> actions;
   auto layers = DisplayLayer::Sorted();
   for (auto l = layers.rbegin(); l != layers.rend(); ++l) {
@@ -204,13 +230,16 @@ void UiModule::ClickShortcuts() {
       if (HitTest({r.x + r.w / 2, r.y + r.h / 2}) != button) continue;
       actions.push_back(button->shortcut);
       chosen.emplace_back(button);
+      shortcutChosen = true;
     }
   }
   // Clicked after the walk: a click may open or close the widgets walked over.
   for (const Ref<UiButton>& button : chosen)
     if (button) button->Click();
+  // A shortcut is a key or pad press: the panel it opens shows its focus.
+  if (shortcutChosen) navigatingByKeys_ = true;
   // Only after the clicks: a press never lands on a button the player has not seen focused.
-  if (navigatingByKeys_ && !focusedButton()) MoveFocus({});
+  if (navigatingByKeys_ && !focusedButton()) RefocusAfterLoss();
 }
 
 void UiModule::Draw(RenderContext& context) {
@@ -240,6 +269,7 @@ UiRect* UiModule::HitTest(Vec2 p) const {
 void UiModule::PointerDown(Vec2 p) {
   UiRect* hit = HitTest(p);
   focusedButton_ = nullptr;
+  coveredFocus_.clear();
   navigatingByKeys_ = false;
   pressed_ = hit;
   // A press anywhere but on the focused field ends its editing.

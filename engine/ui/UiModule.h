@@ -13,9 +13,11 @@
 // itself); Enter / A clicks the focused button; Escape / Back / B clicks the
 // topmost reachable cancel button. The focused button is drawn with a frame.
 // When the focused button goes out of reach (a panel opens over it, its own
-// panel closes, a scene loads), the focus moves to the first reachable button,
-// so that a keyboard or gamepad player is never left without one. A pointer
-// press ends the focus. Tests call MoveFocus, Submit and Cancel.
+// panel closes, a scene loads), the focus moves back to the button that had it
+// before the panel on top opened, else to the first reachable button, so that a
+// keyboard or gamepad player is never left without one and finds their place
+// again. A shortcut key that opens a panel shows the focus in it at once. A
+// pointer press ends the focus. Tests call MoveFocus, Submit and Cancel.
 
 #include <vector>
 
@@ -69,6 +71,8 @@ class UiModule : public EngineModule {
   void ClickShortcuts();
   bool Reachable(const UiButton& button) const;
   std::vector<UiButton*> ReachableButtons() const;
+  bool Covered(const UiButton& button) const;
+  void RefocusAfterLoss();
   void HandleNavigationKey(int sdlKey);
   void HandleGamepadButton(int sdlButton);
 
@@ -79,6 +83,8 @@ class UiModule : public EngineModule {
   Ref<UiRect> hovered_;
   Ref<UiInputField> focused_;
   Ref<UiButton> focusedButton_;
+  // Focused buttons that a panel opened over, the latest last: where the focus returns.
+  std::vector<Ref<UiButton>> coveredFocus_;
   bool navigatingByKeys_ = false;  // from the first focus move to the next pointer press
   bool submitRequested_ = false;
   bool cancelRequested_ = false;
