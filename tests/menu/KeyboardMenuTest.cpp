@@ -1,5 +1,5 @@
 // The main menu by keys alone: from the first focused button the arrows reach every
-// button of every panel, Enter opens the panels, and Escape closes them with the
+// button and text field of every panel, Enter opens the panels, and Escape closes them with the
 // focus back on the button that opened them.
 
 #include <gtest/gtest.h>
@@ -18,9 +18,9 @@ using aw_test::KeyboardPlayer;
 
 namespace {
 
-std::string PathOf(const engine::UiButton& button) {
-  std::string path = button.gameObject().name();
-  for (const engine::GameObject* up = button.gameObject().parent(); up; up = up->parent())
+std::string PathOf(const engine::UiRect& widget) {
+  std::string path = widget.gameObject().name();
+  for (const engine::GameObject* up = widget.gameObject().parent(); up; up = up->parent())
     path = up->name() + "/" + path;
   return path;
 }
@@ -52,11 +52,12 @@ class KeyboardMenuTest : public ::testing::TestWithParam<std::tuple<Panel, aw_te
 TEST_P(KeyboardMenuTest, EveryButtonIsReachedByArrowsAndEscapeReturnsToTheOpener) {
   const auto& [panel, screen] = GetParam();
   aw_menu_test::MenuGame game("http://127.0.0.1:9/v2", "aw-menu-keys", screen);
+  TavrelGames::Aerowisp::Data::SavegameHandler::SetUserId(42);  // registered: the settings' fields are usable
   game.Start("MainMenu");
   game.StepSeconds(0.2f);
   KeyboardPlayer keys(*game.engine);
 
-  engine::UiButton* opener = nullptr;
+  engine::UiRect* opener = nullptr;
   for (const std::string& name : panel.opening) {
     const KeyboardPlayer::FocusMap map = keys.Walk();
     const auto found = std::find_if(map.begin(), map.end(), [&](const auto& entry) {
@@ -75,13 +76,13 @@ TEST_P(KeyboardMenuTest, EveryButtonIsReachedByArrowsAndEscapeReturnsToTheOpener
   }
 
   const KeyboardPlayer::FocusMap map = keys.Walk();
-  const std::vector<engine::UiButton*> pressable = keys.Pressable();
-  ASSERT_FALSE(pressable.empty());
-  for (engine::UiButton* button : pressable)
-    EXPECT_TRUE(map.contains(button)) << "in " << panel.name << " no arrow reaches " << PathOf(*button);
-  for (const auto& [button, ways] : map)
-    EXPECT_NE(std::find(pressable.begin(), pressable.end(), button), pressable.end())
-        << "the focus went to " << PathOf(*button) << ", which the player cannot press";
+  const std::vector<engine::UiRect*> usable = keys.Usable();
+  ASSERT_FALSE(usable.empty());
+  for (engine::UiRect* widget : usable)
+    EXPECT_TRUE(map.contains(widget)) << "in " << panel.name << " no arrow reaches " << PathOf(*widget);
+  for (const auto& [widget, ways] : map)
+    EXPECT_NE(std::find(usable.begin(), usable.end(), widget), usable.end())
+        << "the focus went to " << PathOf(*widget) << ", which the player cannot use";
 
   if (panel.escapeCloses) {
     keys.Press(SDLK_ESCAPE);
@@ -90,6 +91,31 @@ TEST_P(KeyboardMenuTest, EveryButtonIsReachedByArrowsAndEscapeReturnsToTheOpener
     EXPECT_EQ(keys.focused(), opener) << "after closing " << panel.name << " the focus is on "
                                       << PathOf(*keys.focused());
   }
+}
+
+TEST(KeyboardMenu, APromotionCodeIsTypedAndSentWithoutAPointer) {
+  aw_menu_test::MenuGame game;
+  TavrelGames::Aerowisp::Data::SavegameHandler::SetUserId(42);  // codes are for registered players
+  game.Start("MainMenu");
+  game.StepSeconds(0.2f);
+  KeyboardPlayer keys(*game.engine);
+  const auto goTo = [&](const char* name) {
+    const KeyboardPlayer::FocusMap map = keys.Walk();
+    engine::GameObject* target = game.FindActive(name);
+    ASSERT_NE(target, nullptr) << name;
+    ASSERT_TRUE(keys.GoTo(map, target->GetComponent<engine::UiRect>())) << "no arrow reaches " << name;
+  };
+  goTo("Settings Button");
+  keys.Press(SDLK_RETURN);
+  goTo("Promo Code Input");
+  keys.Press(SDLK_RETURN);
+  keys.Type("SPRING");
+  keys.Press(SDLK_RETURN);
+  EXPECT_EQ(game.Get<engine::UiInputField>("Promo Code Input")->text(), "SPRING");
+  goTo("Send Code Button");
+  keys.Press(SDLK_RETURN);
+  // No server answers here: the panel says so, which shows the code was sent.
+  EXPECT_TRUE(game.StepUntil([&] { return !game.Get<engine::UiText>("Promo Code Info")->text.empty(); }));
 }
 
 std::string CaseName(const ::testing::TestParamInfo<KeyboardMenuTest::ParamType>& info) {

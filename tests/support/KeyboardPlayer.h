@@ -1,7 +1,7 @@
 #pragma once
 // A player with a keyboard only: key presses go through the engine's event pump,
-// and the focus is walked with the arrows to find every button it can reach and
-// the way to each.
+// and the focus is walked with the arrows to find every button and text field it
+// can reach and the way to each.
 
 #include <SDL.h>
 
@@ -17,6 +17,7 @@
 #include "engine/input/EventPump.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiInputField.h"
 #include "engine/ui/UiModule.h"
 
 namespace aw_test {
@@ -40,45 +41,59 @@ class KeyboardPlayer {
     engine_.StepFrames(1);
   }
 
-  engine::UiButton* focused() const { return engine::UiModule::Current()->focusedButton(); }
+  // Text as the system's text input hands it to a field being typed into.
+  void Type(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
+    engine::EventPump::Deliver(e);
+    engine_.StepFrames(1);
+  }
 
-  // Every button a player sees and can press now: pressable, focusable, uncovered at its centre.
-  std::vector<engine::UiButton*> Pressable() const {
-    std::vector<engine::UiButton*> found;
-    for (engine::UiButton* button : engine_.world().FindComponentsOfType<engine::UiButton>(false)) {
-      if (!button->interactable || !button->focusable || !button->isActiveAndEnabled()) continue;
-      const engine::CanvasRect r = button->Rect();
-      if (engine::UiModule::Current()->HitTest({r.x + r.w / 2, r.y + r.h / 2}) == button) found.push_back(button);
-    }
+  // The button or text field the keyboard focus is on.
+  engine::UiRect* focused() const { return engine::UiModule::Current()->focusedWidget(); }
+
+  // Every button and text field a player sees and can use now: usable, uncovered at its centre.
+  std::vector<engine::UiRect*> Usable() const {
+    std::vector<engine::UiRect*> found;
+    const auto uncovered = [](engine::UiRect& widget) {
+      const engine::CanvasRect r = widget.Rect();
+      return engine::UiModule::Current()->HitTest({r.x + r.w / 2, r.y + r.h / 2}) == &widget;
+    };
+    for (engine::UiButton* button : engine_.world().FindComponentsOfType<engine::UiButton>(false))
+      if (button->interactable && button->focusable && button->isActiveAndEnabled() && uncovered(*button))
+        found.push_back(button);
+    for (engine::UiInputField* field : engine_.world().FindComponentsOfType<engine::UiInputField>(false))
+      if (field->interactable && field->isActiveAndEnabled() && uncovered(*field)) found.push_back(field);
     return found;
   }
 
   // Arrows from the focused button (the first Down focuses one when none is) until no
   // known way leads to an arrow not yet tried; the answer holds where each arrow led.
-  using FocusMap = std::map<engine::UiButton*, std::map<SDL_Keycode, engine::UiButton*>>;
+  using FocusMap = std::map<engine::UiRect*, std::map<SDL_Keycode, engine::UiRect*>>;
   FocusMap Walk() {
     FocusMap map;
     if (!focused()) Press(SDLK_DOWN);
     if (!focused()) return map;
     map[focused()];
     for (;;) {
-      engine::UiButton* here = focused();
+      engine::UiRect* here = focused();
       if (SDL_Keycode untried = Untried(map, here)) {
         Press(untried);
         map[here][untried] = focused();
         map[focused()];
         continue;
       }
-      const std::vector<SDL_Keycode> way = WayTo(map, here, [&](engine::UiButton* b) { return Untried(map, b) != 0; });
+      const std::vector<SDL_Keycode> way = WayTo(map, here, [&](engine::UiRect* b) { return Untried(map, b) != 0; });
       if (way.empty()) return map;
       for (SDL_Keycode key : way) Press(key);
     }
   }
 
   // Walks the arrows known from `map` to `target`; false when no known way leads there.
-  bool GoTo(const FocusMap& map, engine::UiButton* target) {
+  bool GoTo(const FocusMap& map, engine::UiRect* target) {
     if (focused() == target) return true;
-    const std::vector<SDL_Keycode> way = WayTo(map, focused(), [&](engine::UiButton* b) { return b == target; });
+    const std::vector<SDL_Keycode> way = WayTo(map, focused(), [&](engine::UiRect* b) { return b == target; });
     for (SDL_Keycode key : way) Press(key);
     return focused() == target;
   }
@@ -98,7 +113,7 @@ class KeyboardPlayer {
     }
   }
 
-  static SDL_Keycode Untried(const FocusMap& map, engine::UiButton* button) {
+  static SDL_Keycode Untried(const FocusMap& map, engine::UiRect* button) {
     const auto& tried = map.at(button);
     for (SDL_Keycode key : kArrows)
       if (!tried.contains(key)) return key;
@@ -107,15 +122,15 @@ class KeyboardPlayer {
 
   // The shortest known way from `from` to a button that `wanted` accepts, or none.
   template <class Wanted>
-  static std::vector<SDL_Keycode> WayTo(const FocusMap& map, engine::UiButton* from, Wanted wanted) {
-    std::map<engine::UiButton*, std::pair<engine::UiButton*, SDL_Keycode>> cameFrom{{from, {nullptr, 0}}};
-    std::deque<engine::UiButton*> open{from};
+  static std::vector<SDL_Keycode> WayTo(const FocusMap& map, engine::UiRect* from, Wanted wanted) {
+    std::map<engine::UiRect*, std::pair<engine::UiRect*, SDL_Keycode>> cameFrom{{from, {nullptr, 0}}};
+    std::deque<engine::UiRect*> open{from};
     while (!open.empty()) {
-      engine::UiButton* at = open.front();
+      engine::UiRect* at = open.front();
       open.pop_front();
       if (at != from && wanted(at)) {
         std::vector<SDL_Keycode> way;
-        for (engine::UiButton* step = at; step != from; step = cameFrom[step].first)
+        for (engine::UiRect* step = at; step != from; step = cameFrom[step].first)
           way.insert(way.begin(), cameFrom[step].second);
         return way;
       }

@@ -14,6 +14,7 @@
 #include "engine/ui/DisplayLayer.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiInputField.h"
 #include "engine/ui/UiModule.h"
 
 using namespace engine;
@@ -258,4 +259,37 @@ TEST_F(FocusFixture, ClosingAPopUpGivesTheFocusBackToTheButtonThatOpenedIt) {
   Key(SDLK_ESCAPE);
   engine.StepFrames(1);
   EXPECT_EQ(ui.focusedButton(), opener);
+}
+
+TEST_F(FocusFixture, ArrowsReachATextFieldWhereEnterStartsAndEndsTheTyping) {
+  int sent = 0;
+  auto* field = engine.world().CreateObject("Code", canvas)->AddComponent<UiInputField>();
+  field->anchoredPosition = {-100, 100};
+  field->sizeDelta = {240, 60};
+  UiButton* send = Button(canvas, {150, 100}, &sent);
+  UiButton* below = Button(canvas, {-100, -100}, &sent);
+
+  Key(SDLK_DOWN);
+  ASSERT_EQ(ui.focusedWidget(), field) << "a field is a stop of the arrows";
+  EXPECT_EQ(ui.focusedButton(), nullptr);
+  EXPECT_EQ(ui.focused(), nullptr) << "passing over a field does not open the phone's keyboard";
+  Key(SDLK_RETURN);
+  engine.StepFrames(1);
+  ASSERT_EQ(ui.focused(), field) << "Enter starts the typing";
+  ui.TypeText("AB1");
+  Key(SDLK_RETURN);
+  EXPECT_EQ(ui.focused(), nullptr);
+  EXPECT_EQ(field->text(), "AB1");
+  EXPECT_EQ(ui.focusedWidget(), field) << "the focus stays to go on from";
+
+  Key(SDLK_RETURN);
+  engine.StepFrames(1);
+  ASSERT_EQ(ui.focused(), field);
+  Key(SDLK_RIGHT);  // an arrow leaves the field while typing
+  EXPECT_EQ(ui.focused(), nullptr);
+  EXPECT_EQ(ui.focusedButton(), send);
+  Key(SDLK_LEFT);
+  Key(SDLK_DOWN);
+  EXPECT_EQ(ui.focusedButton(), below);
+  EXPECT_EQ(sent, 0);
 }
