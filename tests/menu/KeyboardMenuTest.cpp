@@ -67,11 +67,12 @@ TEST_P(KeyboardMenuTest, EveryButtonIsReachedByArrowsAndEscapeReturnsToTheOpener
     ASSERT_TRUE(keys.GoTo(map, found->first)) << name;
     opener = found->first;
     keys.Press(SDLK_RETURN);
-    if (panel.waitsForAVideo)
+    if (panel.waitsForAVideo) {
       ASSERT_TRUE(game.StepUntil([] {
         auto* service = dynamic_cast<engine::ads::LocalAdService*>(engine::ads::AdsModule::CurrentService());
         return service && service->overlay();
       })) << "the stand-in video shows";
+    }
     game.StepSeconds(0.1f);
   }
 
