@@ -15,7 +15,7 @@
 // clicks the topmost reachable cancel button. The focus is drawn with a frame.
 // When the focused widget goes out of reach (a panel opens over it, its own
 // panel closes, a scene loads), the focus moves back to the widget that had it
-// before the panel on top opened, else to the first reachable button, so that a
+// before the panel on top opened, else to the first reachable widget, so that a
 // keyboard or gamepad player is never left without one and finds their place
 // again. A shortcut key that opens a panel shows the focus in it at once. A
 // pointer press ends the focus. Tests call MoveFocus, Submit and Cancel.
