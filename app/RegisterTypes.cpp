@@ -1,8 +1,10 @@
 #include "app/RegisterTypes.h"
 
 #include <charconv>
+#include <memory>
 
 #include "engine/ads/AdsModule.h"
+#include "engine/ads/LocalAdService.h"
 #include "engine/animation/AnimationModule.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioModule.h"
@@ -23,6 +25,7 @@
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiRegistry.h"
 #include "game/ads/AdsTypes.h"
+#include "game/ads/LocalisedAdTexts.h"
 #include "game/api/ApiPanelTypes.h"
 #include "game/api/ApiTypes.h"
 #include "game/audio/MusicPlayer.h"
@@ -103,7 +106,9 @@ void InstallModules(engine::Engine& engine, const CommandLine& options) {
   engine.AddModule<engine::AudioModule>(engine::AudioSettings{
       .backend = options.headless && !options.deviceSound ? engine::AudioBackend::Null : engine::AudioBackend::Device});
   engine.AddModule<TavrelGames::Aerowisp::Audio::MusicPlayer>(engine.scenes());
-  engine.AddModule<engine::ads::AdsModule>();  // the local stand-in, after the UI (see AdsModule.h)
+  // The local stand-in, after the UI (see AdsModule.h), in the player's language.
+  engine.AddModule<engine::ads::AdsModule>(std::make_unique<engine::ads::LocalAdService>(
+      engine::ads::LocalAdSettings::FromEnvironment(), TavrelGames::Monetization::Ads::LocalisedAdTexts));
 }
 
 void StartScene(engine::Engine& engine, const std::string& scene) {

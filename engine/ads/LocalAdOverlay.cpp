@@ -1,5 +1,7 @@
 #include "engine/ads/LocalAdOverlay.h"
 
+#include <utility>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/DisplayLayer.h"
@@ -27,7 +29,8 @@ UiText* AddText(GameObject& parent, const char* name, Vec2 position, int fontSiz
 
 }  // namespace
 
-LocalAdOverlay::LocalAdOverlay(World& world, const std::string& caption, std::function<void()> onClose) {
+LocalAdOverlay::LocalAdOverlay(World& world, LocalAdTexts texts, bool testMode, std::function<void()> onClose)
+    : texts_(std::move(texts)) {
   GameObject* root = world.CreateObject("Advertisement");
   root->KeepAcrossSceneLoads();
 
@@ -41,12 +44,13 @@ LocalAdOverlay::LocalAdOverlay(World& world, const std::string& caption, std::fu
   backdrop->color = {0.06f, 0.07f, 0.10f, 1};
   backdrop->raycastTarget = true;
 
-  AddText(*root, "Caption", {0, 80}, 56, caption);
+  AddText(*root, "Caption", {0, 80}, 56, testMode ? texts_.testCaption : texts_.caption);
   countdown_ = AddText(*root, "Countdown", {0, -20}, 32, "");
 
   UiButton* close = AddWidget<UiButton>(*root, "Close", {-24, -24}, {180, 64});
   close->anchorMin = close->anchorMax = close->pivot = {1, 1};
-  close->label = "Close";
+  close->label = texts_.close;
+  close->cancel = true;
   closeListener_ = close->onClick.AddListener(std::move(onClose));
   close_ = close;
 }
@@ -57,7 +61,7 @@ LocalAdOverlay::~LocalAdOverlay() {
 }
 
 void LocalAdOverlay::ShowSecondsLeft(int seconds) {
-  if (UiText* countdown = countdown_.get()) countdown->text = "Reward in " + std::to_string(seconds) + " s";
+  if (UiText* countdown = countdown_.get()) countdown->text = texts_.Countdown(seconds);
 }
 
 }  // namespace engine::ads

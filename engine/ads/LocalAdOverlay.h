@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/ads/LocalAdTexts.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ class LocalAdOverlay {
   static constexpr int kSortOrder = 10000;  // above the game's display layers
 
   // `onClose` runs when the close button is clicked.
-  LocalAdOverlay(World& world, const std::string& caption, std::function<void()> onClose);
+  LocalAdOverlay(World& world, LocalAdTexts texts, bool testMode, std::function<void()> onClose);
   ~LocalAdOverlay();
   LocalAdOverlay(const LocalAdOverlay&) = delete;
   LocalAdOverlay& operator=(const LocalAdOverlay&) = delete;
@@ -34,6 +35,7 @@ class LocalAdOverlay {
   GameObject* root() const { return root_.get(); }
 
  private:
+  LocalAdTexts texts_;
   Ref<GameObject> root_;
   Ref<UiText> countdown_;
   Ref<UiButton> close_;

@@ -1,6 +1,7 @@
 #include "engine/ads/LocalAdService.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/ads/LocalAdOverlay.h"
 #include "engine/core/Log.h"
@@ -12,7 +13,8 @@ namespace {
 double Now() { return Time::UnscaledTimeSinceStart(); }
 }  // namespace
 
-LocalAdService::LocalAdService(LocalAdSettings settings) : settings_(settings) {}
+LocalAdService::LocalAdService(LocalAdSettings settings, LocalAdTextSource texts)
+    : settings_(settings), texts_(std::move(texts)) {}
 
 LocalAdService::~LocalAdService() = default;
 
@@ -48,7 +50,7 @@ void LocalAdService::Play(const PlacementContent& content, DoOnShowCompleted com
   completed_ = std::move(completed);
   closeClicked_ = false;
   videoEndsAtSeconds_ = Now() + settings_.videoSeconds;
-  overlay_ = std::make_unique<LocalAdOverlay>(World::Current(), testMode_ ? "Test advertisement" : "Advertisement",
+  overlay_ = std::make_unique<LocalAdOverlay>(World::Current(), texts_ ? texts_() : LocalAdTexts{}, testMode_,
                                               [this] { closeClicked_ = true; });
   overlay_->ShowSecondsLeft(static_cast<int>(std::ceil(settings_.videoSeconds)));
 }

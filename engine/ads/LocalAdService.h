@@ -17,6 +17,7 @@
 
 #include "engine/ads/AdService.h"
 #include "engine/ads/LocalAdSettings.h"
+#include "engine/ads/LocalAdTexts.h"
 
 namespace engine {
 class GameObject;
@@ -28,7 +29,8 @@ class LocalAdOverlay;
 
 class LocalAdService : public AdService {
  public:
-  explicit LocalAdService(LocalAdSettings settings = {});
+  // `texts` gives the advertisement's words when a video starts; without it they are English.
+  explicit LocalAdService(LocalAdSettings settings = {}, LocalAdTextSource texts = {});
   ~LocalAdService() override;
 
   void Initialize(const std::string& gameId, bool testMode) override;
@@ -49,6 +51,7 @@ class LocalAdService : public AdService {
   void Report(DoOnShowCompleted completed, ShowResult result);
 
   LocalAdSettings settings_;
+  LocalAdTextSource texts_;
   bool initialized_ = false;
   bool testMode_ = false;
   double readyAtSeconds_ = 0;  // unscaled engine time

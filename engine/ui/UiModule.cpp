@@ -38,6 +38,15 @@ Vec2 FingerToCanvas(float nx, float ny) {
   RenderModule* render = RenderModule::Current();
   return render ? render->FingerToCanvas({nx, ny}) : Vec2{nx * 1280, ny * 720};
 }
+
+bool IsArrow(SDL_Keycode key) { return key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN; }
+
+// What the arrows stop at: a pressable focusable button or a usable text field.
+bool Usable(const UiRect& widget) {
+  if (auto* button = dynamic_cast<const UiButton*>(&widget)) return button->focusable && button->interactable;
+  if (auto* field = dynamic_cast<const UiInputField*>(&widget)) return field->interactable;
+  return false;
+}
 }  // namespace
 
 UiModule* UiModule::Current() { return current; }
@@ -74,6 +83,11 @@ UiModule::UiModule(UiSettings settings) : settings_(settings) {
           if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
             Focus(nullptr);
             if (!e.key.repeat) HandleNavigationKey(e.key.keysym.sym);
+          }
+          // A one-line field has no use for arrows: they go on to the next widget.
+          if (IsArrow(e.key.keysym.sym)) {
+            focusedWidget_ = f;
+            HandleNavigationKey(e.key.keysym.sym);
           }
         } else if (!e.key.repeat) {
           HandleNavigationKey(e.key.keysym.sym);
@@ -127,39 +141,66 @@ void UiModule::HandleGamepadButton(int button) {
   }
 }
 
-bool UiModule::Reachable(const UiButton& button) const {
-  if (!button.focusable || !button.interactable || !button.isActiveAndEnabled()) return false;
-  const CanvasRect r = button.Rect();
-  return HitTest({r.x + r.w / 2, r.y + r.h / 2}) == &button;
+bool UiModule::Reachable(const UiRect& widget) const {
+  if (!Usable(widget) || !widget.isActiveAndEnabled()) return false;
+  const CanvasRect r = widget.Rect();
+  return HitTest({r.x + r.w / 2, r.y + r.h / 2}) == &widget;
+}
+
+// Out of reach only because something lies over it.
+bool UiModule::Covered(const UiRect& widget) const {
+  return Usable(widget) && widget.isActiveAndEnabled() && !Reachable(widget);
+}
+
+void UiModule::RefocusAfterLoss() {
+  constexpr size_t kMostRemembered = 16;
+  if (UiRect* lost = focusedWidget_.get(); lost && Covered(*lost)) {
+    std::erase(coveredFocus_, focusedWidget_);
+    if (coveredFocus_.size() == kMostRemembered) coveredFocus_.erase(coveredFocus_.begin());
+    coveredFocus_.push_back(focusedWidget_);
+  }
+  while (!coveredFocus_.empty()) {
+    UiRect* latest = coveredFocus_.back().get();
+    if (latest && Covered(*latest)) break;  // its panel is still over it: the focus goes into that panel
+    const Ref<UiRect> back = coveredFocus_.back();
+    coveredFocus_.pop_back();
+    if (latest && Reachable(*latest)) {
+      focusedWidget_ = back;
+      return;
+    }
+  }
+  MoveFocus({});
 }
 
 // Topmost first, as the hit test sees them.
-std::vector<UiButton*> UiModule::ReachableButtons() const {
-  std::vector<UiButton*> reachable;
+std::vector<UiRect*> UiModule::ReachableWidgets() const {
+  std::vector<UiRect*> reachable;
   auto layers = DisplayLayer::Sorted();
   for (auto l = layers.rbegin(); l != layers.rend(); ++l) {
     auto widgets = (*l)->Widgets();
     for (auto w = widgets.rbegin(); w != widgets.rend(); ++w)
-      if (auto* button = dynamic_cast<UiButton*>(*w); button && Reachable(*button)) reachable.push_back(button);
+      if (Reachable(**w)) reachable.push_back(*w);
   }
   return reachable;
 }
 
-UiButton* UiModule::focusedButton() const {
-  UiButton* button = focusedButton_.get();
-  return button && Reachable(*button) ? button : nullptr;
+UiRect* UiModule::focusedWidget() const {
+  UiRect* widget = focusedWidget_.get();
+  return widget && Reachable(*widget) ? widget : nullptr;
 }
 
+UiButton* UiModule::focusedButton() const { return dynamic_cast<UiButton*>(focusedWidget()); }
+
 void UiModule::MoveFocus(Vec2 direction) {
-  const auto centre = [](const UiButton& b) {
-    const CanvasRect r = b.Rect();
+  const auto centre = [](const UiRect& w) {
+    const CanvasRect r = w.Rect();
     return Vec2{r.x + r.w / 2, r.y + r.h / 2};
   };
-  const std::vector<UiButton*> reachable = ReachableButtons();
-  UiButton* from = focusedButton();
-  UiButton* best = nullptr;
+  const std::vector<UiRect*> reachable = ReachableWidgets();
+  UiRect* from = focusedWidget();
+  UiRect* best = nullptr;
   float bestScore = 0;
-  for (UiButton* candidate : reachable) {
+  for (UiRect* candidate : reachable) {
     if (candidate == from) continue;
     const Vec2 c = centre(*candidate);
     float score;
@@ -174,7 +215,10 @@ void UiModule::MoveFocus(Vec2 direction) {
     }
     if (!best || score < bestScore) best = candidate, bestScore = score;
   }
-  if (best) focusedButton_ = best;
+  if (best) {
+    focusedWidget_ = best;
+    if (focused_ && focused_.get() != best) Focus(nullptr);  // the typing ends where the focus leaves
+  }
   navigatingByKeys_ = true;
 }
 
@@ -187,14 +231,17 @@ void UiModule::ClickShortcuts() {
   std::vector<Ref<UiButton>> chosen;
   // Chosen before anything is clicked, like the shortcuts below: a click may
   // open the very panel a second key would then close again.
-  if (std::exchange(submitRequested_, false))
+  if (std::exchange(submitRequested_, false)) {
     if (UiButton* button = focusedButton()) chosen.emplace_back(button);
+    if (auto* field = dynamic_cast<UiInputField*>(focusedWidget())) Focus(field);
+  }
   if (std::exchange(cancelRequested_, false))
-    for (UiButton* button : ReachableButtons())
-      if (button->cancel) {
+    for (UiRect* widget : ReachableWidgets())
+      if (auto* button = dynamic_cast<UiButton*>(widget); button && button->cancel) {
         chosen.emplace_back(button);
         break;
       }
+  bool shortcutChosen = false;
   std::vector<std::string_view> actions;
   auto layers = DisplayLayer::Sorted();
   for (auto l = layers.rbegin(); l != layers.rend(); ++l) {
@@ -208,20 +255,23 @@ void UiModule::ClickShortcuts() {
       if (HitTest({r.x + r.w / 2, r.y + r.h / 2}) != button) continue;
       actions.push_back(button->shortcut);
       chosen.emplace_back(button);
+      shortcutChosen = true;
     }
   }
   // Clicked after the walk: a click may open or close the widgets walked over.
   for (const Ref<UiButton>& button : chosen)
     if (button) button->Click();
+  // A shortcut is a key or pad press: the panel it opens shows its focus.
+  if (shortcutChosen) navigatingByKeys_ = true;
   // Only after the clicks: a press never lands on a button the player has not seen focused.
-  if (navigatingByKeys_ && !focusedButton()) MoveFocus({});
+  if (navigatingByKeys_ && !focusedWidget()) RefocusAfterLoss();
 }
 
 void UiModule::Draw(RenderContext& context) {
   for (DisplayLayer* layer : DisplayLayer::Sorted())
     for (UiRect* widget : layer->Widgets()) widget->Draw(context, widget->Rect());
-  if (UiButton* button = focusedButton()) {
-    const CanvasRect r = button->Rect();
+  if (UiRect* widget = focusedWidget()) {
+    const CanvasRect r = widget->Rect();
     constexpr float t = 4;  // frame thickness, canvas pixels
     const Color frame{1.0f, 0.86f, 0.3f, 1};
     context.FillRect(r.x - t, r.y - t, r.w + 2 * t, t, frame);
@@ -243,7 +293,8 @@ UiRect* UiModule::HitTest(Vec2 p) const {
 
 void UiModule::PointerDown(Vec2 p) {
   UiRect* hit = HitTest(p);
-  focusedButton_ = nullptr;
+  focusedWidget_ = nullptr;
+  coveredFocus_.clear();
   navigatingByKeys_ = false;
   pressed_ = hit;
   // A press anywhere but on the focused field ends its editing.

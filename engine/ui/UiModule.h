@@ -8,18 +8,21 @@
 // button's shortcut key reaches the topmost uncovered button that has it.
 //
 // Keyboard and gamepad focus: the arrow keys / d-pad move the focus to the
-// nearest reachable button in that direction (reachable: active, pressable,
-// focusable and not covered at its centre, so an open panel keeps the focus to
-// itself); Enter / A clicks the focused button; Escape / Back / B clicks the
-// topmost reachable cancel button. The focused button is drawn with a frame.
-// When the focused button goes out of reach (a panel opens over it, its own
-// panel closes, a scene loads), the focus moves to the first reachable button,
-// so that a keyboard or gamepad player is never left without one. A pointer
-// press ends the focus. Tests call MoveFocus, Submit and Cancel.
+// nearest reachable button or text field in that direction (reachable: active,
+// usable, focusable and not covered at its centre, so an open panel keeps the
+// focus to itself); Enter / A clicks the focused button or starts typing into the
+// focused field (Enter again, Escape or an arrow ends the typing); Escape / Back / B
+// clicks the topmost reachable cancel button. The focus is drawn with a frame.
+// When the focused widget goes out of reach (a panel opens over it, its own
+// panel closes, a scene loads), the focus moves back to the widget that had it
+// before the panel on top opened, else to the first reachable widget, so that a
+// keyboard or gamepad player is never left without one and finds their place
+// again. A shortcut key that opens a panel shows the focus in it at once. A
+// pointer press ends the focus. Tests call MoveFocus, Submit and Cancel.
 //
 // A focused text field has the keys to itself: they are neither navigation nor
-// game input (Input::TextEntryActive). Return ends its typing; Escape ends it and
-// is the close key as always.
+// game input (Input::TextEntryActive), but for the arrows. Return ends its typing;
+// Escape ends it and is the close key as always.
 
 #include <vector>
 
@@ -65,14 +68,18 @@ class UiModule : public EngineModule {
   // Clicks the topmost reachable cancel button, at the next frame start.
   void Cancel();
   UiButton* focusedButton() const;
+  // The button or text field that has the keyboard focus.
+  UiRect* focusedWidget() const;
 
   void Draw(RenderContext& context);
   static UiModule* Current();
 
  private:
   void ClickShortcuts();
-  bool Reachable(const UiButton& button) const;
-  std::vector<UiButton*> ReachableButtons() const;
+  bool Reachable(const UiRect& widget) const;
+  std::vector<UiRect*> ReachableWidgets() const;
+  bool Covered(const UiRect& widget) const;
+  void RefocusAfterLoss();
   void HandleNavigationKey(int sdlKey);
   void HandleGamepadButton(int sdlButton);
 
@@ -82,7 +89,9 @@ class UiModule : public EngineModule {
   Ref<UiRect> pressed_;
   Ref<UiRect> hovered_;
   Ref<UiInputField> focused_;
-  Ref<UiButton> focusedButton_;
+  Ref<UiRect> focusedWidget_;
+  // Focused widgets that a panel opened over, the latest last: where the focus returns.
+  std::vector<Ref<UiRect>> coveredFocus_;
   bool navigatingByKeys_ = false;  // from the first focus move to the next pointer press
   bool submitRequested_ = false;
   bool cancelRequested_ = false;

@@ -4,15 +4,20 @@
 
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/AudioModule.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
 #include "game/ui/UiHandler.h"
 
 namespace TavrelGames::Aerowisp::UI {
 
 using Data::GameHandler;
+using Data::SavegameHandler;
 
 namespace {
+
+constexpr const char* kMainMenuScene = "MainMenu";
 
 void PauseAllSound(bool paused) {
   if (engine::AudioModule* audio = engine::AudioModule::Current()) audio->SetAllSoundPaused(paused);
@@ -24,18 +29,44 @@ void PauseMenu::Reflect(engine::TypeBuilder& t) {
   BaseMenu::Reflect(t);
   t.Field("closeButton", &PauseMenu::closeButton)
       .Field("mainMenuButton", &PauseMenu::mainMenuButton)
-      .Operation("QuitToMainMenu", &PauseMenu::QuitToMainMenu);
+      .Field("retryButton", &PauseMenu::retryButton)
+      .Field("skipTutorialButton", &PauseMenu::skipTutorialButton)
+      .Field("offersTutorialSkip", &PauseMenu::offersTutorialSkip)
+      .Operation("QuitToMainMenu", &PauseMenu::QuitToMainMenu)
+      .Operation("TryAgain", &PauseMenu::TryAgain)
+      .Operation("SkipTutorial", &PauseMenu::SkipTutorial);
 }
 
 void PauseMenu::Initialize() {
   if (auto* button = closeButton.get()) button->onClick.AddListener([this] { Close(); });
-  if (auto* button = mainMenuButton.get()) button->onClick.AddListener([this] { QuitToMainMenu(); });
+  if (auto* button = mainMenuButton.get()) {
+    button->onClick.AddListener([this] { QuitToMainMenu(); });
+    button->gameObject().SetActive(!offersTutorialSkip);
+  }
+  if (auto* button = retryButton.get()) button->onClick.AddListener([this] { TryAgain(); });
+  if (auto* button = skipTutorialButton.get()) {
+    button->onClick.AddListener([this] { SkipTutorial(); });
+    button->gameObject().SetActive(offersTutorialSkip);
+  }
 }
 
 void PauseMenu::QuitToMainMenu() {
   engine::analytics::LevelQuit(std::to_string(GameHandler::selectedLevel));
   TavrelGames::UI::UiHandler::EnableLoadingScreen();
   GameHandler::UploadResultAndLoadMainMenu();
+}
+
+void PauseMenu::TryAgain() {
+  TavrelGames::UI::UiHandler::ClickedButton();
+  GameHandler::UploadResultAndReloadLevel();
+}
+
+void PauseMenu::SkipTutorial() {
+  TavrelGames::UI::UiHandler::ClickedButton();
+  SavegameHandler::PlayedTutorial(true);
+  SavegameHandler::SaveSavegame();
+  TavrelGames::UI::UiHandler::EnableLoadingScreen();
+  engine::SceneManager::Current().LoadSceneInBackground(kMainMenuScene);
 }
 
 void PauseMenu::OnActivate() {

@@ -1,6 +1,8 @@
 #pragma once
 // The pause menu of a running level: while open, scaled time and every sound
-// stand still; it resumes, or quits the level to the main menu.
+// stand still; it resumes, tries the level again (the run's result kept, as after
+// a game over), or quits the level to the main menu. The tutorial's copy offers
+// to skip the tutorial in place of the way to the main menu.
 
 #include "engine/core/Ref.h"
 #include "engine/ui/UiButton.h"
@@ -17,8 +19,14 @@ class PauseMenu : public TavrelGames::UI::BaseMenu {
 
   engine::Ref<engine::UiButton> closeButton;     // resumes
   engine::Ref<engine::UiButton> mainMenuButton;  // quits the level
+  engine::Ref<engine::UiButton> retryButton;     // starts the level again
+  engine::Ref<engine::UiButton> skipTutorialButton;
+  bool offersTutorialSkip = false;  // set by the tutorial's scene: skip shown, main menu hidden
 
   void QuitToMainMenu();
+  void TryAgain();
+  // Marks the tutorial done in the savegame and goes to the main menu; the run earns nothing.
+  void SkipTutorial();
 
  protected:
   void Initialize() override;

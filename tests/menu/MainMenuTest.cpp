@@ -8,6 +8,7 @@
 #include "tests/api/LocalApiServer.h"
 #include "tests/net/TestPeer.h"
 #include "MenuGame.h"
+#include "engine/platform/Platform.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiModule.h"
 #include "game/ui/menu/MainMenu.h"
@@ -66,6 +67,29 @@ TEST(MainMenu, AWatchedVideoGrantsFiveHundredCoinsOncePerVisit) {
   game.Start("MainMenu");
   game.StepSeconds(0.2f);
   EXPECT_TRUE(game.Get<engine::UiButton>("Free Coins Button")->interactable);
+}
+
+TEST(MainMenu, TheFreeCoinsVideoSpeaksThePlayersLanguage) {
+  struct Case {
+    const char* language;
+    const char* caption;
+    const char* countdown;
+    const char* close;
+  };
+  for (const Case& c : {Case{"de", "Werbung", "Belohnung in 5 s", "Schließen"},
+                        Case{"en", "Advertisement", "Reward in 5 s", "Close"}}) {
+    SCOPED_TRACE(c.language);
+    engine::Platform::SetSystemLanguage(c.language);
+    aw_menu_test::MenuGame game;
+    game.Start("MainMenu");
+    game.StepSeconds(0.2f);
+    game.Click("Free Coins Button");
+    ASSERT_TRUE(game.StepUntil([&] { return game.Shows("Advertisement"); }));
+    engine::GameObject& advertisement = *game.FindActive("Advertisement");
+    EXPECT_EQ(aw_test::FindInHierarchy(advertisement, "Caption")->GetComponent<engine::UiText>()->text, c.caption);
+    EXPECT_EQ(aw_test::FindInHierarchy(advertisement, "Countdown")->GetComponent<engine::UiText>()->text, c.countdown);
+    EXPECT_EQ(aw_test::FindInHierarchy(advertisement, "Close")->GetComponent<engine::UiButton>()->label, c.close);
+  }
 }
 
 TEST(MainMenu, SettingsOpenFromTheMenuAndChangeTheNameThroughTheirOwnRegistrationPanel) {

@@ -45,8 +45,9 @@ inline std::filesystem::path MenuAssets() {
 
 class MenuGame : public aw_startup_test::StartUpGame {
  public:
-  explicit MenuGame(const std::string& apiBase = "http://127.0.0.1:9/v2", const std::string& folder = "aw-menu")
-      : StartUpGame(aw_startup_test::FreshDataFolder(folder), apiBase, MenuAssets()) {}
+  explicit MenuGame(const std::string& apiBase = "http://127.0.0.1:9/v2", const std::string& folder = "aw-menu",
+                    aw_test::ScreenSize screen = {})
+      : StartUpGame(aw_startup_test::FreshDataFolder(folder), apiBase, MenuAssets(), screen) {}
 
   TavrelGames::Aerowisp::UI::LevelButton* Level(int level) const {
     return Get<TavrelGames::Aerowisp::UI::LevelButton>("Level " + std::to_string(level));

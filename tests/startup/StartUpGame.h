@@ -34,11 +34,11 @@ class StartUpGame {
   // `data` is kept across games, so that a second start sees what the first one saved.
   // `resources` in place of the game's own folder, for a test's own scene list.
   StartUpGame(const std::filesystem::path& data, const std::string& apiBase,
-              const std::filesystem::path& resources = AW_ASSET_DIR) {
+              const std::filesystem::path& resources = AW_ASSET_DIR, aw_test::ScreenSize screen = {}) {
     TavrelGames::API::BaseApiCaller::SetBaseUrl(apiBase);
     engine = std::make_unique<engine::Engine>(
         engine::EngineConfig{.seed = 5, .dataFolder = data, .resourceFolder = resources, .logToFile = false});
-    aw_test::InstallHeadlessGame(*engine);
+    aw_test::InstallHeadlessGame(*engine, screen);
   }
   ~StartUpGame() { TavrelGames::API::BaseApiCaller::SetBaseUrl(""); }
 

@@ -8,10 +8,16 @@
 
 namespace aw_test {
 
-inline void InstallHeadlessGame(engine::Engine& engine) {
+struct ScreenSize {
+  int width = 1280, height = 720;
+};
+
+inline void InstallHeadlessGame(engine::Engine& engine, ScreenSize screen = {}) {
   aerowisp::CommandLine host;
   host.headless = true;
   host.render = false;
+  host.width = screen.width;
+  host.height = screen.height;
   aerowisp::RegisterTypes();
   aerowisp::InstallModules(engine, host);
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/DisplayLayer.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiInputField.h"
 #include "engine/ui/UiModule.h"
 
 using namespace engine;
@@ -181,4 +182,114 @@ TEST_F(FocusFixture, APanelOpenedByKeysTakesTheFocusSoTheNextPressLandsInIt) {
   level->Click();
   engine.StepFrames(1);
   EXPECT_EQ(ui.focusedButton(), nullptr);
+}
+
+TEST_F(FocusFixture, APanelOpenedByItsShortcutKeyShowsTheFocusOnItsFirstButton) {
+  engine.AddModule<InputModule>(InputSettings{.keyboard = true, .gamepad = false, .touch = false});
+  int resumed = 0, quit = 0, paused = 0;
+  GameObject* panel = Panel("Pause Menu");
+  UiButton* resume = Button(panel, {0, 60}, &resumed);
+  UiButton* leave = Button(panel, {0, -60}, &quit);
+  panel->SetActive(false);
+  UiButton* pause = Button(canvas, {500, 300}, &paused);
+  pause->shortcut = "Pause";
+  pause->onClick.AddListener([panel] { panel->SetActive(true); });
+
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = SDL_SCANCODE_P;
+  e.key.keysym.sym = SDLK_p;
+  EventPump::Deliver(e);
+  engine.StepFrames(1);
+  e.type = SDL_KEYUP;
+  EventPump::Deliver(e);
+  engine.StepFrames(1);
+  ASSERT_EQ(paused, 1);
+  EXPECT_EQ(ui.focusedButton(), resume) << "the key that opened the menu shows where the focus is";
+  Key(SDLK_DOWN);
+  EXPECT_EQ(ui.focusedButton(), leave) << "the first arrow already moves";
+  EXPECT_EQ(resumed + quit, 0);
+}
+
+TEST_F(FocusFixture, ClosingAPopUpGivesTheFocusBackToTheButtonThatOpenedIt) {
+  int clicks = 0;
+  // Settings over the menu, credits over the settings: each close returns one step.
+  GameObject* settings = Panel("Settings");
+  UiButton* settingsFirst = Button(settings, {-200, 0}, &clicks);
+  UiButton* credits = Button(settings, {200, 0}, &clicks);
+  UiButton* closeSettings = Button(settings, {0, -200}, &clicks);
+  closeSettings->cancel = true;
+  closeSettings->onClick.AddListener([settings] { settings->SetActive(false); });
+  GameObject* creditsPage = Panel("Credits");
+  creditsPage->GetComponent<DisplayLayer>()->sortOrder = 20;
+  UiButton* closeCredits = Button(creditsPage, {0, 0}, &clicks);
+  closeCredits->cancel = true;
+  closeCredits->onClick.AddListener([creditsPage] { creditsPage->SetActive(false); });
+  creditsPage->SetActive(false);
+  credits->onClick.AddListener([creditsPage] { creditsPage->SetActive(true); });
+  settings->SetActive(false);
+  Button(canvas, {-400, 0}, &clicks);
+  Button(canvas, {0, 0}, &clicks);
+  UiButton* opener = Button(canvas, {400, 0}, &clicks);
+  opener->onClick.AddListener([settings] { settings->SetActive(true); });
+
+  Key(SDLK_DOWN);
+  Key(SDLK_RIGHT);
+  Key(SDLK_RIGHT);
+  ASSERT_EQ(ui.focusedButton(), opener);
+  Key(SDLK_RETURN);
+  engine.StepFrames(1);
+  ASSERT_EQ(ui.focusedButton(), settingsFirst);
+  Key(SDLK_RIGHT);
+  ASSERT_EQ(ui.focusedButton(), credits);
+  Key(SDLK_RETURN);
+  engine.StepFrames(1);
+  ASSERT_EQ(ui.focusedButton(), closeCredits);
+
+  Key(SDLK_ESCAPE);
+  engine.StepFrames(1);
+  EXPECT_EQ(ui.focusedButton(), credits) << "back on the button that opened the credits";
+  Key(SDLK_ESCAPE);
+  engine.StepFrames(1);
+  EXPECT_EQ(ui.focusedButton(), opener) << "back on the button that opened the settings";
+
+  // Opened and closed again, the way back is the same.
+  Key(SDLK_RETURN);
+  engine.StepFrames(1);
+  Key(SDLK_ESCAPE);
+  engine.StepFrames(1);
+  EXPECT_EQ(ui.focusedButton(), opener);
+}
+
+TEST_F(FocusFixture, ArrowsReachATextFieldWhereEnterStartsAndEndsTheTyping) {
+  int sent = 0;
+  auto* field = engine.world().CreateObject("Code", canvas)->AddComponent<UiInputField>();
+  field->anchoredPosition = {-100, 100};
+  field->sizeDelta = {240, 60};
+  UiButton* send = Button(canvas, {150, 100}, &sent);
+  UiButton* below = Button(canvas, {-100, -100}, &sent);
+
+  Key(SDLK_DOWN);
+  ASSERT_EQ(ui.focusedWidget(), field) << "a field is a stop of the arrows";
+  EXPECT_EQ(ui.focusedButton(), nullptr);
+  EXPECT_EQ(ui.focused(), nullptr) << "passing over a field does not open the phone's keyboard";
+  Key(SDLK_RETURN);
+  engine.StepFrames(1);
+  ASSERT_EQ(ui.focused(), field) << "Enter starts the typing";
+  ui.TypeText("AB1");
+  Key(SDLK_RETURN);
+  EXPECT_EQ(ui.focused(), nullptr);
+  EXPECT_EQ(field->text(), "AB1");
+  EXPECT_EQ(ui.focusedWidget(), field) << "the focus stays to go on from";
+
+  Key(SDLK_RETURN);
+  engine.StepFrames(1);
+  ASSERT_EQ(ui.focused(), field);
+  Key(SDLK_RIGHT);  // an arrow leaves the field while typing
+  EXPECT_EQ(ui.focused(), nullptr);
+  EXPECT_EQ(ui.focusedButton(), send);
+  Key(SDLK_LEFT);
+  Key(SDLK_DOWN);
+  EXPECT_EQ(ui.focusedButton(), below);
+  EXPECT_EQ(sent, 0);
 }

@@ -127,7 +127,10 @@ def main():
             {"type": "Engine.Camera.CameraNoise", "fields": {"amplitudeGain": 0, "frequencyGain": 0}},
             {"type": "TransformGetter"}]})
 
-    objects.append({"id": ui_id, "template": "Prefabs/LevelUi"})
+    # Its pause menu offers to skip the tutorial where a level's offers the main menu.
+    objects.append({"id": ui_id, "template": "Prefabs/LevelUi", "overrides": [
+        {"path": "PauseMenu", "component": "TavrelGames.Aerowisp.UI.PauseMenu",
+         "fields": {"offersTutorialSkip": True}}]})
 
     objects += effects(ids)
 

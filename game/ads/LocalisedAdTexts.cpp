@@ -1,0 +1,16 @@
+#include "game/ads/LocalisedAdTexts.h"
+
+#include "game/ui/localization/Manager.h"
+
+namespace TavrelGames::Monetization::Ads {
+
+engine::ads::LocalAdTexts LocalisedAdTexts() {
+  using Localization::Manager;
+  const engine::ads::LocalAdTexts english;
+  return {.caption = Manager::GetLocalizedValueOr("adCaption", english.caption),
+          .testCaption = Manager::GetLocalizedValueOr("adTestCaption", english.testCaption),
+          .countdown = Manager::GetLocalizedValueOr("adCountdown", english.countdown),
+          .close = Manager::GetLocalizedValueOr("menuClose", english.close)};
+}
+
+}  // namespace TavrelGames::Monetization::Ads
