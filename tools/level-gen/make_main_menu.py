@@ -164,7 +164,7 @@ def statistics(ids):
                ("statsHealth", "Hit points", "healthAmnountText"),
                ("statsShield", "Shield time (s)", "shieldAmountText"),
                ("statsDamage", "Weapon damage", "weapondamageLevelText"),
-               ("statsOverheat", "Shots before overheating", "overheatAmountText"),
+               ("statsOverheat", "Time to overheat (s)", "overheatAmountText"),
                ("statsUnlimitedShooting", "Unlimited shooting (s)", "unlimitedShootingTimeText")]
     for row, (key, label, field) in enumerate(entries):
         y = -62 - row * 34
