@@ -140,6 +140,12 @@ def overheat():
                                       envelope(n, 0.01, 0.15))]
 
 
+def unlock():
+    """Three rising chimes and a ringing fourth: a level opens."""
+    notes = [tone(0.09, f, f, "sine", 22, 0.4) for f in (784, 988, 1175)]
+    return [x for note in notes for x in note] + tone(0.6, 1568, 1568, "sine", 5, 0.45)
+
+
 SOUNDS = {
     "Audio/JetpackLoop": jetpack_loop,
     "Audio/Step1": lambda: step(160),
@@ -157,6 +163,7 @@ SOUNDS = {
     "Audio/BombExplosion": bomb_explosion,
     "Audio/FlyHover": fly_hover,
     "Audio/Overheat": overheat,
+    "Audio/Unlock": unlock,
 }
 
 
