@@ -299,6 +299,7 @@ TEST_P(ScreenLayoutTest, LevelHudPauseAndGameOver) {
   Click("PauseButton");
   Check("pause");
   Open("1");
+  GameHandler::AddScore(4321);  // a first score is a new best, and the screen says so
   TavrelGames::UI::UiHandler::EnableGameOverUi();
   Check("game-over");
 }
