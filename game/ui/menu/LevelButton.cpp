@@ -1,5 +1,6 @@
 #include "game/ui/menu/LevelButton.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -135,15 +136,13 @@ engine::Routine LevelButton::PlayUnlockMoment() {
   if (unlockSound.clip) unlockSound.Play();
   engine::UiButton* tile = myButton.get();
   if (tile) tileSize_ = tile->sizeDelta;
-  constexpr engine::Color glow{1.0f, 0.84f, 0.35f, 1};
+  constexpr float lightUpSeconds = 0.6f;
   for (float t = 0; t < unlockMomentSeconds; t += engine::Time::DeltaTime()) {
-    // The tile swells once (within the gap to its neighbours) and its gold glow fades to white.
+    // The tile lights up from dark and swells once (within the gap to its neighbours).
     const float swell = t < 0.5f ? 0.04f * std::sin(t / 0.5f * 3.14159265f) : 0.0f;
     if (tile) tile->sizeDelta = tileSize_ * (1 + swell);
-    const float fade = t / unlockMomentSeconds;
-    if (engine::UiImage* image = myImage.get())
-      image->color = engine::Color{glow.r + (1 - glow.r) * fade, glow.g + (1 - glow.g) * fade,
-                                   glow.b + (1 - glow.b) * fade, 1};
+    const float light = 0.3f + 0.7f * std::min(1.0f, t / lightUpSeconds);
+    if (engine::UiImage* image = myImage.get()) image->color = engine::Color{light, light, light, 1};
     co_await engine::NextFrame();
   }
   EndUnlockMoment();

@@ -5,8 +5,9 @@
 // the matching pop-up: buy, why still locked, or play in the button's mode.
 // A button whose level scene is not in the scene list hides itself.
 // Conditions are checked while the button is shown, so a level opens as soon as
-// they hold (an upgrade bought in the shop); an unlock plays a short moment (a
-// pulse of the tile, its "unlocked" sign and a sound) once nothing covers the tile.
+// they hold (an upgrade bought in the shop); an unlock plays a short moment (the
+// tile lights up and swells, shows its "unlocked" sign, a chime) once nothing
+// covers the tile.
 
 #include <cstdint>
 #include <string>
