@@ -31,6 +31,7 @@ void WeaponFire::OnCreate() {
   if (spriteRenderer) defaultSpriteColor = spriteRenderer->color;
   if (engine::UiImage* bar = HeatBarImage()) heatBarColor = bar->color;
   overheatSound.clip = overheatClip.asset;
+  overheatSound.pitchVariation = 0.06f;  // heard often: no two alike
 }
 
 void WeaponFire::OnStart() {

@@ -142,8 +142,8 @@ def overheat():
 
 def unlock():
     """Three rising chimes and a ringing fourth: a level opens."""
-    notes = [tone(0.09, f, f, "sine", 22, 0.4) for f in (784, 988, 1175)]
-    return [x for note in notes for x in note] + tone(0.6, 1568, 1568, "sine", 5, 0.45)
+    notes = [tone(0.09, f, f, "sine", 22, 0.3) for f in (784, 988, 1175)]
+    return [x for note in notes for x in note] + tone(0.6, 1568, 1568, "sine", 5, 0.33)
 
 
 SOUNDS = {
