@@ -322,10 +322,11 @@ TEST(LevelUnlock, ALevelWhoseConditionIsMetShowsItsUnlockMomentWithoutAClick) {
     if (button->unlockViaCharacterLevel && button->characterLevelToUnlock == needed) level = button;
   ASSERT_NE(level, nullptr);
   ASSERT_FALSE(SavegameHandler::GetLevelUnlocked(level->levelToLoad));
-  while (!level->gameObject().activeInHierarchy()) {
+  for (int page = 0; page < 5 && !level->gameObject().activeInHierarchy(); ++page) {
     game.Find("Next Page", true)->GetComponent<engine::UiButton>()->Click();
     game.engine->StepFrames(2);
   }
+  ASSERT_TRUE(level->gameObject().activeInHierarchy()) << "its page is shown";
   EXPECT_EQ(level->myImage->sprite.path, level->lockedImage.path);
 
   // The shop by its buttons: buy one health level and close it.
