@@ -30,7 +30,7 @@
 #include "game/character/PlayerHealth.h"
 #include "game/character/WeaponFire.h"
 #include "game/enemy/EnemyHealth.h"
-#include "game/persistence/InternalGameSettings.h"
+#include "game/persistence/Savegame.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/BossEnemy.h"
 #include "game/session/GameHandler.h"
@@ -44,6 +44,7 @@ using TavrelGames::Aerowisp::Character::PlayerHealth;
 using TavrelGames::Aerowisp::Character::Controls::WeaponFire;
 using TavrelGames::Aerowisp::Character::Enemy::EnemyHealth;
 using TavrelGames::Aerowisp::Data::GameHandler;
+using TavrelGames::Aerowisp::Data::Savegame;
 using TavrelGames::Aerowisp::Data::SavegameHandler;
 using TavrelGames::Aerowisp::GameMode::BossEnemy;
 using TavrelGames::Aerowisp::UI::GameOverMenu;
@@ -133,36 +134,43 @@ const char* kLanguages[] = {"en", "de"};
 
 }  // namespace
 
-// Every purchase of health or cooling widens its frame, up to the highest level, and
-// the widest frame still leaves room for what stands beside it on its row.
-TEST(UpgradeBars, EveryHealthAndCoolingLevelWidensItsFrameWithinTheHud) {
-  const int healthLevels[] = {1, 2, 3, 4, 10, 50, 99, 100};
-  const int coolingLevels[] = {1, 2, 3, 4, 5, 10, 24, 25};
-  static_assert(std::size(healthLevels) == std::size(coolingLevels));
+// Every purchase of health or cooling widens its frame, up to the highest level...
+TEST(UpgradeBars, EveryHealthAndCoolingLevelWidensItsFrame) {
+  Game game("en");
+  float lastHealth = 0, lastHeat = 0;
+  for (int level = 1; level <= Savegame::MaxLevel(); ++level) {
+    const int cooling = std::min(level, Savegame::MaximumWeaponOverheatLevel());
+    SCOPED_TRACE("health level " + std::to_string(level) + ", cooling level " + std::to_string(cooling));
+    SavegameHandler::SetHealthLevel(level);
+    SavegameHandler::SetOerheatLevel(cooling);
+    game.Start("1");
+    const float health = game.Rect("HealthBarBackground").w, heat = game.Rect("OverheatBarBackground").w;
+    EXPECT_GT(health, lastHealth + 1) << "the health frame grows by a visible step";
+    if (cooling == level) EXPECT_GT(heat, lastHeat + 1) << "the heat frame grows by a visible step";
+    lastHealth = health;
+    lastHeat = heat;
+    // The fill spans its frame's inside at full health.
+    const engine::CanvasRect frame = game.Rect("HealthBarBackground"), fill = game.Rect("HealthBar");
+    EXPECT_NEAR(fill.x + fill.w, frame.x + frame.w - (fill.x - frame.x), 0.6f);
+  }
+}
+
+// ...and the widest frames still leave room for what stands beside them on their rows.
+TEST(UpgradeBars, TheWidestFramesFitTheHudAtEverySize) {
   struct Size {
     int width, height;
   } sizes[] = {{1280, 720}, {2400, 1080}, {1024, 768}};
   for (const Size& size : sizes) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
     Game game("en", size.width, size.height);
-    float lastHealth = 0, lastHeat = 0;
-    for (size_t row = 0; row < std::size(healthLevels); ++row) {
-      SCOPED_TRACE("health level " + std::to_string(healthLevels[row]) + ", cooling level " +
-                   std::to_string(coolingLevels[row]));
-      SavegameHandler::SetHealthLevel(healthLevels[row]);
-      SavegameHandler::SetOerheatLevel(coolingLevels[row]);
-      game.Start("1");
-      const engine::CanvasRect health = game.Rect("HealthBarBackground"), heat = game.Rect("OverheatBarBackground");
-      EXPECT_GT(health.w, lastHealth + 0.5f) << "the health frame grows by a visible step";
-      EXPECT_GT(heat.w, lastHeat + 0.5f) << "the heat frame grows by a visible step";
-      lastHealth = health.w;
-      lastHeat = heat.w;
-      EXPECT_LE(health.x + health.w + 8, game.Rect("ScoreLabel").x) << "the health frame runs into the score";
-      EXPECT_LE(heat.x + heat.w + 8, game.Rect("UnlimitedShootingIcon").x) << "the heat frame runs into its icon";
-      // The fill spans its frame's inside at full health.
-      const engine::CanvasRect fill = game.Rect("HealthBar");
-      EXPECT_NEAR(fill.x + fill.w, health.x + health.w - (fill.x - health.x), 0.6f);
-    }
+    SavegameHandler::SetHealthLevel(Savegame::MaxLevel());
+    SavegameHandler::SetOerheatLevel(Savegame::MaximumWeaponOverheatLevel());
+    game.Start("1");
+    const engine::CanvasRect health = game.Rect("HealthBarBackground"), heat = game.Rect("OverheatBarBackground");
+    EXPECT_LE(health.x + health.w + 8, game.Rect("ScoreLabel").x) << "the health frame runs into the score";
+    EXPECT_LE(heat.x + heat.w + 8, game.Rect("UnlimitedShootingIcon").x) << "the heat frame runs into its icon";
+    EXPECT_LE(std::max(health.x + health.w, heat.x + heat.w) + 8, game.Rect("BossBarFrame").x)
+        << "the boss's bar keeps clear of the frames";
   }
 }
 
