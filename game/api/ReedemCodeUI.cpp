@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/api/Code.h"
+#include "game/ui/localization/Manager.h"
 
 namespace TavrelGames::API::RedeemCode {
 
@@ -77,7 +78,7 @@ void ReedemCodeUI::SetInfoText(const std::string& text) {
 void ReedemCodeUI::DoOnFailure(TavrelApiError error) {
   if (auto* handler = Interface.get()) handler->DoOnCheckFail(error);
   currentlyCheckingCode = false;
-  SetInfoText(GetErrorText(error));
+  SetInfoText(GetLocalizedErrorText(error));
 }
 
 std::string ReedemCodeUI::GetErrorText(TavrelApiError error) {
@@ -92,6 +93,14 @@ std::string ReedemCodeUI::GetErrorText(TavrelApiError error) {
       return "Please check your internet connection and try again";
   }
   return "Unknown error";
+}
+
+std::string ReedemCodeUI::GetLocalizedErrorText(TavrelApiError error) {
+  const char* key = "redeemCodeUnknownError";
+  if (error == TavrelApiError::UNKNOWNERROR) key = "redeemCodeServerError";
+  if (error == TavrelApiError::ERROR_400) key = "redeemCodeInvalid";
+  if (error == TavrelApiError::NETWORKERROR) key = "redeemCodeNetworkError";
+  return Localization::Manager::GetLocalizedValueOr(key, GetErrorText(error));
 }
 
 }  // namespace TavrelGames::API::RedeemCode

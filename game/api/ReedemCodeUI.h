@@ -42,7 +42,10 @@ class ReedemCodeUI : public engine::Component {
   void SendCode();
   // For the handler: a reason of its own, after the panel's success or failure text.
   void SetInfoText(const std::string& text);
+  // The built-in English text for an error; the panel shows the language table's.
   static std::string GetErrorText(TavrelApiError error);
+  // The language table's text for an error, or the built-in one where the table lacks it.
+  static std::string GetLocalizedErrorText(TavrelApiError error);
 
  protected:
   void OnCreate() override;

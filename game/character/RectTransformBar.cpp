@@ -1,6 +1,7 @@
 #include "game/character/RectTransformBar.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/GameObject.h"
 
@@ -10,6 +11,9 @@ void RectTransformBar::Reflect(engine::TypeBuilder& t) {
   t.Field("bar", &RectTransformBar::bar)
       .Field("initialHeight", &RectTransformBar::initialHeight)
       .Field("pixelsPerUnit", &RectTransformBar::pixelsPerUnit)
+      .Field("pixelsPerDoubling", &RectTransformBar::pixelsPerDoubling)
+      .Field("baseValue", &RectTransformBar::baseValue)
+      .Field("baseWidth", &RectTransformBar::baseWidth)
       .Field("maxWidth", &RectTransformBar::maxWidth)
       .Field("frame", &RectTransformBar::frame);
 }
@@ -36,7 +40,10 @@ void RectTransformBar::SetWidth(float value) {
 }
 
 float RectTransformBar::WidthFor(float value) {
-  float width = value * pixelsPerUnit;
+  float width = baseWidth + (value - baseValue) * pixelsPerUnit;
+  if (pixelsPerDoubling > 0 && baseValue > 0)
+    width = baseWidth + std::log2(std::max(value, 0.0f) / baseValue) * pixelsPerDoubling;
+  width = std::max(width, 0.0f);
   if (maxWidth > 0) width = std::min(width, maxWidth);
   RectTransformBar* outer = frame.get();
   engine::UiRect* outerRect = outer && outer != this ? outer->Bar() : nullptr;

@@ -19,6 +19,8 @@ void WeaponFire::Reflect(engine::TypeBuilder& t) {
       .Field("overheatIndicatorBackground", &WeaponFire::overheatIndicatorBackground)
       .Field("overheatIndicator", &WeaponFire::overheatIndicator)
       .Field("unlimitiedShootingIndicator", &WeaponFire::unlimitiedShootingIndicator)
+      .Field("overheatedBarColor", &WeaponFire::overheatedBarColor)
+      .Field("overheatClip", &WeaponFire::overheatClip)
       .Field("coolDownRate", &WeaponFire::coolDownRate)
       .Field("canShootUnlimitedAtSpawn", &WeaponFire::canShootUnlimitedAtSpawn)
       .Field("playerId", &WeaponFire::playerId);
@@ -27,6 +29,9 @@ void WeaponFire::Reflect(engine::TypeBuilder& t) {
 void WeaponFire::OnCreate() {
   weaponoverheatLevel = Data::SavegameHandler::GetCurrentOverheatLevel();
   if (spriteRenderer) defaultSpriteColor = spriteRenderer->color;
+  if (engine::UiImage* bar = HeatBarImage()) heatBarColor = bar->color;
+  overheatSound.clip = overheatClip.asset;
+  overheatSound.pitchVariation = 0.06f;  // heard often: no two alike
 }
 
 void WeaponFire::OnStart() {
@@ -60,6 +65,7 @@ void WeaponFire::OnFrame() {
       if (tmpShootingTime > timeToOverheat) {
         isCoolingDown = true;
         StopFire();
+        if (overheatSound.clip) overheatSound.Play();
       }
     } else if (tmpShootingTime > 0) {
       tmpShootingTime -= coolDownRate * dt;
@@ -115,8 +121,13 @@ void WeaponFire::ShowUnlimitedIcon(bool shown) {
   if (unlimitiedShootingIndicator) unlimitiedShootingIndicator->SetEnabled(shown);
 }
 
+engine::UiImage* WeaponFire::HeatBarImage() const {
+  return overheatIndicator ? overheatIndicator->GetComponent<engine::UiImage>() : nullptr;
+}
+
 void WeaponFire::SetHeatBar() {
   if (overheatIndicator) overheatIndicator->SetWidth(tmpShootingTime * barMultiplicator);
+  if (engine::UiImage* bar = HeatBarImage()) bar->color = isCoolingDown ? overheatedBarColor : heatBarColor;
 }
 
 }  // namespace TavrelGames::Aerowisp::Character::Controls

@@ -1,10 +1,14 @@
 #pragma once
 // The player's trigger finger: while "Fire" is held the muzzle object is active (its
 // firing animation releases the bullets). Firing heats the gun; past its capacity
-// the gun locks until it has cooled completely. A "ShootPickUp" grants a period of
+// the gun locks until it has cooled completely; while locked its heat bar shows the
+// overheated colour, and the lock begins with a sound. A "ShootPickUp" grants a period of
 // firing without heat, with the sprite flashing in random colours.
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/core/Math.h"
+#include "engine/data/Assets.h"
 #include "engine/core/Ref.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/flow/Routine.h"
@@ -27,9 +31,12 @@ class WeaponFire : public engine::Component {
   engine::Ref<engine::GameObject> muzzle;              // active exactly while firing
   engine::Ref<engine::SpriteRenderer> spriteRenderer;  // flashes during unlimited shooting
   engine::Color defaultSpriteColor;                    // taken from the sprite when created
+  engine::Color heatBarColor;                          // taken from the heat bar when created
   engine::Ref<TavrelGames::UI::RectTransformBar> overheatIndicatorBackground;
   engine::Ref<TavrelGames::UI::RectTransformBar> overheatIndicator;
   engine::Ref<engine::UiImage> unlimitiedShootingIndicator;  // optional
+  engine::Color overheatedBarColor{1.0f, 0.22f, 0.12f, 1};  // the heat bar's colour while locked
+  engine::AssetRef<engine::AudioClip> overheatClip;          // played when the gun locks
   int weaponoverheatLevel = 0;        // the savegame's, taken when created
   float timeToOverheat = 0;           // seconds of heat capacity, set at each activation
   float coolDownRate = 4;             // seconds of heat removed per second
@@ -45,6 +52,7 @@ class WeaponFire : public engine::Component {
   void Fire();
   void StopFire();
   void ShootUnlimited();
+  bool overheatSoundPlaying() const { return overheatSound.isPlaying(); }
 
  protected:
   void OnCreate() override;
@@ -57,6 +65,9 @@ class WeaponFire : public engine::Component {
   engine::Routine UnlimitedShooting(float time);
   void ShowUnlimitedIcon(bool shown);
   void SetHeatBar();
+  engine::UiImage* HeatBarImage() const;
+
+  engine::SoundSource overheatSound;
 };
 
 }  // namespace TavrelGames::Aerowisp::Character::Controls

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <locale>
+#include <iterator>
+#include <string_view>
 
 #include "engine/core/Random.h"
+#include "engine/platform/Platform.h"
 
 namespace TavrelGames::Utilities {
 namespace {
@@ -24,14 +26,6 @@ int32_t Div(int32_t a, int32_t b) {
 // The level's share of the difficulty bonus: (level / 100) x (difficulty x perDifficulty), in floats.
 int32_t DifficultyPart(int32_t level, int32_t difficulty, int32_t perDifficulty) {
   return Util::TruncateToInt((float(level) / 100.0f) * float(Mul(difficulty, perDifficulty)));
-}
-
-char DeviceDecimalSeparator() {
-  try {
-    return std::use_facet<std::numpunct<char>>(std::locale("")).decimal_point();
-  } catch (const std::runtime_error&) {
-    return '.';
-  }
 }
 
 }  // namespace
@@ -84,8 +78,16 @@ std::string Util::CutFloatAfterPeriod(float f, int32_t digits) {
       digit = '0';
     }
   }
-  if (const auto separator = number.find('.'); separator != std::string::npos) number[separator] = DeviceDecimalSeparator();
+  if (const auto separator = number.find('.'); separator != std::string::npos) number[separator] = DecimalSeparator();
   return std::signbit(f) ? "-" + number : number;
+}
+
+char Util::DecimalSeparator() {
+  static constexpr std::string_view commaLanguages[] = {"de", "fr", "es", "it", "nl", "pt", "ru", "pl",
+                                                       "cs", "da", "fi", "nb", "sv", "tr", "uk"};
+  const std::string language = engine::Platform::SystemLanguage();
+  const bool comma = std::find(std::begin(commaLanguages), std::end(commaLanguages), language) != std::end(commaLanguages);
+  return comma ? ',' : '.';
 }
 
 int32_t Util::GetRandomInteger(int32_t start, int32_t end) {

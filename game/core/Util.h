@@ -15,8 +15,11 @@ class Util {
   // The damage an enemy deals on contact.
   static int32_t CalculateDamageDealtToPlayer(int32_t baseDamage, int32_t level, int32_t additionalDamagePerLevel,
                                               int32_t difficulty, int32_t additionalDamagePerDifficulty);
-  // f in fixed-point notation with digits (0 to 99) digits after the device's decimal separator.
+  // f in fixed-point notation with digits (0 to 99) digits after the DecimalSeparator.
   static std::string CutFloatAfterPeriod(float f, int32_t digits);
+  // The decimal separator of the device's language (',' for German and most of
+  // continental Europe, '.' otherwise), so every number the game shows agrees.
+  static char DecimalSeparator();
   // 0 when start is not below end; otherwise reseeds the shared generator from the
   // clock's milliseconds and draws from [start, end).
   static int32_t GetRandomInteger(int32_t start, int32_t end);

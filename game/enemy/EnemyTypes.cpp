@@ -6,6 +6,7 @@
 #include "game/enemy/AlienCreatureAI.h"
 #include "game/enemy/AlienFlyEnemy.h"
 #include "game/enemy/BaseEnemy.h"
+#include "game/enemy/BossHealthDisplay.h"
 #include "game/enemy/EnemyHealth.h"
 #include "game/enemy/EnemySpawner.h"
 #include "game/enemy/EnemySpawnerController.h"
@@ -20,6 +21,7 @@ namespace TavrelGames::Aerowisp::Character::Enemy {
 void RegisterEnemyTypes(engine::TypeRegistry& registry) {
   registry.Add<EnemyHealth>();
   registry.Add<BaseEnemy>();
+  registry.Add<BossHealthDisplay>();
   registry.Add<RangeCheck>();
   registry.Add<AlienCreatureAI>();
   registry.Add<Aerowisp::Enemy::AlienCreature2>();

@@ -6,7 +6,9 @@ namespace TavrelGames::Aerowisp::GameMode {
 
 using Data::GameHandler;
 
-void BossEnemy::Reflect(engine::TypeBuilder& t) { t.Operation("DoOnNormalMode", &BossEnemy::DoOnNormalMode); }
+void BossEnemy::Reflect(engine::TypeBuilder& t) {
+  t.Field("nameKey", &BossEnemy::nameKey).Operation("DoOnNormalMode", &BossEnemy::DoOnNormalMode);
+}
 
 void BossEnemy::DoOnNormalMode() { GameHandler::NextNormalRound(); }
 

@@ -1,6 +1,9 @@
 #pragma once
 // On a boss: in Normal mode, the boss's going (a killed enemy is deactivated) starts
 // the next round. The first deactivation is its pool putting the new copy away.
+// Its name (by the language table's key) is shown with its health in the HUD.
+
+#include <string>
 
 #include "engine/data/TypeRegistry.h"
 #include "engine/scene/Component.h"
@@ -15,6 +18,7 @@ class BossEnemy : public engine::Component {
 
   bool firstLoad = true;                    // not yet deactivated
   UI::LevelMode mode = UI::LevelMode::Arena;  // read when the boss first runs
+  std::string nameKey;                      // the language table's key of the boss's name
 
   // Starts the next round; for scene data to bind to an event.
   void DoOnNormalMode();

@@ -7,6 +7,7 @@
 #include "game/session/MultiplierHandler.h"
 #include "game/session/NormalMode.h"
 #include "game/session/PointIndicator.h"
+#include "game/session/RoundBanner.h"
 
 namespace TavrelGames::Aerowisp::Data {
 
@@ -17,6 +18,7 @@ void RegisterSessionTypes(engine::TypeRegistry& registry) {
   registry.Add<UI::CoinsHandler>();
   registry.Add<GameMode::NormalMode>();
   registry.Add<GameMode::BossEnemy>();
+  registry.Add<GameMode::RoundBanner>();
 }
 
 }  // namespace TavrelGames::Aerowisp::Data

@@ -5,6 +5,7 @@
 #include "engine/time/Time.h"
 #include "game/ads/AdHandler.h"
 #include "game/core/Util.h"
+#include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
 #include "game/ui/UiHandler.h"
 
@@ -22,7 +23,8 @@ void GameOverMenu::Reflect(engine::TypeBuilder& t) {
       .Field("wolrdpointsText", &GameOverMenu::wolrdpointsText)
       .Field("timesText", &GameOverMenu::timesText)
       .Field("collectedCoinsText", &GameOverMenu::collectedCoinsText)
-      .Field("player", &GameOverMenu::player);
+      .Field("player", &GameOverMenu::player)
+      .Field("newBest", &GameOverMenu::newBest);
 }
 
 void GameOverMenu::Initialize() {
@@ -36,7 +38,15 @@ void GameOverMenu::OnActivate() {
   if (auto* text = pointsText.get()) text->text = std::to_string(GameHandler::GetScore());
   if (auto* text = timesText.get()) text->text = Utilities::Util::CutFloatAfterPeriod(GameHandler::GetEndTime(), 2);
   if (auto* text = collectedCoinsText.get()) text->text = std::to_string(GameHandler::GetCollectedCoins());
+  if (engine::GameObject* shown = newBest.get()) shown->SetActive(IsNewBest());
   FindPlayer();
+}
+
+// The savegame keeps the level's best until the result is saved on leaving, so it
+// is the best from before this session.
+bool GameOverMenu::IsNewBest() {
+  const int64_t score = GameHandler::GetScore();
+  return score > 0 && score > Data::SavegameHandler::GetHighscore(GameHandler::selectedLevel);
 }
 
 void GameOverMenu::OnDeactivate() {

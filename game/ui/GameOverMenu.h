@@ -1,7 +1,7 @@
 #pragma once
 // The menu on the game-over overlay: freezes the level while open, shows the
-// session's result and offers the main menu, a retry, or a rewarded video to
-// continue where the player died.
+// session's result (and says so when the score beats the level's best) and offers
+// the main menu, a retry, or a rewarded video to continue where the player died.
 
 #include "engine/core/Ref.h"
 #include "engine/ui/UiButton.h"
@@ -25,6 +25,7 @@ class GameOverMenu : public TavrelGames::UI::BaseMenu {
   engine::Ref<engine::UiText> timesText;
   engine::Ref<engine::UiText> collectedCoinsText;
   engine::Ref<engine::GameObject> player;  // taken from the game handler when unset
+  engine::Ref<engine::GameObject> newBest;  // shown when the score beats the level's best (optional)
 
   void DoOnMainMenuButtonClicked();
   void DoOnRetryButtonClicked();
@@ -39,6 +40,7 @@ class GameOverMenu : public TavrelGames::UI::BaseMenu {
 
  private:
   void FindPlayer();
+  static bool IsNewBest();
 };
 
 }  // namespace TavrelGames::Aerowisp::UI

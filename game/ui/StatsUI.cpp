@@ -2,25 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <string>
-#include <string_view>
 
-#include "engine/platform/Platform.h"
+#include "game/core/Util.h"
 #include "game/persistence/InternalGameSettings.h"
 #include "game/persistence/SavegameHandler.h"
 
 namespace TavrelGames::Aerowisp::UI {
 namespace {
-
-// The device's decimal separator, by its language: most of continental Europe writes "5,25".
-char DecimalSeparator() {
-  static constexpr std::string_view commaLanguages[] = {"de", "fr", "es", "it", "nl", "pt", "ru", "pl",
-                                                       "cs", "da", "fi", "nb", "sv", "tr", "uk"};
-  const std::string language = engine::Platform::SystemLanguage();
-  const bool comma = std::find(std::begin(commaLanguages), std::end(commaLanguages), language) != std::end(commaLanguages);
-  return comma ? ',' : '.';
-}
 
 // General form, at most 7 significant digits, no trailing zeros: 5.25, 100.
 std::string FormatFloat(float value, char separator) {
@@ -52,7 +41,7 @@ void StatsUI::Reflect(engine::TypeBuilder& t) {
 void StatsUI::UpdateStats() {
   using Data::InternalGameSettings;
   using Data::SavegameHandler;
-  const char separator = DecimalSeparator();
+  const char separator = Utilities::Util::DecimalSeparator();
   Write(characterLevelText, std::to_string(SavegameHandler::GetCurrentPlayerLevel()));
   Write(totalScoreText, std::to_string(SavegameHandler::GetTotalScore()));
   Write(totalKilledEnemiesText, std::to_string(SavegameHandler::GetKilledEnemiesAmount()));

@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/UiRegistry.h"
 #include "game/character/CharacterTypes.h"
+#include "game/enemy/EnemyTypes.h"
 #include "game/session/SessionTypes.h"
 #include "game/ui/GameUiTypes.h"
 #include "game/ui/localization/LocalizationTypes.h"
@@ -22,6 +23,7 @@ inline void RegisterLevelUiTypes(const char* marker) {
   engine::RegisterUiTypes(registry);
   TavrelGames::Aerowisp::Data::RegisterSessionTypes(registry);
   TavrelGames::Aerowisp::Character::RegisterCharacterTypes(registry);
+  TavrelGames::Aerowisp::Character::Enemy::RegisterEnemyTypes(registry);  // the boss's display
   TavrelGames::Aerowisp::VFX::RegisterWorldTypes(registry);
   TavrelGames::UI::RegisterGameUiTypes(registry);
   TavrelGames::Aerowisp::UI::RegisterTouchTypes(registry);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <locale>
 
+#include "engine/platform/Platform.h"
 #include "game/core/Util.h"
 #include "game/persistence/InternalGameSettings.h"
 
@@ -52,11 +52,14 @@ TEST(Formulas, EnemyHealthAndDamage) {
 }
 
 TEST(Formulas, CutFloatAfterPeriodRoundsToTheNearest) {
-  std::locale::global(std::locale::classic());
+  engine::Platform::SetSystemLanguage("en");
   const std::vector<std::tuple<float, int, std::string>> cases{
       {12.345f, 2, "12.35"}, {2.5f, 0, "3"}, {0.125f, 2, "0.13"}, {-1.005f, 2, "-1.00"},
       {9.999f, 2, "10.00"},  {61.0f, 2, "61.00"}, {0.0f, 3, "0.000"}};
   for (const auto& [value, digits, text] : cases) EXPECT_EQ(Util::CutFloatAfterPeriod(value, digits), text) << value;
+  engine::Platform::SetSystemLanguage("de");
+  EXPECT_EQ(Util::CutFloatAfterPeriod(12.345f, 2), "12,35") << "the separator of the game's language";
+  engine::Platform::SetSystemLanguage("");
 }
 
 TEST(Formulas, RandomIntegerOfAnEmptyRangeIsZero) {

@@ -191,7 +191,8 @@ class ScreenLayoutTest : public ::testing::TestWithParam<Window> {
   }
 
   // A fresh game at the window size, in `scene`, after a few frames.
-  void Open(const std::string& scene, bool showFps = false) {
+  void Open(const std::string& scene, bool showFps = false,
+            TavrelGames::Aerowisp::UI::LevelMode mode = TavrelGames::Aerowisp::UI::LevelMode::Arena) {
     const auto data = aw_test::ProcessTempFolder("aw_screen_layout_tests");
     std::filesystem::remove_all(data);
     engine_.reset();  // one game at a time
@@ -204,6 +205,7 @@ class ScreenLayoutTest : public ::testing::TestWithParam<Window> {
     host.language = std::get<1>(GetParam());
     host.showFps = showFps;
     aerowisp::InstallModules(*engine_, host);
+    GameHandler::SetLevelMode(mode);
     engine_->scenes().LoadSceneNow(scene);
     engine_->StepFrames(3);
   }
@@ -297,8 +299,23 @@ TEST_P(ScreenLayoutTest, LevelHudPauseAndGameOver) {
   Click("PauseButton");
   Check("pause");
   Open("1");
+  GameHandler::AddScore(4321);  // a first score is a new best, and the screen says so
   TavrelGames::UI::UiHandler::EnableGameOverUi();
   Check("game-over");
+}
+
+// A boss level in Normal mode as its first round begins: the round's banner and the
+// boss's name and bar over the HUD at its fullest.
+TEST_P(ScreenLayoutTest, LevelHudWithTheBossAndTheRoundBanner) {
+  Open("7", false, TavrelGames::Aerowisp::UI::LevelMode::Normal);
+  GameHandler::AddScore(98765432);
+  MultiplierHandler::SetMultiplier(99);
+  for (const char* bar : {"HealthBarBackground", "HealthBar", "OverheatBarBackground", "OverheatBar"})
+    Find(bar).GetComponent<TavrelGames::UI::RectTransformBar>()->SetWidth(10000);
+  engine_->StepFrames(20);
+  Find("BossBar");
+  Find("RoundBanner");
+  Check("level-boss");
 }
 
 TEST_P(ScreenLayoutTest, WaitingOverlays) {

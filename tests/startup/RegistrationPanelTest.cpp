@@ -169,6 +169,10 @@ TEST_F(RegistrationPanelTest, TheAddressButtonsOpenTheLanguageTablesPages) {
 
 // The start scene as the handler.
 TEST_F(RegistrationPanelTest, TheStartSceneSaysAFreeNameIsAvailableAndAStoredNameLeadsToTheTutorial) {
+  engine::Platform::SetSystemLanguage("en");
+  struct DeviceLanguage {
+    ~DeviceLanguage() { engine::Platform::SetSystemLanguage(""); }
+  } restore;
   testing_api::LocalApiServer server;
   Open(server.BaseUrl(), /*recordSteps=*/false);
   const auto user = server.Store().CreateUser();
@@ -177,6 +181,7 @@ TEST_F(RegistrationPanelTest, TheStartSceneSaysAFreeNameIsAvailableAndAStoredNam
   panel->nameInputField->SetText("Nightglider");
   EXPECT_TRUE(UiHandler::Instance()->uis.at(UiType::InternetConnection)->activeSelf()) << "waiting for the server";
   ASSERT_TRUE(Await([&] { return Info().text == Manager::GetLocalizedValue("usernameIsAvailable"); }));
+  EXPECT_EQ(Info().text, "Username is available");
   EXPECT_NE(Info().text, "Localized text not found.");
   EXPECT_FALSE(UiHandler::Instance()->uis.at(UiType::InternetConnection)->activeSelf());
   EXPECT_FALSE(SubmitUsable()) << "the start scene leaves the submit button as the panel set it";

@@ -1,6 +1,6 @@
 // The start scene's transfer-code panel: a code the server knows restores its
 // savegame and opens the main menu; an answer that holds no savegame changes
-// nothing and says why; one request at a time; the fixed error texts.
+// nothing and says why; one request at a time; the error texts in the game's language.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "StartUpGame.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiInputField.h"
 #include "engine/ui/UiText.h"
@@ -176,27 +177,47 @@ TEST_F(TransferCodeTest, PressesWhileARequestIsInFlightSendNothingMore) {
   EXPECT_EQ(peer.Seen().size(), 2u) << "the next press after the answer sends again";
 }
 
-TEST_F(TransferCodeTest, FailuresShowTheirFixedTexts) {
-  testing_peer::TestPeer peer;
-  Open(peer.Url("/status"));
-  const std::pair<const char*, const char*> cases[] = {
-      {"400", "Code is not valid"},
-      {"401", "Unknown error"},
-      {"500", "Servers are currently not available, please try again later"},
+// The texts come from the language table of the game's language.
+TEST_F(TransferCodeTest, FailuresShowTheirTextsInTheGamesLanguage) {
+  struct Texts {
+    const char* language;
+    const char* invalid;
+    const char* unknown;
+    const char* server;
+    const char* network;
+  } languages[] = {
+      {"en", "Code is not valid", "Unknown error", "Servers are currently not available, please try again later",
+       "Please check your internet connection and try again"},
+      {"de", "Der Code ist ungültig", "Unbekannter Fehler",
+       "Die Server sind gerade nicht erreichbar, bitte versuche es später noch einmal",
+       "Bitte überprüfe deine Internetverbindung und versuche es erneut"},
   };
-  for (auto [status, expected] : cases) {
-    SCOPED_TRACE(status);
-    UseEndpoint(status);
+  struct DeviceLanguage {
+    ~DeviceLanguage() { engine::Platform::SetSystemLanguage(""); }
+  } restore;
+  for (const Texts& texts : languages) {
+    SCOPED_TRACE(texts.language);
+    engine::Platform::SetSystemLanguage(texts.language);
+    testing_peer::TestPeer peer;
+    Open(peer.Url("/status"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"400", texts.invalid}, {"401", texts.unknown}, {"500", texts.server}};
+    for (auto [status, expected] : cases) {
+      SCOPED_TRACE(status);
+      UseEndpoint(status);
+      Redeem("ABC");
+      ASSERT_TRUE(AwaitAnswer());
+      EXPECT_EQ(InfoText(), expected);
+      EXPECT_EQ(game->Scene(), "Start");
+    }
+    TavrelGames::API::BaseApiCaller::SetBaseUrl("http://127.0.0.1:" + std::to_string(testing_peer::UnusedPort()) +
+                                                "/v2");
+    UseEndpoint("redeemcode");
     Redeem("ABC");
     ASSERT_TRUE(AwaitAnswer());
-    EXPECT_EQ(InfoText(), expected);
-    EXPECT_EQ(game->Scene(), "Start");
+    EXPECT_EQ(InfoText(), texts.network);
+    game.reset();
   }
-  TavrelGames::API::BaseApiCaller::SetBaseUrl("http://127.0.0.1:" + std::to_string(testing_peer::UnusedPort()) + "/v2");
-  UseEndpoint("redeemcode");
-  Redeem("ABC");
-  ASSERT_TRUE(AwaitAnswer());
-  EXPECT_EQ(InfoText(), "Please check your internet connection and try again");
 }
 
 TEST(ReedemCodeUIText, EveryErrorHasItsText) {

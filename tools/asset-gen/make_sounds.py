@@ -131,6 +131,21 @@ def fly_hover():
     return [0.25 * x for x in looped(product(add(buzz, noise(n, 0.5), gains=[0.7, 0.2]), beat), 0.04)]
 
 
+def overheat():
+    """Steam escaping from a hot barrel: a hiss that thins out over a falling whistle."""
+    n = seconds(0.8)
+    hiss = noise(n, 0.15)
+    whistle = sweep(n, 1900, 700, "sine")
+    return [0.45 * x for x in product(add(hiss, whistle, gains=[0.55, 0.3]), decay(n, 3.5),
+                                      envelope(n, 0.01, 0.15))]
+
+
+def unlock():
+    """Three rising chimes and a ringing fourth: a level opens."""
+    notes = [tone(0.09, f, f, "sine", 22, 0.3) for f in (784, 988, 1175)]
+    return [x for note in notes for x in note] + tone(0.6, 1568, 1568, "sine", 5, 0.33)
+
+
 SOUNDS = {
     "Audio/JetpackLoop": jetpack_loop,
     "Audio/Step1": lambda: step(160),
@@ -147,6 +162,8 @@ SOUNDS = {
     "UI/Sounds/buttonbackclick": lambda: tone(0.07, 800, 560, "sine", 45, 0.6),
     "Audio/BombExplosion": bomb_explosion,
     "Audio/FlyHover": fly_hover,
+    "Audio/Overheat": overheat,
+    "Audio/Unlock": unlock,
 }
 
 

@@ -58,9 +58,13 @@ def level_button(ids, entry, position, popups):
                  active=not conditional)
     price = text(ids, "Price", "", font=28, color=GOLD, alignment=0, anchor=(0.5, 0.5), pivot=(0, 0.5),
                  position=(-24, -8), size=(130, 34))
+    # Shown for a moment where the price was, when the level opens.
+    unlocked = text(ids, "Unlocked", "Unlocked!", "levelUnlocked", font=32, color=GOLD, anchor=(0.5, 0.5),
+                    position=(0, -8), size=(260, 40))
+    unlocked["active"] = False
     fields = {"levelToLoad": entry["level"], "mode": entry["mode"], "isUnlocked": entry.get("unlocked", False),
               "levelDifficullty": entry["difficulty"], "unlockedImage": SPRITE_UI + "button",
-              "lockedImage": SPRITE_UI + "panel"}
+              "lockedImage": SPRITE_UI + "panel", "unlockClip": "Audio/Unlock"}
     if "cost" in entry:
         fields["cost"] = entry["cost"]
     conditions = [("character_level", "unlockViaCharacterLevel", "characterLevelToUnlock"),
@@ -74,10 +78,11 @@ def level_button(ids, entry, position, popups):
                                         "anchoredPosition": list(position), "sizeDelta": [280, 190],
                                         "normalColor": [1, 1, 1, 0], "pressedColor": [0, 0, 0, 0.25],
                                         "disabledColor": [0, 0, 0, 0.3]}}],
-        [picture, header, number, rank, record, coin, price])
+        [picture, header, number, rank, record, coin, price, unlocked])
     fields.update({"myButton": ref(b, "UiButton"), "myImage": ref(picture, "UiImage"),
                    "worldRecordText": ref(record, "UiText"), "highscoreText": ref(rank, "UiText"),
                    "coinImage": ref(coin), "coinText": ref(price, "UiText"), "headerText": ref(header, "UiText"),
+                   "unlockMoment": ref(unlocked),
                    "levelButtonClickedMenu": ref(popups, POPUPS)})
     b["components"].append({"type": LEVEL_BUTTON, "fields": fields})
     return b
@@ -163,7 +168,7 @@ def statistics(ids):
                ("statsHealth", "Hit points", "healthAmnountText"),
                ("statsShield", "Shield time (s)", "shieldAmountText"),
                ("statsDamage", "Weapon damage", "weapondamageLevelText"),
-               ("statsOverheat", "Shots before overheating", "overheatAmountText"),
+               ("statsOverheat", "Time to overheat (s)", "overheatAmountText"),
                ("statsUnlimitedShooting", "Unlimited shooting (s)", "unlimitedShootingTimeText")]
     for row, (key, label, field) in enumerate(entries):
         y = -62 - row * 34

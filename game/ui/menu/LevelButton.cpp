@@ -1,5 +1,7 @@
 #include "game/ui/menu/LevelButton.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/analytics/Analytics.h"
@@ -8,6 +10,8 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/json/JsonRecord.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+#include "engine/ui/UiModule.h"
 #include "game/api/BaseApiCaller.h"
 #include "game/api/CurrentHighscoreAnswer.h"
 #include "game/api/GetCurrentPositionAnswer.h"
@@ -57,6 +61,9 @@ void LevelButton::Reflect(engine::TypeBuilder& t) {
       .Field("headerText", &LevelButton::headerText)
       .Field("levelButtonClickedMenu", &LevelButton::levelButtonClickedMenu)
       .Field("worldHighscore", &LevelButton::worldHighscore)
+      .Field("unlockMoment", &LevelButton::unlockMoment)
+      .Field("unlockClip", &LevelButton::unlockClip)
+      .Field("unlockMomentSeconds", &LevelButton::unlockMomentSeconds)
       .Operation("OnClick", &LevelButton::OnClick)
       .Operation("Unlock", &LevelButton::Unlock)
       .Operation("LoadLevel", &LevelButton::LoadLevel);
@@ -84,6 +91,8 @@ void LevelButton::OnCreate() {
   unlockViaScoreText = Manager::GetLocalizedValue(unlockViaScoreKey);
   unlockViaCharLevelText = Manager::GetLocalizedValue(unlockViaCharLevelKey);
   if (engine::UiText* text = headerText.get()) text->text = ModeName();
+  unlockSound.clip = unlockClip.asset;
+  if (engine::GameObject* moment = unlockMoment.get()) moment->SetActive(false);
 }
 
 void LevelButton::OnActivate() {
@@ -98,6 +107,52 @@ void LevelButton::OnActivate() {
     ShowUnlockedButton();
   else
     ShowLockedButton();
+}
+
+void LevelButton::OnDeactivate() { EndUnlockMoment(); }
+
+void LevelButton::OnFrame() {
+  if (!isUnlocked && HasConditions()) CheckUnlockConditions();
+  if (unlockMomentDue_ && !Covered()) {
+    unlockMomentDue_ = false;
+    StartRoutine(PlayUnlockMoment());
+  }
+}
+
+// Covered when something else takes a pointer at the tile's centre (an open panel).
+bool LevelButton::Covered() const {
+  const engine::UiModule* ui = engine::UiModule::Current();
+  const engine::UiButton* button = myButton.get();
+  if (!ui || !button) return false;
+  const engine::CanvasRect tile = button->Rect();
+  const engine::UiRect* hit = ui->HitTest({tile.x + tile.w / 2, tile.y + tile.h / 2});
+  for (const engine::GameObject* o = hit ? &hit->gameObject() : nullptr; o; o = o->parent())
+    if (o == &button->gameObject()) return false;
+  return hit != nullptr;
+}
+
+engine::Routine LevelButton::PlayUnlockMoment() {
+  if (engine::GameObject* moment = unlockMoment.get()) moment->SetActive(true);
+  if (unlockSound.clip) unlockSound.Play();
+  engine::UiButton* tile = myButton.get();
+  if (tile) tileSize_ = tile->sizeDelta;
+  constexpr float lightUpSeconds = 0.6f;
+  for (float t = 0; t < unlockMomentSeconds; t += engine::Time::DeltaTime()) {
+    // The tile lights up from dark and swells once (within the gap to its neighbours).
+    const float swell = t < 0.5f ? 0.04f * std::sin(t / 0.5f * 3.14159265f) : 0.0f;
+    if (tile) tile->sizeDelta = tileSize_ * (1 + swell);
+    const float light = 0.3f + 0.7f * std::min(1.0f, t / lightUpSeconds);
+    if (engine::UiImage* image = myImage.get()) image->color = engine::Color{light, light, light, 1};
+    co_await engine::NextFrame();
+  }
+  EndUnlockMoment();
+}
+
+// Also when the tile is hidden halfway (a page turned), so it comes back as it was.
+void LevelButton::EndUnlockMoment() {
+  if (engine::GameObject* moment = unlockMoment.get()) moment->SetActive(false);
+  if (engine::UiButton* tile = myButton.get(); tile && tileSize_.x > 0) tile->sizeDelta = tileSize_;
+  if (engine::UiImage* image = myImage.get(); image && isUnlocked) image->color = engine::Color{1, 1, 1, 1};
 }
 
 void LevelButton::CheckUnlockConditions() {
@@ -270,6 +325,7 @@ void LevelButton::Unlock() {
   SavegameHandler::AddLevelToUnlockedList(levelToLoad, true);
   SavegameHandler::SaveSavegame();
   ShowUnlockedButton();
+  unlockMomentDue_ = true;
 }
 
 void LevelButton::LoadLevel() {

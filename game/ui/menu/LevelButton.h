@@ -4,13 +4,20 @@
 // best score with the online rank and the online record holder. A click opens
 // the matching pop-up: buy, why still locked, or play in the button's mode.
 // A button whose level scene is not in the scene list hides itself.
+// Conditions are checked while the button is shown, so a level opens as soon as
+// they hold (an upgrade bought in the shop); an unlock plays a short moment (the
+// tile lights up and swells, shows its "unlocked" sign, a chime) once nothing
+// covers the tile.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/core/Ref.h"
 #include "engine/data/Assets.h"
+#include "engine/flow/Routine.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiButton.h"
@@ -70,6 +77,9 @@ class LevelButton : public engine::Component {
   std::string unlockViaKilledEnemiesText, unlockViaScoreText, unlockViaCharLevelText;
   engine::Ref<LevelButtonClickedMenu> levelButtonClickedMenu;
   std::string worldHighscore = "-";  // the last record text shown
+  engine::Ref<engine::GameObject> unlockMoment;  // shown during the unlock moment (optional)
+  engine::AssetRef<engine::AudioClip> unlockClip;
+  float unlockMomentSeconds = 1.6f;
 
   void OnClick();
   void Unlock();
@@ -79,10 +89,13 @@ class LevelButton : public engine::Component {
   std::string GenerateConditionalInfoText() const;
   void GetWorldRecordFromServer();
   void GetCurrentPositionFromServer();
+  bool unlockSoundPlaying() const { return unlockSound.isPlaying(); }
 
  protected:
   void OnCreate() override;
   void OnActivate() override;
+  void OnFrame() override;
+  void OnDeactivate() override;
 
  private:
   bool HasConditions() const { return unlockViaScore || unlockViaKilledEnemies || unlockViaCharacterLevel; }
@@ -95,6 +108,13 @@ class LevelButton : public engine::Component {
   void ShowPositionError(API::TavrelApiError error);
   const std::string& ModeName() const;
   const std::string& ModeDescription() const;
+  bool Covered() const;
+  engine::Routine PlayUnlockMoment();
+  void EndUnlockMoment();
+
+  engine::SoundSource unlockSound;
+  bool unlockMomentDue_ = false;
+  engine::Vec2 tileSize_{};  // the tile's size before the moment
 };
 
 }  // namespace TavrelGames::Aerowisp::UI
