@@ -40,6 +40,10 @@ SweepHit SweepShapes(const b2Shape& a, const b2Transform& preA, const b2Transfor
   in.translationB = d;
   b2ShapeCastOutput out;
   if (b2ShapeCast(&out, &in) && out.lambda <= 1) {
+    // A cast that begins in touch reports a hit at once whichever way the mover goes: one
+    // that leaves the surface or runs along it meets nothing on the way.
+    const b2Vec2 towardsB = -out.normal;
+    if (out.lambda == 0 && b2Dot(d, towardsB) <= 1e-3f * d.Length()) return hit;
     hit.touching = true;
     hit.lambda = out.lambda;
     const b2Vec2 p = out.point + out.lambda * moveB;
