@@ -32,22 +32,24 @@ b2Vec2 OverlapMiddle(const b2Shape& a, const b2Transform& xa, const b2Shape& b, 
   b.ComputeAABB(&boxB, xb, 0);
   return 0.5f * (b2Max(boxA.lowerBound, boxB.lowerBound) + b2Min(boxA.upperBound, boxB.upperBound));
 }
+
 // The middle of the contact between two shapes that touch: of the shared stretch where a
 // face meets a face, the point where a corner meets.
 b2Vec2 ContactMiddle(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b2Transform& xb,
                      b2Vec2 otherwise) {
-  using Type = b2Shape::Type;
-  b2Manifold m;
-  m.pointCount = 0;
   const auto polygon = [](const b2Shape& s) { return static_cast<const b2PolygonShape*>(&s); };
   const auto circle = [](const b2Shape& s) { return static_cast<const b2CircleShape*>(&s); };
-  if (a.GetType() == Type::e_polygon && b.GetType() == Type::e_polygon) b2CollidePolygons(&m, polygon(a), xa, polygon(b), xb);
-  else if (a.GetType() == Type::e_polygon && b.GetType() == Type::e_circle) b2CollidePolygonAndCircle(&m, polygon(a), xa, circle(b), xb);
-  else if (a.GetType() == Type::e_circle && b.GetType() == Type::e_polygon) b2CollidePolygonAndCircle(&m, polygon(b), xb, circle(a), xa);
-  else if (a.GetType() == Type::e_circle && b.GetType() == Type::e_circle) b2CollideCircles(&m, circle(a), xa, circle(b), xb);
+  const bool polygonA = a.GetType() == b2Shape::e_polygon, polygonB = b.GetType() == b2Shape::e_polygon;
+  const bool circleA = a.GetType() == b2Shape::e_circle, circleB = b.GetType() == b2Shape::e_circle;
+  b2Manifold m;
+  m.pointCount = 0;
+  if (polygonA && polygonB) b2CollidePolygons(&m, polygon(a), xa, polygon(b), xb);
+  else if (polygonA && circleB) b2CollidePolygonAndCircle(&m, polygon(a), xa, circle(b), xb);
+  else if (circleA && polygonB) b2CollidePolygonAndCircle(&m, polygon(b), xb, circle(a), xa);
+  else if (circleA && circleB) b2CollideCircles(&m, circle(a), xa, circle(b), xb);
   if (m.pointCount == 0) return otherwise;
-  // Which of the two the manifold was built from matters only for its frame: both give world points.
-  const bool swapped = a.GetType() == Type::e_circle && b.GetType() == Type::e_polygon;
+  // The manifold is in the frame of the shape it was built from first.
+  const bool swapped = circleA && polygonB;
   b2WorldManifold world;
   world.Initialize(&m, swapped ? xb : xa, swapped ? b.m_radius : a.m_radius, swapped ? xa : xb,
                    swapped ? a.m_radius : b.m_radius);

@@ -37,7 +37,8 @@ void CreatureTally::EndSpan(Watch& watch, CreatureCounts& kind) {
 void CreatureTally::Observe(float seconds) {
   std::vector<Watch> now;
   for (EnemyHealth* health : engine::World::Current().FindComponentsOfType<EnemyHealth>()) {
-    const auto before = std::find_if(alive_.begin(), alive_.end(), [health](const Watch& w) { return w.creature == health; });
+    const auto before =
+        std::find_if(alive_.begin(), alive_.end(), [health](const Watch& w) { return w.creature == health; });
     CreatureCounts& kind = counts_[health->gameObject().name()];
     if (!Alive(*health)) {
       // Seen alive last frame and dead now: a kill (the death animation still plays).

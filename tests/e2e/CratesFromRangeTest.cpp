@@ -37,7 +37,8 @@ constexpr float kBulletHalfHeight = 0.09f;
 std::string Scene() {
   return R"({"objects": [
     {"id": 1, "name": "Player Bullets", "tag": "PlayerBulletPool", "components": [
-      {"type": "TavrelGames.Utilities.PoolSystem", "fields": {"pooledObject": "Prefabs/PlayerBullet", "poolAmount": 30}}]},
+      {"type": "TavrelGames.Utilities.PoolSystem",
+       "fields": {"pooledObject": "Prefabs/PlayerBullet", "poolAmount": 30}}]},
     {"id": 2, "name": "Level", "components": [{"type": "Engine.Tiles.Grid"}], "children": [
       {"id": 3, "name": "Crates", "tag": "Ground", "layer": "Ground", "components": [
         {"type": "Engine.Tiles.TileLayer"},
