@@ -59,9 +59,10 @@ int main(int argc, char** argv) {
     aerowisp::StartScene(engine, first);
     engine::Log::Info("Running scene \"" + first + "\"" + (options.headless ? " headless" : ""));
     engine.Run(options.frames);
-    if (bot)
-      std::printf("%s\n", bot->Summary().ToLine().c_str());
-    else
+    if (bot) {
+      const auto summary = bot->Summary();
+      std::printf("%s\n%s\n", summary.ToLine().c_str(), summary.CreaturesLine().c_str());
+    } else
       std::printf("frames %llu, simulated seconds %.1f\n", static_cast<unsigned long long>(engine::Time::FrameCount()),
                   engine::Time::TimeSinceStart());
     return replay.Finish(engine);

@@ -65,6 +65,7 @@ struct ContactPair {
   bool nonDynamic = false;
   Vec2 point;
   Vec2 normal;  // from a towards b
+  float lambda = 1;  // fraction of the step at the first touch (several fixtures: the earliest)
 };
 
 struct PhysicsModule::Impl : public b2ContactFilter {
@@ -102,7 +103,7 @@ struct PhysicsModule::Impl : public b2ContactFilter {
   static Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
   uint32_t SlotOf(const b2Fixture* f) const { return ColliderOf(f)->colliderId_; }
   bool PairAllowed(const Collider& a, const Collider& b) const;
-  void AddPair(uint32_t sa, uint32_t sb, bool nonDynamic, Vec2 point, Vec2 normal);
+  void AddPair(uint32_t sa, uint32_t sb, bool nonDynamic, Vec2 point, Vec2 normal, float lambda = 1);
 };
 
 inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }

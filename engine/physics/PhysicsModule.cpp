@@ -299,7 +299,7 @@ void PhysicsModule::Impl::PreStep(float dt) {
   }
 }
 
-void PhysicsModule::Impl::AddPair(uint32_t sa, uint32_t sb, bool nonDynamic, Vec2 point, Vec2 normal) {
+void PhysicsModule::Impl::AddPair(uint32_t sa, uint32_t sb, bool nonDynamic, Vec2 point, Vec2 normal, float lambda) {
   ColliderRecord& ra = colliders[sa];
   ColliderRecord& rb = colliders[sb];
   if (ra.serial > rb.serial) {
@@ -308,8 +308,17 @@ void PhysicsModule::Impl::AddPair(uint32_t sa, uint32_t sb, bool nonDynamic, Vec
   }
   const uint64_t key = PairKey(ra.serial, rb.serial);
   auto [it, inserted] = current.try_emplace(key);
-  if (!inserted) return;
   ContactPair& p = it->second;
+  if (!inserted) {
+    // Another fixture of the same collider, touched earlier on the way: its point is the contact.
+    if (lambda < p.lambda) {
+      p.point = point;
+      p.normal = normal;
+      p.lambda = lambda;
+    }
+    return;
+  }
+  p.lambda = lambda;
   p.colliderA = sa;
   p.colliderB = sb;
   p.a = colliders[sa].collider;
@@ -373,10 +382,10 @@ void PhysicsModule::Impl::NonDynamicPass() {
         if (!PairAllowed(*mine, *other)) continue;
         const BodyRecord& gb = bodies[colliders[other->colliderId_].body];
         const bool solidStatic = !f->IsSensor() && !g->IsSensor() && g->GetBody()->GetType() == b2_staticBody;
-        const SweepHit hit = SweepShapes(*shape, b.preXf, xf, *g->GetShape(), gb.preXf, gb.body->GetTransform(), solidStatic);
+        const SweepHit hit = SweepShapes(*shape, b.preXf, xf, *g->GetShape(), gb.preXf, gb.body->GetTransform());
         if (!hit.touching) continue;
         if (solidStatic) clampLambda = std::min(clampLambda, hit.lambda);
-        AddPair(mine->colliderId_, other->colliderId_, true, hit.point, hit.normal);
+        AddPair(mine->colliderId_, other->colliderId_, true, hit.point, hit.normal, hit.lambda);
       }
     }
     if (clampLambda < 1) {

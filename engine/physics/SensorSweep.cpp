@@ -29,8 +29,8 @@ void Meet(PhysicsModule::Impl& m, b2Fixture* f, const BodyRecord& fb, b2Fixture*
   Collider* b = PhysicsModule::Impl::ColliderOf(g);
   if (!m.PairAllowed(*a, *b)) return;
   const SweepHit hit = SweepShapes(*f->GetShape(), fb.preXf, fb.body->GetTransform(), *g->GetShape(), gb.preXf,
-                                   gb.body->GetTransform(), false);
-  if (hit.touching) m.AddPair(m.SlotOf(f), m.SlotOf(g), true, hit.point, hit.normal);
+                                   gb.body->GetTransform());
+  if (hit.touching) m.AddPair(m.SlotOf(f), m.SlotOf(g), true, hit.point, hit.normal, hit.lambda);
 }
 
 constexpr float kCellSize = 2;  // units; most level rectangles and every bullet fit a few cells

@@ -1,6 +1,9 @@
 #include "engine/physics/ShapeSweep.h"
 
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_collision.h>
 #include <box2d/b2_distance.h>
+#include <box2d/b2_polygon_shape.h>
 
 namespace engine {
 
@@ -20,18 +23,54 @@ bool StartedInside(const b2Shape& a, const b2Shape& b, const b2Transform& xa, co
   b2Distance(&out, &cache, &in);
   return out.distance < 0.5f * (in.proxyA.m_radius + in.proxyB.m_radius);
 }
+
+// The middle of where the two shapes' boxes overlap: a point inside both when the shapes
+// are boxes along the axes (tile rectangles, bullets flying level).
+b2Vec2 OverlapMiddle(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b2Transform& xb) {
+  b2AABB boxA, boxB;
+  a.ComputeAABB(&boxA, xa, 0);
+  b.ComputeAABB(&boxB, xb, 0);
+  return 0.5f * (b2Max(boxA.lowerBound, boxB.lowerBound) + b2Min(boxA.upperBound, boxB.upperBound));
+}
+
+// The middle of the contact between two shapes that touch: of the shared stretch where a
+// face meets a face, the point where a corner meets.
+b2Vec2 ContactMiddle(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b2Transform& xb,
+                     b2Vec2 otherwise) {
+  const auto polygon = [](const b2Shape& s) { return static_cast<const b2PolygonShape*>(&s); };
+  const auto circle = [](const b2Shape& s) { return static_cast<const b2CircleShape*>(&s); };
+  const bool polygonA = a.GetType() == b2Shape::e_polygon, polygonB = b.GetType() == b2Shape::e_polygon;
+  const bool circleA = a.GetType() == b2Shape::e_circle, circleB = b.GetType() == b2Shape::e_circle;
+  b2Manifold m;
+  m.pointCount = 0;
+  if (polygonA && polygonB) b2CollidePolygons(&m, polygon(a), xa, polygon(b), xb);
+  else if (polygonA && circleB) b2CollidePolygonAndCircle(&m, polygon(a), xa, circle(b), xb);
+  else if (circleA && polygonB) b2CollidePolygonAndCircle(&m, polygon(b), xb, circle(a), xa);
+  else if (circleA && circleB) b2CollideCircles(&m, circle(a), xa, circle(b), xb);
+  if (m.pointCount == 0) return otherwise;
+  // The manifold is in the frame of the shape it was built from first.
+  const bool swapped = circleA && polygonB;
+  b2WorldManifold world;
+  world.Initialize(&m, swapped ? xb : xa, swapped ? b.m_radius : a.m_radius, swapped ? xa : xb,
+                   swapped ? a.m_radius : b.m_radius);
+  b2Vec2 sum(0, 0);
+  for (int i = 0; i < m.pointCount; ++i) sum += world.points[i];
+  return (1.0f / m.pointCount) * sum;
+}
 }  // namespace
 
 SweepHit SweepShapes(const b2Shape& a, const b2Transform& preA, const b2Transform& endA, const b2Shape& b,
-                     const b2Transform& preB, const b2Transform& endB, bool stopAtSurface) {
+                     const b2Transform& preB, const b2Transform& endB) {
   SweepHit hit;
-  hit.point = {endA.p.x, endA.p.y};
   const bool overlapAtEnd = b2TestOverlap(&a, 0, &b, 0, endA, endB);
   hit.touching = overlapAtEnd;
+  const b2Vec2 inside = overlapAtEnd ? OverlapMiddle(a, endA, b, endB) : endA.p;
+  hit.point = {inside.x, inside.y};
   const b2Vec2 moveB = endB.p - preB.p;
   const b2Vec2 d = endA.p - preA.p - moveB;  // A's motion seen from B
   if (d.x == 0 && d.y == 0) return hit;
-  if (overlapAtEnd && !(stopAtSurface && !StartedInside(a, b, preA, preB))) return hit;
+  // One that began inside may leave, and where it first touched is unknown.
+  if (overlapAtEnd && StartedInside(a, b, preA, preB)) return hit;
   b2ShapeCastInput in;
   in.proxyA.Set(&b, 0);
   in.proxyB.Set(&a, 0);
@@ -40,9 +79,16 @@ SweepHit SweepShapes(const b2Shape& a, const b2Transform& preA, const b2Transfor
   in.translationB = d;
   b2ShapeCastOutput out;
   if (b2ShapeCast(&out, &in) && out.lambda <= 1) {
+    // A cast that begins in touch reports a hit at once whichever way the mover goes: one
+    // that leaves the surface or runs along it meets nothing on the way.
+    const b2Vec2 towardsB = -out.normal;
+    if (out.lambda == 0 && b2Dot(d, towardsB) <= 1e-3f * d.Length()) return hit;
     hit.touching = true;
     hit.lambda = out.lambda;
-    const b2Vec2 p = out.point + out.lambda * moveB;
+    b2Transform touchA = preA, touchB = preB;
+    touchA.p += out.lambda * (endA.p - preA.p);
+    touchB.p += out.lambda * moveB;
+    const b2Vec2 p = ContactMiddle(a, touchA, b, touchB, out.point + out.lambda * moveB);
     hit.point = {p.x, p.y};
     hit.normal = {-out.normal.x, -out.normal.y};
   }

@@ -15,9 +15,10 @@ struct SweepHit {
   Vec2 normal;       // unit, from the first shape towards the second; zero when unknown
 };
 
-// stopAtSurface: cast even when the first shape ends inside the second (so a solid mover
-// can be stopped at the surface), unless it started inside (then it may leave).
+// The point is where the first shape first touched the second on the way, with the normal
+// there; for one that began inside, a point inside both and no normal; for none, where the
+// first shape ends.
 SweepHit SweepShapes(const b2Shape& a, const b2Transform& preA, const b2Transform& endA, const b2Shape& b,
-                     const b2Transform& preB, const b2Transform& endB, bool stopAtSurface);
+                     const b2Transform& preB, const b2Transform& endB);
 
 }  // namespace engine

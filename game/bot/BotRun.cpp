@@ -56,6 +56,17 @@ std::string BotSummary::ToLine() const {
   return out;
 }
 
+std::string BotSummary::CreaturesLine() const {
+  std::string out = "creatures";
+  const char* separator = " ";
+  for (const auto& [kind, counts] : creatures) {
+    out += separator + kind + " in place " + std::to_string(counts.inPlaceWindows) + "/" +
+           std::to_string(counts.movableWindows) + " killed " + std::to_string(counts.kills);
+    separator = ", ";
+  }
+  return out;
+}
+
 BotRun::BotRun() {
   engine::Input::Player(0).AddSource<PlayerBot>();
 }
@@ -73,6 +84,7 @@ void BotRun::EndFrame() {
   totals_.peakBulletsActive =
       std::max(totals_.peakBulletsActive, engine::World::Current().FindComponentsOfType<Weapon::BaseBullet>().size());
   pickUps_.Observe();
+  creatures_.Observe(engine::Time::DeltaTime());
 
   const auto* health = player ? player->GetComponent<Character::PlayerHealth>() : nullptr;
   if (retrying_) {
@@ -98,6 +110,7 @@ BotSummary BotRun::Summary() const {
   BotSummary summary = totals_;
   summary.simulatedSeconds = engine::Time::TimeSinceStart();
   summary.pickUps = pickUps_.counts();
+  summary.creatures = creatures_.counts();
   if (!retrying_) CountSession(summary);
   return summary;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/app/Engine.h"
+#include "game/bot/CreatureTally.h"
 #include "game/bot/PickUpTally.h"
 
 namespace TavrelGames::Aerowisp::Bot {
@@ -22,10 +23,13 @@ struct BotSummary {
   size_t peakEnemiesAlive = 0;
   size_t peakBulletsActive = 0;
   std::map<std::string, PickUpCounts> pickUps;  // by kind, over all sessions
+  std::map<std::string, CreatureCounts> creatures;  // by kind, over all sessions
 
   // "frames 9000, simulated seconds 300.0, score ..., kills ..., ..., pick-ups CoinPickUp 9/4, ..."
   // (dropped/collected)
   std::string ToLine() const;
+  // "creatures AlienCreatureAI in place 3/40 killed 12, ..." (spans in place/movable spans)
+  std::string CreaturesLine() const;
 };
 
 class BotRun : public engine::EngineModule {
@@ -44,6 +48,7 @@ class BotRun : public engine::EngineModule {
 
   BotSummary totals_;   // sessions already over
   PickUpTally pickUps_;
+  CreatureTally creatures_;
   float deadSeconds_ = 0;
   bool retrying_ = false;
 };

@@ -20,6 +20,13 @@ void AlienCharacter4::Reflect(engine::TypeBuilder& t) {
 void AlienCharacter4::OnStart() {
   AlienCreatureAI::OnStart();
   if (!bulletSpawner) bulletSpawner = GetComponent<Weapon::BulletSpawner>();
+}
+
+// Each life starts its own chain of attacks: one that died in the air never reached
+// JumpDone, which schedules the next.
+void AlienCharacter4::OnActivate() {
+  AlienCreatureAI::OnActivate();
+  CancelCalls("JumpAttack");
   ScheduleJumpAttack();
 }
 

@@ -25,6 +25,7 @@ class AlienCharacter4 : public AlienCreatureAI {
 
  protected:
   void OnStart() override;
+  void OnActivate() override;
   void Jump() override;
 
  private:

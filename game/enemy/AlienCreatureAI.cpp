@@ -34,14 +34,20 @@ void AlienCreatureAI::OnStart() {
   if (shouldIdleInIntervall) CallRepeating("SetIdleState", 0, 12);
 }
 
+// A copy from the pool starts its life walking, whatever its last one ended in.
 void AlienCreatureAI::OnActivate() {
   canMove = true;
   isDead = false;
+  shouldIdle = false;
+  tmpTimer = 0;
+  isWalking = false;
+  isRunning = false;
 }
 
 void AlienCreatureAI::ForgetContacts() {
   playerIsInRange = false;
   stayedInTrigger = false;
+  markerTouches_ = 0;
 }
 
 void AlienCreatureAI::SetIdleState() {
@@ -105,21 +111,32 @@ void AlienCreatureAI::TurnAround() {
   runningSpeed = -runningSpeed;
 }
 
+// A marker turns the creature once when it meets any of its areas (the body, the range
+// area), and not again until every such touch has ended: the steps spent inside do not
+// turn it back towards the wall it guards.
 void AlienCreatureAI::OnTriggerBegin(const engine::Collision& other) {
-  if (other.CompareTag(turnAroundCollisionTag)) TurnAround();
+  if (other.CompareTag(turnAroundCollisionTag)) MeetMarker();
 }
 
+// A marker whose entry went unheard (the copy came out of its pool inside it).
 void AlienCreatureAI::OnTriggerStay(const engine::Collision& other) {
-  if (stayedInTrigger || !other.CompareTag(turnAroundCollisionTag)) return;
+  if (!stayedInTrigger && other.CompareTag(turnAroundCollisionTag)) MeetMarker();
+}
+
+void AlienCreatureAI::OnTriggerEnd(const engine::Collision& other) {
+  if (!other.CompareTag(turnAroundCollisionTag) || markerTouches_ == 0) return;
+  if (--markerTouches_ == 0) stayedInTrigger = false;
+}
+
+void AlienCreatureAI::MeetMarker() {
+  if (markerTouches_++ > 0) return;
   stayedInTrigger = true;
   TurnAround();
 }
 
-void AlienCreatureAI::OnTriggerEnd(const engine::Collision&) { stayedInTrigger = false; }
-
 void AlienCreatureAI::EnterRange(const engine::Collision& other) {
+  // A marker in the range area is met by the creature's own trigger handling above.
   if (other.CompareTag(PlayerTag)) playerIsInRange = true;
-  if (other.CompareTag(turnAroundCollisionTag)) TurnAround();
 }
 
 void AlienCreatureAI::LeaveRange(const engine::Collision& other) {

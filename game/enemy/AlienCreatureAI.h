@@ -27,12 +27,14 @@ class AlienCreatureAI : public Character::BaseCharacterMovement {
   engine::Ref<RangeCheck> rangeCheck;
   float tmpTimer = 0;       // seconds into the current rest
   float tmpXSpeed = 0;      // horizontal velocity of the current step
-  bool stayedInTrigger = false;
+  bool stayedInTrigger = false;  // inside a marker that has turned it
   std::string animatorWalkParam = "walk";
   std::string animatorRunParam = "run";
   std::string animatorIdleParam = "idle";
 
   void SetIdleState();
+  // Whether its own behaviour moves it this step (not resting, halted by an attack or dead).
+  bool MeansToMove() const { return canMove && !isDead && tmpXSpeed != 0; }
   void OnPhysicsStep() override;
   void OnTriggerBegin(const engine::Collision& other) override;
   void OnTriggerStay(const engine::Collision& other) override;
@@ -58,6 +60,7 @@ class AlienCreatureAI : public Character::BaseCharacterMovement {
   void SetTrigger(const std::string& name);
   void ResetTrigger(const std::string& name);
   void TurnAround();
+  void MeetMarker();
   void ApplyFacing();
 
   bool shouldIdleInIntervall = true;
@@ -71,6 +74,9 @@ class AlienCreatureAI : public Character::BaseCharacterMovement {
   engine::Ref<EnemyHealth> health;
   engine::Ref<engine::Rigidbody> body;
   engine::Ref<engine::Animator> animator;
+
+ private:
+  int markerTouches_ = 0;  // of its areas with a marker inside
 };
 
 }  // namespace TavrelGames::Aerowisp::Character::Enemy

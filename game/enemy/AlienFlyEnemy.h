@@ -42,6 +42,8 @@ class AlienFlyEnemy : public engine::Component {
   void DropBombAnimation();
   void DropBomb();
   void BombDropped() { currentlyDroppingBomb = false; }
+  // Whether its agent is taking it somewhere (alive and not yet at the target).
+  bool MeansToMove() const { return path && path->canMove && !path->reachedDestination(); }
 
   void OnCollisionBegin(const engine::Collision&) override;
   void OnCollisionEnd(const engine::Collision&) override;

@@ -30,8 +30,7 @@ void LaserFlea::OnCreate() {
 }
 
 void LaserFlea::OnActivate() {
-  canMove = true;
-  isDead = false;
+  AlienCreatureAI::OnActivate();
   if (shootingIntervalRandomized) shootingInterval = engine::Random::Range(minShootingInterval, maxShootingInterval);
   ResetTrigger(laserstraightshootAnimation);
   ResetTrigger(laserswipeshootAnimation);

@@ -1,5 +1,7 @@
 #include "game/enemy/PlayerFollow.h"
 
+#include <cmath>
+
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
 
@@ -43,6 +45,13 @@ void PlayerFollow::OnFrame() {
     moveLeft = false;
     Mirror();
   }
+}
+
+bool PlayerFollow::MeansToMove() const {
+  constexpr float kOverThePlayerUnits = 1;
+  if (xAcceleration == 0) return false;
+  if (!targetTransform || !canTurn) return true;
+  return std::abs(transform().position().x - targetTransform->transform().position().x) > kOverThePlayerUnits;
 }
 
 void PlayerFollow::Mirror() {

@@ -25,6 +25,9 @@ class PlayerFollow : public engine::Component {
 
   // Sets the horizontal speed to 0 until the next activation (for the animations).
   void Stop() { xSpeed = 0; }
+  // Whether it flies this step towards somewhere it is not yet: over or under the player
+  // it only turns back and forth.
+  bool MeansToMove() const;
 
   void OnFrame() override;
   void OnPhysicsStep() override;

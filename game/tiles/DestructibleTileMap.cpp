@@ -13,6 +13,7 @@ namespace Assets::TavrelGames::Aerowisp::Tiles::RuleTiles {
 namespace {
 
 constexpr const char* kBulletTag = "Bullet";
+constexpr float kIntoTheCell = 0.05f;  // units; well inside a cell, far less than a bullet's length
 
 std::string PositionText(engine::Vec3 p) {
   char text[64];
@@ -48,14 +49,15 @@ void DestructibleTileMap::OnStart() {
 void DestructibleTileMap::OnTriggerBegin(const engine::Collision& collision) { StruckBy(collision); }
 void DestructibleTileMap::OnCollisionBegin(const engine::Collision& collision) { StruckBy(collision); }
 
-// The cell under the bullet's centre takes the hit: a bullet that touches a crate
-// with its tip while its centre is still in front of it changes nothing.
+// The cell the bullet touched takes the hit. The contact lies on the layer's surface,
+// between the struck cell and the one before it, so it is taken a little way into the
+// layer (against the normal, which points out of it towards the bullet).
 void DestructibleTileMap::StruckBy(const engine::Collision& collision) {
   const engine::GameObject& bullet = *collision.gameObject;
   if (bullet.tag() != kBulletTag) return;
-  const engine::Vec3 centre = bullet.transform().position();
-  engine::Log::Info("Encountered collision on trigger at " + PositionText(centre));
-  Damage(centre);
+  engine::Log::Info("Encountered collision on trigger at " + PositionText(bullet.transform().position()));
+  const engine::Vec2 struck = collision.point - collision.normal * kIntoTheCell;
+  Damage({struck.x, struck.y, 0});
 }
 
 void DestructibleTileMap::Damage(engine::Vec3 pContactPoint) {

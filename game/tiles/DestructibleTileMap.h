@@ -1,8 +1,8 @@
 #pragma once
 // On a tile layer with destructible tiles: gives every destructible cell a tile of
 // its own when the level starts, and when a bullet strikes the layer damages the
-// tile in the cell under the bullet's centre, rebuilding the collision shape once a
-// tile is destroyed.
+// tile in the cell the bullet touched, rebuilding the collision shape once a tile is
+// destroyed.
 
 #include "engine/core/Ref.h"
 #include "engine/data/TypeRegistry.h"

@@ -532,3 +532,67 @@ TEST_F(CreatureTemplates, ADeathThrowsDebrisWithoutTouchingTheSharedRandomSequen
   fly->SetActive(false);
   EXPECT_EQ(debris->AliveCount(), 0u);
 }
+
+class PatrolBetweenWalls : public CreatureTemplates, public ::testing::WithParamInterface<const char*> {};
+
+// Walls stand at both ends of a stretch of floor with a turn-around marker beside each,
+// as the level maps place them; the creature starts in the middle with both markers
+// inside its range area. It walks the whole stretch from marker to marker, back and
+// forth, and never presses into a wall.
+TEST_P(PatrolBetweenWalls, ACreatureTurnsAtEachMarkerOnceAndWalksTheWholeStretch) {
+  Pool("Prefabs/ToxicShot", "DarkToxicShotPool", 10);
+  Pool("Prefabs/ElectroBall", "ElectroBallPool", 80);
+  for (float side : {-1.0f, 1.0f}) {
+    engine::GameObject* wall = engine.world().CreateObject("Wall");
+    wall->SetTag("Ground");
+    wall->SetLayer(Layer("Ground"));
+    wall->transform().SetPosition(engine::Vec2{side * 6.5f, 2});  // faces at -6 and 6
+    wall->AddComponent<engine::BoxCollider>()->SetSize({1, 4});
+    Spawn("Prefabs/TurnAround", {side * 5.5f, 1});
+  }
+  engine::GameObject* creature = Spawn(GetParam(), {0, 0});
+  ASSERT_NE(creature, nullptr);
+  float lowest = 0, highest = 0;
+  int sideChanges = 0;
+  float lastSide = 0;
+  for (int frame = 0; frame < 30 * 30; ++frame) {
+    engine.StepFrames(1);
+    const float x = creature->transform().position().x;
+    lowest = std::min(lowest, x);
+    highest = std::max(highest, x);
+    const float side = x < -3 ? -1.0f : x > 3 ? 1.0f : 0.0f;
+    if (side != 0 && side != lastSide) {
+      if (lastSide != 0) ++sideChanges;
+      lastSide = side;
+    }
+  }
+  EXPECT_GT(lowest, -6 + 0.45f + 0.05f) << "kept off the left wall";
+  EXPECT_LT(highest, 6 - 0.45f - 0.05f) << "kept off the right wall";
+  EXPECT_LT(lowest, -4.0f) << "walked up to the left marker";
+  EXPECT_GT(highest, 4.0f) << "walked up to the right marker";
+  EXPECT_GE(sideChanges, 2) << "back and forth";
+}
+
+INSTANTIATE_TEST_SUITE_P(GroundKinds, PatrolBetweenWalls,
+                         ::testing::Values("Prefabs/AlienCreatureAI", "Prefabs/AlienCreature2",
+                                           "Prefabs/AlienCharacter4", "Prefabs/LaserFlea", "Prefabs/BossJumper",
+                                           "Prefabs/BossCrawler"));
+
+// A jumper shot dead in the air never ends its jump: the copy it leaves in the pool
+// must still attack in its next life.
+TEST_F(CreatureTemplates, AJumperKilledInTheAirAttacksAgainInItsNextLife) {
+  PoolSystem* balls = Pool("Prefabs/ElectroBall", "ElectroBallPool", 80);
+  Spawn("Prefabs/Player", {-4, 2.4f});
+  engine::GameObject* jumper = Spawn("Prefabs/AlienCharacter4", {0, 0});
+  ASSERT_NE(jumper, nullptr);
+  auto* animator = jumper->GetComponent<engine::Animator>();
+  ASSERT_TRUE(StepUntil(4, [&] { return animator->currentStateName() == "Jump"; })) << "takes off";
+  ASSERT_TRUE(Active(balls).empty()) << "killed before the ring";
+  jumper->GetComponent<EnemyHealth>()->InfilictDamage(100000, false);
+  ASSERT_TRUE(StepUntil(3, [&] { return !jumper->activeSelf(); })) << "its death animation returns it";
+  engine.StepFrames(90);
+
+  jumper->transform().SetPosition(engine::Vec2{0, 0});
+  jumper->SetActive(true);
+  EXPECT_TRUE(StepUntil(5, [&] { return !Active(balls).empty(); })) << "jumps again with the player in range";
+}

@@ -1,5 +1,5 @@
 // Crates that bullets shoot away: hit points per cell, the broken look before the
-// end, the cell under the bullet's centre, and the collision shape after a loss.
+// end, the cell the bullet touches, and the collision shape after a loss.
 
 #include <gtest/gtest.h>
 
@@ -109,7 +109,7 @@ TEST_F(CrateWall, EveryCellCountsItsOwnHitsAndOnlyTheCellUnderTheHitLoses) {
       << "the tile asset itself is never damaged";
 }
 
-TEST_F(CrateWall, BulletsBreakACrateForGoodAndOnlyTheCellUnderTheirCentreIsHit) {
+TEST_F(CrateWall, BulletsBreakACrateForGoodAndOnlyTheCellTheyTouchIsHit) {
   auto* poolObject = engine.world().CreateDetached("PlayerBulletPool");
   poolObject->SetTag("PlayerBulletPool");
   auto* pool = poolObject->AddComponent<PoolSystem>();
@@ -144,13 +144,14 @@ TEST_F(CrateWall, BulletsBreakACrateForGoodAndOnlyTheCellUnderTheirCentreIsHit) 
   EXPECT_EQ(collider->rects().size(), 2u) << "rebuilt without the lost cell";
 
   // The next bullet flies into the gap and touches the crate behind with its centre
-  // still in the lost cell: the lost crate does not come back, the one behind is untouched.
+  // still in the lost cell: the lost crate does not come back, the one behind is hit.
   shoot();
   EXPECT_EQ(At({10, 0, 0})->sprite, "");
-  EXPECT_EQ(At({11, 0, 0})->life, 6);
+  EXPECT_EQ(At({11, 0, 0})->life, 4);
 
-  // From x = 3.9 the first touch comes with the centre at 9.9, still in front of the wall.
+  // From x = 3.9 the first touch comes with the centre at 9.9, still in front of the wall:
+  // the crate its tip touched is hit, the cell under its centre holds none.
   gunObject->transform().SetPosition(engine::Vec2{3.9f, 1.5f});
   shoot();
-  EXPECT_EQ(At({10, 1, 0})->life, 6) << "a touch of the bullet's tip changes nothing";
+  EXPECT_EQ(At({10, 1, 0})->life, 4) << "the touch of the bullet's tip is a hit";
 }

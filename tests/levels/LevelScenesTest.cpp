@@ -191,6 +191,36 @@ TEST(LevelScenes, ThePlayerDrawsAboveCreaturesTheirShotsAndPickUps) {
   GameHandler::SetLevelMode(LevelMode::Arena);
 }
 
+// Where each creature kind of the campaign must fall to the bot: the level whose run
+// kills it most often.
+const std::map<std::string, std::string> kKilledInLevel = {
+    {"AlienCreatureAI", "2"}, {"AlienCreature2", "7"}, {"AlienCharacter4", "8"}, {"LaserFlea", "5"},
+    {"AlienFly", "6"},        {"PlayerFollowFly", "6"}, {"StupidFly", "5"},      {"BossJumper", "4"},
+    {"BossCrawler", "7"}};
+
+// A kind judged on fewer three-second spans than this could be judged on one bad moment.
+constexpr int64_t kSpansToJudge = 10;
+
+TEST(LevelScenes, EveryCreatureKindOfTheCampaignHasALevelWhereItMustFall) {
+  std::map<std::string, std::set<std::string>> levelsOfKind;  // by the creature pools of each level
+  for (const auto& [level, mode] : kLevelModes) {
+    const nlohmann::json scene = aw_test::SceneFile(level);
+    for (const auto& object : scene["objects"]) {
+      const std::string name = object.value("name", "");
+      if (!name.ends_with(" Pool")) continue;
+      const std::string kind = name.substr(0, name.size() - 5);
+      const std::string creature = aw_test::ReadText(aw_test::kAssets / "Prefabs" / (kind + ".json"));
+      if (creature.find("EnemyHealth") != std::string::npos) levelsOfKind[kind].insert(level);
+    }
+  }
+  EXPECT_GE(levelsOfKind.size(), 9u) << "every ground kind, every flier and both bosses";
+  for (const auto& [kind, levels] : levelsOfKind) {
+    const auto where = kKilledInLevel.find(kind);
+    ASSERT_NE(where, kKilledInLevel.end()) << kind << " has no level where it must fall";
+    EXPECT_TRUE(levels.contains(where->second)) << kind << " does not live in level " << where->second;
+  }
+}
+
 class BotPlaysLevel : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(BotPlaysLevel, AndScores) {
@@ -215,6 +245,15 @@ TEST_P(BotPlaysLevel, AndScores) {
   EXPECT_GT(summary.score, 0) << summary.ToLine();
   if (mode == LevelMode::Normal && !kSanitized)
     EXPECT_GE(furthestRound, 2) << "the first boss fell and the second round began";
+  // Creatures move: none stands against a wall or marches on the spot most of the time
+  // its own behaviour means to move it, and the kinds this level is to kill fall.
+  std::printf("level %s: %s\n", level.c_str(), summary.CreaturesLine().c_str());
+  for (const auto& [kind, counts] : summary.creatures) {
+    if (counts.movableWindows >= kSpansToJudge)
+      EXPECT_LT(counts.InPlaceShare(), 0.5) << kind << " stands in place: " << summary.CreaturesLine();
+    if (!kSanitized && kKilledInLevel.contains(kind) && kKilledInLevel.at(kind) == level)
+      EXPECT_GT(counts.kills, 0) << kind << " never falls: " << summary.CreaturesLine();
+  }
   GameHandler::SetLevelMode(LevelMode::Arena);
   GameHandler::selectedLevelDifficulty = 0;
 }

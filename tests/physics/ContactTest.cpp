@@ -404,3 +404,58 @@ INSTANTIATE_TEST_SUITE_P(
                            b.SetEnabled(true);
                          },
                          [](GameObject&, BoxCollider& b) { b.SetEnabled(false); }}));
+
+// Sets its kinematic body's velocity each step and turns back at the first solid contact,
+// as a flier bouncing between walls does.
+class BouncingMover : public Component {
+ public:
+  Vec2 velocity;
+  int turns = 0;
+  void OnPhysicsStep() override { GetComponent<Rigidbody>()->SetVelocity(velocity); }
+  void OnCollisionBegin(const Collision&) override {
+    velocity = -velocity;
+    ++turns;
+  }
+};
+
+// A solid kinematic body stopped at a static wall leaves it again, straight back or at a
+// slant, and slides along a wall it rests on (it is held only while it presses into it).
+TEST_F(ContactTest, AKinematicBodyStoppedAtAWallLeavesItAndSlidesAlongIt) {
+  struct Case {
+    Vec2 velocity;
+    BouncingMover* mover = nullptr;
+    ContactProbe* probe = nullptr;
+  };
+  std::vector<Case> cases = {{{4, 0}}, {{4, 1.5f}}, {{40, 0}}};
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const float y = 40.0f * i;  // each case on a wall of its own
+    StaticBox("Wall", {3, y}, {1, 20});
+    auto* mover = Make("Mover", {0, y});
+    mover->AddComponent<BoxCollider>()->SetSize({0.6f, 0.45f});
+    Body(mover, BodyType::Kinematic, 0);
+    cases[i].mover = mover->AddComponent<BouncingMover>();
+    cases[i].mover->velocity = cases[i].velocity;
+    cases[i].probe = mover->AddComponent<ContactProbe>();
+  }
+  Step(static_cast<int>(2.2f / 4 / 0.02f) + 3);
+  for (const Case& c : cases) ASSERT_EQ(c.mover->turns, 1) << c.velocity.x << " reached the wall";
+  Step(20);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.velocity.y);
+    EXPECT_TRUE(c.probe->Has("CollisionEnd:Wall")) << "left it";
+    EXPECT_LT(c.mover->transform().position().x, 2.2f - 0.2f) << "on its way back";
+  }
+
+  // Resting against a wall, it slides along it and stays in touch.
+  StaticBox("Wall", {3, -40}, {1, 20});
+  auto* slider = Make("Slider", {2.5f - 0.3f, -40});
+  slider->AddComponent<BoxCollider>()->SetSize({0.6f, 0.45f});
+  Body(slider, BodyType::Kinematic, 0);
+  slider->AddComponent<KinematicMover>()->velocity = {0, 2};
+  auto* probe = slider->AddComponent<ContactProbe>();
+  Step(25);
+  EXPECT_NEAR(slider->transform().position().y, -40 + 1.0f, 0.05f) << "not held at the wall";
+  EXPECT_NEAR(slider->transform().position().x, 2.2f, 0.01f);
+  EXPECT_TRUE(probe->Has("CollisionBegin:Wall"));
+  EXPECT_FALSE(probe->Has("CollisionEnd:Wall")) << "still touching it";
+}

@@ -148,8 +148,8 @@ LEVELS = {
         pickups=[(129, FLOOR_TOP, "InvinciblePickUp"), (57.5, 46, "HealthPickUp")],
         spawns=[(30, FLOOR_TOP, ["AlienCreature2"]), (96, FLOOR_TOP, ["AlienCreature2", "AlienCreatureAI"]),
                 (36, 30, ["AlienCreatureAI"]), (100, 32, ["AlienCreature2"]),
-                (20, 40, ["PlayerFollowFly"]), (60, 36, ["AlienFly", "PlayerFollowFly"]),
-                (110, 50, ["StupidFly", "PlayerFollowFly"]), (70, 52, ["AlienFly"])],
+                (14, 34, ["PlayerFollowFly"]), (60, 34, ["AlienFly", "PlayerFollowFly"]),
+                (110, 34, ["StupidFly", "PlayerFollowFly"]), (70, 52, ["AlienFly"])],
         spawn_settings=lambda index: {"spawnAtStart": False, "spawnRepeatedly": index >= 4,
                                       "timeToSpawnObject": 8.0, "pointsIntervall": 700,
                                       "maximumEnemySpwansAtOnce": 3, "shouldIncreaseLevelAtSpawn": True,
@@ -177,7 +177,7 @@ LEVELS = {
         spawn_settings=lambda index: {"timeToSpawnObject": 2.5 + index % 2, "maximumEnemySpwansAtOnce": 4,
                                       "pointsIntervall": 3000, "shouldIncreaseLevelAtSpawn": True,
                                       "increaseLevelAmount": 1},
-        bosses=[(80, FLOOR_TOP, "BossCrawler"), (80, 40, "BossCrawler"), (20, 32, "BossCrawler"),
+        bosses=[(80, FLOOR_TOP, "BossCrawler"), (70, 40, "BossCrawler"), (20, 32, "BossCrawler"),
                 (140, 32, "BossCrawler")],
         rounds=dict(levelIncreasePerRound=2),
         start=(80, 10),
@@ -203,7 +203,8 @@ LEVELS = {
         spawn_settings=lambda index: {"timeToSpawnObject": 3.0, "maximumEnemySpwansAtOnce": 5,
                                       "spawnOnPoints": False, "shouldIncreaseLevelAtSpawn": True,
                                       "increaseLevelAmount": 1},
-        touch_spawns=[(x, FLOOR_TOP, kinds) for x, kinds in
+        # The follower flies level: brought in on the floor, a pillar would hold it there.
+        touch_spawns=[(x, 26 if "PlayerFollowFly" in kinds else FLOOR_TOP, kinds) for x, kinds in
                       [(60, ["AlienCharacter4"]), (100, ["LaserFlea", "AlienCreature2"]), (140, ["StupidFly"]),
                        (180, ["AlienCharacter4", "PlayerFollowFly"]), (220, ["AlienFly", "LaserFlea"]),
                        (260, ["AlienCharacter4", "StupidFly"])]],
@@ -278,6 +279,9 @@ def make_map(number, level):
         places += [(x0 + 0.5, y + 2), (x1 + 0.5, y + 2)]
     for x0, x1, y0, _ in level["pillars"]:
         places += [(x0 - 0.5, y0), (x1 + 1.5, y0)]
+    # and beside crate walls wherever a creature can walk up to them
+    for x0, x1, y0, _ in level["crates"]:
+        places += [(x + 0.5, y0) for x in (x0 - 1, x1 + 1) if (x, y0 - 1) in solid and (x, y0) not in solid]
     for index, (x, y) in enumerate(places):
         m.point(turns, "Prefabs/TurnAround", x, y + 1, "Turn Around %d" % (index + 1))
 
