@@ -82,20 +82,25 @@ struct LevelReset {
 
 }  // namespace
 
-// Left alone at the start, the player is not hit for the first seconds: no creature's
-// shot, bomb or laser is aimed at where the level puts it.
+// Left alone at the start, the player is not hit for the first 8 seconds: no creature's
+// shot, bomb or laser is aimed at where the level puts it. Eight seeds, as the creatures'
+// attack times are drawn.
 TEST_P(EveryLevel, OpensWithThePlayerOutOfFire) {
-  engine::Engine engine(Config("aerowisp-first-minute-idle-" + std::to_string(GetParam())));
-  LevelReset reset;
-  const CampaignLevel level = LevelOfTheMenu(GetParam());
-  aw_test::InstallHeadlessGame(engine);
-  Enter(engine, level);
-  PlayerHealth* health = Health();
-  ASSERT_NE(health, nullptr);
-  for (int frame = 0; frame < 5 * kFramesPerSecond; ++frame) {
-    engine.StepFrames(1);
-    ASSERT_EQ(health->currentHealth, health->maximumHealth)
-        << "level " << level.level << ": hit at second " << frame / kFramesPerSecond << " while idle";
+  for (uint64_t seed = 1; seed <= 8; ++seed) {
+    engine::EngineConfig config = Config("aerowisp-first-minute-idle-" + std::to_string(GetParam()));
+    config.seed = seed;
+    engine::Engine engine(config);
+    LevelReset reset;
+    const CampaignLevel level = LevelOfTheMenu(GetParam());
+    aw_test::InstallHeadlessGame(engine);
+    Enter(engine, level);
+    PlayerHealth* health = Health();
+    ASSERT_NE(health, nullptr);
+    for (int frame = 0; frame < 8 * kFramesPerSecond; ++frame) {
+      engine.StepFrames(1);
+      ASSERT_EQ(health->currentHealth, health->maximumHealth) << "level " << level.level << ", seed " << seed
+                                                              << ": hit at second " << frame / kFramesPerSecond;
+    }
   }
 }
 

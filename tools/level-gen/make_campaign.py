@@ -117,8 +117,9 @@ LEVELS = {
                 ahead((74, 10), 24, ["PlayerFollowFly"])],
         spawn_settings=lambda index: {"timeToSpawnObject": 4.0 + index % 2, "maximumEnemySpwansAtOnce": 3,
                                       "shouldIncreaseLevelAtSpawn": index % 3 == 0, "increaseLevelAmount": 1},
-        # The first boss comes in beside the start, not under it: its rings met a player who had not moved.
-        bosses=[(90, FLOOR_TOP, "BossJumper"), (36, 38, "BossJumper"), (112, 26, "BossJumper")],
+        # The first boss comes in away from the start, out of its rings' reach (under the start they met
+        # a player who had not moved).
+        bosses=[(100, FLOOR_TOP, "BossJumper"), (36, 38, "BossJumper"), (112, 26, "BossJumper")],
         rounds=dict(levelIncreasePerRound=1),
         start=(74, 10),
         clouds=[(10, 52, 2), (60, 48, 0), (110, 54, 1), (140, 50, 0)]),
