@@ -27,8 +27,9 @@ SPAWNER = ENEMY + "EnemySpawner"
 
 
 def ahead(start, dx, kinds, dy=0):
-    """A spawn point `dx` cells ahead of the player's start at its height (+ dy): what it
-    brings comes at a player who flies right and fires, so points come in the first seconds."""
+    """A spawn point `dx` cells ahead of the player's start at its height (+ dy): the fly it
+    brings crosses the line of fire of a player who flies right and fires, so points come in
+    the first seconds. (A follower fly would settle on the player, out of its gun's line.)"""
     return (start[0] + dx, start[1] + dy - 0.5, kinds)
 
 
@@ -53,13 +54,13 @@ LEVELS = {
                 (28, 34, ["LaserFlea"]), (110, 30, ["AlienCreatureAI", "AlienCreature2"]),
                 (120, 46, ["AlienCharacter4"]),
                 (36, 26, ["AlienFly", "PlayerFollowFly"]), (104, 38, ["AlienFly", "StupidFly"]),
-                (60, 50, ["StupidFly", "PlayerFollowFly"]), ahead((70, 12), 26, ["PlayerFollowFly"])],
+                (60, 50, ["StupidFly", "PlayerFollowFly"]), ahead((70, 12), 26, ["StupidFly"])],
         spawn_settings=lambda index: {"timeToSpawnObject": 3 + index % 3},
         start=(70, 12),
         clouds=[(-10, 50, 0), (20, 42, 1), (55, 54, 2), (90, 46, 0), (125, 52, 1), (40, 28, 2), (105, 20, 0)]),
 
-    # Level 2: a low, narrow valley; the walking creature, a follower fly to greet the player,
-    # and wood traps.
+    # Level 2: a low, narrow valley; the walking creature, a fly to greet the player, and
+    # wood traps.
     2: dict(
         name="Burrow Valley", width=124,
         ledges=[(10, 28, 12), (36, 56, 18), (64, 84, 12), (92, 112, 18), (20, 44, 26), (70, 100, 28), (46, 66, 36)],
@@ -71,7 +72,7 @@ LEVELS = {
         pickups=[(51, 38, "HealthPickUp"), (105.5, FLOOR_TOP, "CoinPickUp")],
         spawns=[(14, FLOOR_TOP, ["AlienCreatureAI"]), (70, FLOOR_TOP, ["AlienCreatureAI"]),
                 (110, FLOOR_TOP, ["AlienCreatureAI"]), (40, 20, ["AlienCreatureAI"]), (96, 20, ["AlienCreatureAI"]),
-                (30, 28, ["AlienCreatureAI"]), ahead((60, 10), 24, ["PlayerFollowFly"])],
+                (30, 28, ["AlienCreatureAI"]), ahead((60, 10), 24, ["StupidFly"])],
         spawn_settings=lambda index: {"timeToSpawnObject": 5.0, "maximumEnemySpwansAtOnce": 2},
         start=(60, 10),
         clouds=[(0, 50, 1), (40, 46, 0), (85, 52, 2), (120, 44, 1)]),
@@ -90,7 +91,7 @@ LEVELS = {
                 (84, FLOOR_TOP, ["AlienCreature2"]), (120, FLOOR_TOP, ["AlienCreature2"]),
                 (40, 22, ["AlienCreature2"]), (96, 22, ["AlienCreature2"]),
                 (30, 44, ["AlienFly"]), (76, 48, ["AlienFly"]), (110, 46, ["AlienFly"]),
-                ahead((64, 8), 24, ["PlayerFollowFly"])],
+                ahead((64, 8), 24, ["StupidFly"])],
         # Waves on score steps; the last spawner trickles so that a quiet hall fills again.
         spawn_settings=lambda index: {"spawnAtStart": False, "spawnRepeatedly": index == 8,
                                       "timeToSpawnObject": 12.0, "pointsIntervall": 2500,
@@ -114,7 +115,7 @@ LEVELS = {
         spawns=[(20, FLOOR_TOP, ["AlienCreatureAI"]), (80, FLOOR_TOP, ["AlienCharacter4"]),
                 (140, FLOOR_TOP, ["AlienCreatureAI", "AlienCharacter4"]), (50, 26, ["AlienCreatureAI"]),
                 (110, 26, ["AlienCharacter4"]), (36, 38, ["AlienCharacter4"]), (96, 42, ["AlienCreatureAI"]),
-                ahead((74, 10), 24, ["PlayerFollowFly"])],
+                ahead((74, 10), 24, ["StupidFly"])],
         spawn_settings=lambda index: {"timeToSpawnObject": 4.0 + index % 2, "maximumEnemySpwansAtOnce": 3,
                                       "shouldIncreaseLevelAtSpawn": index % 3 == 0, "increaseLevelAmount": 1},
         # The first boss comes in away from the start, out of its rings' reach (under the start they met
@@ -140,9 +141,9 @@ LEVELS = {
         pickups=[(310, FLOOR_TOP, "CoinPickUp"), (312, FLOOR_TOP, "CoinPickUp"),
                  (314, FLOOR_TOP, "HealthPickUp"), (312, FLOOR_TOP + 3, "ShootPickUp")],
         spawns=[(6, FLOOR_TOP, ["LaserFlea"]), (8, 30, ["StupidFly"]), (30, FLOOR_TOP, ["AlienCreatureAI"]),
-                ahead((10, 8), 30, ["PlayerFollowFly"]), (76, 9.5, ["PlayerFollowFly"]), (110, 15.5, ["StupidFly"]),
-                (150, 15.5, ["PlayerFollowFly"]), (190, 9.5, ["PlayerFollowFly"]), (230, 17.5, ["StupidFly"]),
-                (270, 9.5, ["PlayerFollowFly"]), (290, 26.5, ["PlayerFollowFly"])],
+                ahead((10, 8), 30, ["StupidFly"]), (76, 9.5, ["StupidFly"]), (110, 15.5, ["StupidFly"]),
+                (150, 15.5, ["StupidFly"]), (190, 9.5, ["StupidFly"]), (230, 17.5, ["StupidFly"]),
+                (270, 9.5, ["StupidFly"]), (290, 26.5, ["StupidFly"])],
         # Those behind come again and again; those ahead once more after a while.
         spawn_settings=lambda index: {"timeToSpawnObject": 6.0 - index if index < 3 else 12.0,
                                       "maximumEnemySpwansAtOnce": 3 if index < 3 else 1, "spawnOnPoints": False},
@@ -169,7 +170,7 @@ LEVELS = {
                 (36, 30, ["AlienCreatureAI"]), (100, 32, ["AlienCreature2"]),
                 (20, 40, ["PlayerFollowFly"]), (60, 36, ["AlienFly", "PlayerFollowFly"]),
                 (110, 50, ["StupidFly", "PlayerFollowFly"]), (70, 52, ["AlienFly"]),
-                ahead((66, 12), 24, ["PlayerFollowFly"])],
+                ahead((66, 12), 24, ["StupidFly"])],
         spawn_settings=lambda index: {"spawnAtStart": False, "spawnRepeatedly": index >= 4,
                                       "timeToSpawnObject": 8.0, "pointsIntervall": 700,
                                       "maximumEnemySpwansAtOnce": 3, "shouldIncreaseLevelAtSpawn": True,
@@ -194,8 +195,8 @@ LEVELS = {
         spawns=[(16, FLOOR_TOP, ["AlienCreatureAI"]), (144, FLOOR_TOP, ["AlienCreature2"]),
                 (60, 24, ["AlienCharacter4"]), (100, 24, ["LaserFlea"]), (20, 16, ["AlienCreature2"]),
                 (140, 16, ["AlienCharacter4", "AlienCreatureAI"]), (80, FLOOR_TOP, ["LaserFlea", "AlienCreature2"]),
-                ahead((80, 10), 24, ["PlayerFollowFly"])],
-        spawn_settings=lambda index: {"timeToSpawnObject": 2.5 + index % 2, "maximumEnemySpwansAtOnce": 4,
+                ahead((80, 10), 24, ["StupidFly"])],
+        spawn_settings=lambda index: {"timeToSpawnObject": 4.0 + index % 2, "maximumEnemySpwansAtOnce": 3,
                                       "pointsIntervall": 3000, "shouldIncreaseLevelAtSpawn": True,
                                       "increaseLevelAmount": 1},
         bosses=[(80, FLOOR_TOP, "BossCrawler"), (80, 40, "BossCrawler"), (20, 32, "BossCrawler"),
@@ -222,8 +223,8 @@ LEVELS = {
         spawns=[(6, FLOOR_TOP, ["AlienCreatureAI", "AlienCreature2"]), (8, 30, ["PlayerFollowFly", "AlienFly"]),
                 (30, 12, ["LaserFlea"]), (6, 46, ["StupidFly"]), (20, FLOOR_TOP, ["AlienCharacter4"]),
                 (40, 40, ["AlienFly", "StupidFly"]),
-                ahead((60, 20), 26, ["PlayerFollowFly"]), (120, 29.5, ["StupidFly"]), (160, 39.5, ["PlayerFollowFly"]),
-                (200, 27.5, ["PlayerFollowFly"]), (240, 36.5, ["StupidFly"]), (262, 44.5, ["PlayerFollowFly"])],
+                ahead((60, 20), 26, ["StupidFly"]), (120, 29.5, ["StupidFly"]), (160, 39.5, ["StupidFly"]),
+                (200, 27.5, ["StupidFly"]), (240, 36.5, ["StupidFly"]), (262, 44.5, ["StupidFly"])],
         spawn_settings=lambda index: {"timeToSpawnObject": 3.0 if index < 6 else 12.0,
                                       "maximumEnemySpwansAtOnce": 5 if index < 6 else 1,
                                       "spawnOnPoints": False, "shouldIncreaseLevelAtSpawn": index < 6,
