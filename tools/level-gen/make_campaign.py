@@ -137,7 +137,7 @@ LEVELS = {
         hanging=[(120, 122, 40, 57), (196, 198, 38, 57), (270, 272, 42, 57)],
         wood_traps=[(60, FLOOR_TOP), (140, FLOOR_TOP), (210, FLOOR_TOP), (260, FLOOR_TOP)],
         canon_plants=[(100, 14), (176, 16), (250, 16)], thorns=[],
-        crates=[(300, 301, 21, 40), (306, 307, FLOOR_TOP, FLOOR_TOP + 10)],
+        crates=[(300, 301, 21, 32), (306, 307, FLOOR_TOP, FLOOR_TOP + 10)],
         pickups=[(310, FLOOR_TOP, "CoinPickUp"), (312, FLOOR_TOP, "CoinPickUp"),
                  (314, FLOOR_TOP, "HealthPickUp"), (312, FLOOR_TOP + 3, "ShootPickUp")],
         spawns=[(6, FLOOR_TOP, ["LaserFlea"]), (8, 30, ["StupidFly"]), (30, FLOOR_TOP, ["AlienCreatureAI"]),
