@@ -47,8 +47,10 @@ void EscapeExit::OnFrame() {
 
 void EscapeExit::OnTriggerBegin(const engine::Collision& collision) {
   if (reached_ || !collision.CompareTag("Player")) return;
+  const GameHandler* session = GameHandler::Instance();
+  if (!session) return;  // the program is closing
   reached_ = true;
-  const float secondsSaved = std::max(0.0f, parSeconds - GameHandler::Instance()->timeCounter);
+  const float secondsSaved = std::max(0.0f, parSeconds - session->timeCounter);
   const int64_t points = exitPoints + static_cast<int64_t>(secondsSaved) * pointsPerSecondUnderPar;
   GameHandler::AddScore(points);
   GameHandler::AddCoin(exitCoins);

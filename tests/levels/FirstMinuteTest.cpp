@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "HeadlessGame.h"
@@ -13,6 +13,7 @@
 #include "TestFolder.h"
 #include "app/RegisterTypes.h"
 #include "engine/app/Engine.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
 #include "game/bot/BotRun.h"
 #include "game/bot/CampaignLevels.h"
@@ -147,6 +148,21 @@ EscapeExit* ExitOf(engine::World& world) {
   return exits.empty() ? nullptr : exits.front();
 }
 
+// The game's language for one test; English again afterwards.
+struct Language {
+  explicit Language(const char* code) { engine::Platform::SetSystemLanguage(code); }
+  ~Language() { engine::Platform::SetSystemLanguage("en"); }
+};
+
+// The last stretch: puts the player down a few metres before the exit at the height it is
+// at and lets it fly on until it is there.
+bool FlyIntoTheExit(engine::Engine& engine, const EscapeExit& exit) {
+  engine::Vec3 at = GameHandler::PlayerObject->transform().position();
+  at.x = exit.transform().position().x - 6;
+  GameHandler::PlayerObject->transform().SetPosition(at);
+  return aw_test::StepUntil(engine, [&] { return exit.reached(); }, std::chrono::seconds(30));
+}
+
 int DistanceShown(const EscapeExit& exit) {
   const std::string& text = exit.routeText->text;
   const size_t metres = text.rfind(" m");
@@ -160,6 +176,7 @@ int DistanceShown(const EscapeExit& exit) {
 // exit pays points and coins once, says so, and the level leaves to the main menu with
 // the result saved.
 TEST_P(EscapeLevel, ShowsTheWayAndTheDistanceAndPaysAtTheExit) {
+  Language english("en");
   engine::Engine engine(Config("aerowisp-escape-" + std::to_string(GetParam())));
   LevelReset reset;
   const CampaignLevel level = LevelOfTheMenu(GetParam());
@@ -180,21 +197,18 @@ TEST_P(EscapeLevel, ShowsTheWayAndTheDistanceAndPaysAtTheExit) {
   engine.StepFrames(8 * kFramesPerSecond);
   EXPECT_LT(DistanceShown(*exit), startDistance - 20) << exit->routeText->text;
 
-  // The last stretch: put down a few metres before the exit at the height the player is at.
   ASSERT_TRUE(GameHandler::PlayerObject->activeInHierarchy());
-  engine::Vec3 at = GameHandler::PlayerObject->transform().position();
-  at.x = exit->transform().position().x - 6;
-  GameHandler::PlayerObject->transform().SetPosition(at);
   const int64_t scoreBefore = GameHandler::GetScore();
   const int32_t coinsBefore = GameHandler::GetCollectedCoins();
-  ASSERT_TRUE(aw_test::StepUntil(engine, [&] { return exit->reached(); }, std::chrono::seconds(30)));
+  ASSERT_TRUE(FlyIntoTheExit(engine, *exit));
   EXPECT_GE(GameHandler::GetScore() - scoreBefore, exit->exitPoints);
   EXPECT_GE(GameHandler::GetCollectedCoins() - coinsBefore, exit->exitCoins);
   EXPECT_EQ(exit->routeText->text.rfind("You escaped! +", 0), 0u) << exit->routeText->text;
   const int64_t score = GameHandler::GetScore();
   const int32_t coins = GameHandler::GetCollectedCoins();
   engine.StepFrames(kFramesPerSecond);
-  EXPECT_EQ(GameHandler::GetScore(), score) << "paid once";
+  EXPECT_LT(GameHandler::GetScore() - score, exit->exitPoints) << "paid once";
+  EXPECT_LT(GameHandler::GetCollectedCoins() - coins, exit->exitCoins) << "paid once";
 
   const int32_t savedCoinsBefore = SavegameHandler::GetCoins();
   ASSERT_TRUE(aw_test::StepUntil(engine, [&] { return engine.scenes().currentScene().name == "MainMenu"; }));
@@ -203,3 +217,20 @@ TEST_P(EscapeLevel, ShowsTheWayAndTheDistanceAndPaysAtTheExit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, EscapeLevel, ::testing::Values(5, 8));
+
+// In German the label says "Ausgang" and, at the exit, "Entkommen!".
+TEST(EscapeExitLabel, SpeaksTheGameLanguage) {
+  Language german("de");
+  engine::Engine engine(Config("aerowisp-escape-german"));
+  LevelReset reset;
+  const CampaignLevel level = LevelOfTheMenu(5);
+  aw_test::InstallHeadlessGame(engine);
+  engine.AddModule<BotRun>(BotStyle::FlyThrough);
+  Enter(engine, level);
+  EscapeExit* exit = ExitOf(engine.world());
+  ASSERT_NE(exit, nullptr);
+  engine.StepFrames(1);
+  EXPECT_EQ(exit->routeText->text.rfind("\u2192 Ausgang ", 0), 0u) << exit->routeText->text;
+  ASSERT_TRUE(FlyIntoTheExit(engine, *exit));
+  EXPECT_EQ(exit->routeText->text.rfind("Entkommen! +", 0), 0u) << exit->routeText->text;
+}

@@ -25,7 +25,6 @@ ENEMY = "TavrelGames.Aerowisp.Character.Enemy."
 SPAWNER = ENEMY + "EnemySpawner"
 
 
-
 def ahead(start, dx, kinds, dy=0):
     """A spawn point `dx` cells ahead of the player's start at its height (+ dy): the fly it
     brings crosses the line of fire of a player who flies right and fires, so points come in
