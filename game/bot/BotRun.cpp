@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiButton.h"
+#include "game/bot/FlyThroughBot.h"
 #include "game/bot/PlayerBot.h"
 #include "game/character/Health.h"
 #include "game/character/PlayerHealth.h"
@@ -67,8 +68,11 @@ std::string BotSummary::CreaturesLine() const {
   return out;
 }
 
-BotRun::BotRun() {
-  engine::Input::Player(0).AddSource<PlayerBot>();
+BotRun::BotRun(BotStyle style) {
+  if (style == BotStyle::FlyThrough)
+    engine::Input::Player(0).AddSource<FlyThroughBot>();
+  else
+    engine::Input::Player(0).AddSource<PlayerBot>();
 }
 
 void BotRun::CountSession(BotSummary& into) const {
@@ -99,7 +103,7 @@ void BotRun::EndFrame() {
   deadSeconds_ += engine::Time::UnscaledDeltaTime();
   engine::UiButton* retry = RetryButtonShown();
   if (deadSeconds_ < retryDelaySeconds || !retry) return;
-  ++totals_.deaths;
+  if (++totals_.deaths == 1) totals_.firstDeathSeconds = GameHandler::GetEndTime();
   CountSession(totals_);
   deadSeconds_ = 0;
   retrying_ = true;

@@ -19,6 +19,7 @@ struct BotSummary {
   int64_t score = 0;
   int64_t kills = 0;
   int deaths = 0;
+  double firstDeathSeconds = -1;  // level time of the first death; -1: none
   int64_t coins = 0;
   size_t peakEnemiesAlive = 0;
   size_t peakBulletsActive = 0;
@@ -32,10 +33,13 @@ struct BotSummary {
   std::string CreaturesLine() const;
 };
 
+// How the bot plays: hunting creatures (PlayerBot) or flying straight through (FlyThroughBot).
+enum class BotStyle { Hunt, FlyThrough };
+
 class BotRun : public engine::EngineModule {
  public:
   // Adds the bot to input player 0.
-  BotRun();
+  explicit BotRun(BotStyle style = BotStyle::Hunt);
 
   void EndFrame() override;
   BotSummary Summary() const;

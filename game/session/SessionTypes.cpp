@@ -3,6 +3,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "game/session/BossEnemy.h"
 #include "game/session/CoinsHandler.h"
+#include "game/session/EscapeExit.h"
 #include "game/session/GameHandler.h"
 #include "game/session/MultiplierHandler.h"
 #include "game/session/NormalMode.h"
@@ -19,6 +20,7 @@ void RegisterSessionTypes(engine::TypeRegistry& registry) {
   registry.Add<GameMode::NormalMode>();
   registry.Add<GameMode::BossEnemy>();
   registry.Add<GameMode::RoundBanner>();
+  registry.Add<GameMode::EscapeExit>();
 }
 
 }  // namespace TavrelGames::Aerowisp::Data

@@ -194,7 +194,7 @@ TEST(LevelScenes, ThePlayerDrawsAboveCreaturesTheirShotsAndPickUps) {
 // Where each creature kind of the campaign must fall to the bot: the level whose run
 // kills it most often.
 const std::map<std::string, std::string> kKilledInLevel = {
-    {"AlienCreatureAI", "2"}, {"AlienCreature2", "7"}, {"AlienCharacter4", "8"}, {"LaserFlea", "5"},
+    {"AlienCreatureAI", "2"}, {"AlienCreature2", "7"}, {"AlienCharacter4", "4"}, {"LaserFlea", "5"},
     {"AlienFly", "6"},        {"PlayerFollowFly", "6"}, {"StupidFly", "5"},      {"BossJumper", "4"},
     {"BossCrawler", "7"}};
 

@@ -92,7 +92,7 @@ TEST_F(LevelSelectionTest, ALockedConditionalLevelShowsItsGoalsWhenClicked) {
   Open();
   game.Click("Level 4");
   ASSERT_TRUE(game.Shows("Conditions Panel"));
-  EXPECT_EQ(game.Get<engine::UiText>("Goals")->text, "Reach character level 3\n");
+  EXPECT_EQ(game.Get<engine::UiText>("Goals")->text, "Reach character level 5\n");
   EXPECT_FALSE(game.Level(4)->isUnlocked);
   game.Click("Close Button");
   EXPECT_FALSE(game.Shows("Conditions Panel"));

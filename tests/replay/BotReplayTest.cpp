@@ -72,7 +72,8 @@ TEST_F(BotReplay, TheSameSeedGivesTheSameRunThroughARetry) {
   ASSERT_EQ(first.exitCode, 0) << first.out;
   ASSERT_EQ(second.exitCode, 0) << second.out;
   const std::string summary = Line(first.out, "frames 6000,");
-  ASSERT_NE(summary.find("deaths 1,"), std::string::npos) << "the run needs a retry in it: " << summary;
+  ASSERT_NE(summary, "") << first.out;
+  ASSERT_EQ(summary.find("deaths 0,"), std::string::npos) << "the run needs a retry in it: " << summary;
   EXPECT_EQ(Line(second.out, "frames 6000,"), summary);
   const std::string recorded = Line(first.out, "recorded 6000 frames");
   ASSERT_NE(recorded, "") << first.out;

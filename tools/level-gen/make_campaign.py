@@ -24,7 +24,16 @@ THORN_LEDGE = (3, 37, 8)  # the thorns' low stretch; thorns jump between fixed s
 ENEMY = "TavrelGames.Aerowisp.Character.Enemy."
 SPAWNER = ENEMY + "EnemySpawner"
 
+
+def ahead(start, dx, kinds, dy=0):
+    """A spawn point `dx` cells ahead of the player's start at its height (+ dy): the fly it
+    brings crosses the line of fire of a player who flies right and fires, so points come in
+    the first seconds. (A follower fly would settle on the player, out of its gun's line.)"""
+    return (start[0] + dx, start[1] + dy - 0.5, kinds)
+
+
 # The campaign, one entry per level. Heights are world cells upwards from the bottom.
+# An Escape level names the x of its `exit`: a gate across the level that pays and ends the run.
 LEVELS = {
     # Level 1: the arena the game started with, every creature kind at once.
     1: dict(
@@ -44,12 +53,13 @@ LEVELS = {
                 (28, 34, ["LaserFlea"]), (110, 30, ["AlienCreatureAI", "AlienCreature2"]),
                 (120, 46, ["AlienCharacter4"]),
                 (36, 26, ["AlienFly", "PlayerFollowFly"]), (104, 38, ["AlienFly", "StupidFly"]),
-                (60, 50, ["StupidFly", "PlayerFollowFly"])],
+                (60, 50, ["StupidFly", "PlayerFollowFly"]), ahead((70, 12), 26, ["StupidFly"])],
         spawn_settings=lambda index: {"timeToSpawnObject": 3 + index % 3},
         start=(70, 12),
         clouds=[(-10, 50, 0), (20, 42, 1), (55, 54, 2), (90, 46, 0), (125, 52, 1), (40, 28, 2), (105, 20, 0)]),
 
-    # Level 2: a low, narrow valley; the walking creature alone, and wood traps.
+    # Level 2: a low, narrow valley; the walking creature, a fly to greet the player, and
+    # wood traps.
     2: dict(
         name="Burrow Valley", width=124,
         ledges=[(10, 28, 12), (36, 56, 18), (64, 84, 12), (92, 112, 18), (20, 44, 26), (70, 100, 28), (46, 66, 36)],
@@ -61,7 +71,7 @@ LEVELS = {
         pickups=[(51, 38, "HealthPickUp"), (105.5, FLOOR_TOP, "CoinPickUp")],
         spawns=[(14, FLOOR_TOP, ["AlienCreatureAI"]), (70, FLOOR_TOP, ["AlienCreatureAI"]),
                 (110, FLOOR_TOP, ["AlienCreatureAI"]), (40, 20, ["AlienCreatureAI"]), (96, 20, ["AlienCreatureAI"]),
-                (30, 28, ["AlienCreatureAI"])],
+                (30, 28, ["AlienCreatureAI"]), ahead((60, 10), 24, ["StupidFly"])],
         spawn_settings=lambda index: {"timeToSpawnObject": 5.0, "maximumEnemySpwansAtOnce": 2},
         start=(60, 10),
         clouds=[(0, 50, 1), (40, 46, 0), (85, 52, 2), (120, 44, 1)]),
@@ -79,7 +89,8 @@ LEVELS = {
         spawns=[(10, FLOOR_TOP, ["AlienCreature2"]), (44, FLOOR_TOP, ["AlienCreature2"]),
                 (84, FLOOR_TOP, ["AlienCreature2"]), (120, FLOOR_TOP, ["AlienCreature2"]),
                 (40, 22, ["AlienCreature2"]), (96, 22, ["AlienCreature2"]),
-                (30, 44, ["AlienFly"]), (76, 48, ["AlienFly"]), (110, 46, ["AlienFly"])],
+                (30, 44, ["AlienFly"]), (76, 48, ["AlienFly"]), (110, 46, ["AlienFly"]),
+                ahead((64, 8), 24, ["StupidFly"])],
         # Waves on score steps; the last spawner trickles so that a quiet hall fills again.
         spawn_settings=lambda index: {"spawnAtStart": False, "spawnRepeatedly": index == 8,
                                       "timeToSpawnObject": 12.0, "pointsIntervall": 2500,
@@ -102,16 +113,20 @@ LEVELS = {
         pickups=[(124, 48, "HealthPickUp"), (132, 48, "ShootPickUp"), (140, 48, "CoinPickUp"), (4, 36, "CoinPickUp")],
         spawns=[(20, FLOOR_TOP, ["AlienCreatureAI"]), (80, FLOOR_TOP, ["AlienCharacter4"]),
                 (140, FLOOR_TOP, ["AlienCreatureAI", "AlienCharacter4"]), (50, 26, ["AlienCreatureAI"]),
-                (110, 26, ["AlienCharacter4"]), (36, 38, ["AlienCharacter4"]), (96, 42, ["AlienCreatureAI"])],
+                (110, 26, ["AlienCharacter4"]), (36, 38, ["AlienCharacter4"]), (96, 42, ["AlienCreatureAI"]),
+                ahead((74, 10), 24, ["StupidFly"])],
         spawn_settings=lambda index: {"timeToSpawnObject": 4.0 + index % 2, "maximumEnemySpwansAtOnce": 3,
                                       "shouldIncreaseLevelAtSpawn": index % 3 == 0, "increaseLevelAmount": 1},
-        bosses=[(74, FLOOR_TOP, "BossJumper"), (36, 38, "BossJumper"), (112, 26, "BossJumper")],
+        # The first boss comes in away from the start, out of its rings' reach (under the start they met
+        # a player who had not moved).
+        bosses=[(100, FLOOR_TOP, "BossJumper"), (36, 38, "BossJumper"), (112, 26, "BossJumper")],
         rounds=dict(levelIncreasePerRound=1),
         start=(74, 10),
         clouds=[(10, 52, 2), (60, 48, 0), (110, 54, 1), (140, 50, 0)]),
 
-    # Level 5, Escape: a long canyon from left to right; creatures follow from behind
-    # as the player passes the spawn points, and a crate wall seals the hoard at the end.
+    # Level 5, Escape: a long canyon from left to right to the exit; fliers wait along the way
+    # at the heights a player flies, creatures follow from behind as the player passes the
+    # spawn points, and a crate wall, open above, stands before the hoard at the end.
     5: dict(
         name="Long Canyon", width=320,
         ledges=[(20, 40, 12), (56, 76, 18), (92, 112, 12), (128, 150, 20), (166, 186, 14), (204, 224, 22),
@@ -121,17 +136,21 @@ LEVELS = {
         hanging=[(120, 122, 40, 57), (196, 198, 38, 57), (270, 272, 42, 57)],
         wood_traps=[(60, FLOOR_TOP), (140, FLOOR_TOP), (210, FLOOR_TOP), (260, FLOOR_TOP)],
         canon_plants=[(100, 14), (176, 16), (250, 16)], thorns=[],
-        crates=[(300, 301, 21, 57), (306, 307, FLOOR_TOP, FLOOR_TOP + 10)],
+        crates=[(300, 301, 21, 32), (306, 307, FLOOR_TOP, FLOOR_TOP + 10)],
         pickups=[(310, FLOOR_TOP, "CoinPickUp"), (312, FLOOR_TOP, "CoinPickUp"),
                  (314, FLOOR_TOP, "HealthPickUp"), (312, FLOOR_TOP + 3, "ShootPickUp")],
-        spawns=[(6, FLOOR_TOP, ["LaserFlea"]), (8, 30, ["StupidFly"]), (30, FLOOR_TOP, ["AlienCreatureAI"])],
-        spawn_settings=lambda index: {"timeToSpawnObject": 6.0 - index, "maximumEnemySpwansAtOnce": 3,
-                                      "spawnOnPoints": False},
+        spawns=[(6, FLOOR_TOP, ["LaserFlea"]), (8, 30, ["StupidFly"]), (30, FLOOR_TOP, ["AlienCreatureAI"]),
+                ahead((10, 8), 30, ["StupidFly"]), (76, 9.5, ["StupidFly"]), (110, 15.5, ["StupidFly"]),
+                (150, 15.5, ["StupidFly"]), (190, 9.5, ["StupidFly"]), (230, 17.5, ["StupidFly"]),
+                (270, 9.5, ["StupidFly"]), (290, 26.5, ["StupidFly"])],
+        # Those behind come again and again; those ahead once more after a while.
+        spawn_settings=lambda index: {"timeToSpawnObject": 6.0 - index if index < 3 else 12.0,
+                                      "maximumEnemySpwansAtOnce": 3 if index < 3 else 1, "spawnOnPoints": False},
         # Touching these brings creatures in at the player's back.
         touch_spawns=[(x, FLOOR_TOP, kinds) for x, kinds in
                       [(70, ["LaserFlea"]), (110, ["StupidFly"]), (150, ["LaserFlea", "AlienCreatureAI"]),
                        (190, ["StupidFly"]), (230, ["LaserFlea"]), (270, ["StupidFly", "LaserFlea"])]],
-        start=(10, 8),
+        start=(10, 8), exit=314,
         clouds=[]),
 
     # Level 6, Intervall: the hive; the follower fly arrives, waves mix every flier
@@ -149,7 +168,8 @@ LEVELS = {
         spawns=[(30, FLOOR_TOP, ["AlienCreature2"]), (96, FLOOR_TOP, ["AlienCreature2", "AlienCreatureAI"]),
                 (36, 30, ["AlienCreatureAI"]), (100, 32, ["AlienCreature2"]),
                 (14, 34, ["PlayerFollowFly"]), (60, 34, ["AlienFly", "PlayerFollowFly"]),
-                (110, 34, ["StupidFly", "PlayerFollowFly"]), (70, 52, ["AlienFly"])],
+                (110, 34, ["StupidFly", "PlayerFollowFly"]), (70, 52, ["AlienFly"]),
+                ahead((66, 12), 24, ["StupidFly"])],
         spawn_settings=lambda index: {"spawnAtStart": False, "spawnRepeatedly": index >= 4,
                                       "timeToSpawnObject": 8.0, "pointsIntervall": 700,
                                       "maximumEnemySpwansAtOnce": 3, "shouldIncreaseLevelAtSpawn": True,
@@ -173,8 +193,9 @@ LEVELS = {
         pickups=[(80.5, 40, "ShootPickUp"), (19, 48, "HealthPickUp"), (141, 48, "InvinciblePickUp")],
         spawns=[(16, FLOOR_TOP, ["AlienCreatureAI"]), (144, FLOOR_TOP, ["AlienCreature2"]),
                 (60, 24, ["AlienCharacter4"]), (100, 24, ["LaserFlea"]), (20, 16, ["AlienCreature2"]),
-                (140, 16, ["AlienCharacter4", "AlienCreatureAI"]), (80, FLOOR_TOP, ["LaserFlea", "AlienCreature2"])],
-        spawn_settings=lambda index: {"timeToSpawnObject": 2.5 + index % 2, "maximumEnemySpwansAtOnce": 4,
+                (140, 16, ["AlienCharacter4", "AlienCreatureAI"]), (80, FLOOR_TOP, ["LaserFlea", "AlienCreature2"]),
+                ahead((80, 10), 24, ["StupidFly"])],
+        spawn_settings=lambda index: {"timeToSpawnObject": 4.0 + index % 2, "maximumEnemySpwansAtOnce": 3,
                                       "pointsIntervall": 3000, "shouldIncreaseLevelAtSpawn": True,
                                       "increaseLevelAmount": 1},
         bosses=[(80, FLOOR_TOP, "BossCrawler"), (70, 40, "BossCrawler"), (20, 32, "BossCrawler"),
@@ -183,8 +204,9 @@ LEVELS = {
         start=(80, 10),
         clouds=[]),
 
-    # Level 8, Escape: the gauntlet; every kind at once on a long climb to the far end,
-    # creatures in pursuit, thorns and plants on the way.
+    # Level 8, Escape: the gauntlet; every kind on a long climb to the exit at the far end,
+    # creatures in pursuit from the crowd behind the start, fliers ahead, thorns and plants
+    # on the way.
     8: dict(
         name="Gauntlet", width=300,
         ledges=[(44, 60, 14), (70, 86, 22), (96, 112, 14), (124, 146, 24), (156, 176, 32), (186, 206, 22),
@@ -199,16 +221,20 @@ LEVELS = {
         pickups=[(290, 48, "CoinPickUp"), (292, 48, "CoinPickUp"), (294, 48, "HealthPickUp")],
         spawns=[(6, FLOOR_TOP, ["AlienCreatureAI", "AlienCreature2"]), (8, 30, ["PlayerFollowFly", "AlienFly"]),
                 (30, 12, ["LaserFlea"]), (6, 46, ["StupidFly"]), (20, FLOOR_TOP, ["AlienCharacter4"]),
-                (40, 40, ["AlienFly", "StupidFly"])],
-        spawn_settings=lambda index: {"timeToSpawnObject": 3.0, "maximumEnemySpwansAtOnce": 5,
-                                      "spawnOnPoints": False, "shouldIncreaseLevelAtSpawn": True,
+                (40, 40, ["AlienFly", "StupidFly"]),
+                ahead((60, 20), 26, ["StupidFly"]), (120, 29.5, ["StupidFly"]), (160, 39.5, ["StupidFly"]),
+                (200, 27.5, ["StupidFly"]), (240, 36.5, ["StupidFly"]), (262, 44.5, ["StupidFly"])],
+        spawn_settings=lambda index: {"timeToSpawnObject": 3.0 if index < 6 else 12.0,
+                                      "maximumEnemySpwansAtOnce": 5 if index < 6 else 1,
+                                      "spawnOnPoints": False, "shouldIncreaseLevelAtSpawn": index < 6,
                                       "increaseLevelAmount": 1},
         # The follower flies level: brought in on the floor, a pillar would hold it there.
         touch_spawns=[(x, 26 if "PlayerFollowFly" in kinds else FLOOR_TOP, kinds) for x, kinds in
                       [(60, ["AlienCharacter4"]), (100, ["LaserFlea", "AlienCreature2"]), (140, ["StupidFly"]),
                        (180, ["AlienCharacter4", "PlayerFollowFly"]), (220, ["AlienFly", "LaserFlea"]),
                        (260, ["AlienCharacter4", "StupidFly"])]],
-        start=(12, 8),
+        # Clear of the crowd at the left wall, whose shots met a player who had not moved.
+        start=(60, 20), exit=294,
         clouds=[]),
 }
 
@@ -246,6 +272,8 @@ def make_map(number, level):
 
     markers = m.object_layer("Markers")
     m.point(markers, "", *level["start"], name="Player Start")
+    if "exit" in level:
+        m.point(markers, "", level["exit"], (FLOOR_TOP + HEIGHT - 2) / 2, name="Exit")
 
     spawns = m.object_layer("Spawns")
     for index, (x, y, kinds) in enumerate(level["spawns"]):
@@ -293,6 +321,32 @@ def make_map(number, level):
 
 
 SPAWNER_SHORT = "EnemySpawner"
+GOLD = "#ffd860"
+OUTLINE = [0.05, 0.04, 0.12, 1]
+
+
+def escape_exit(new_id):
+    """The way out of an Escape level: the route label under the score (below the level
+    interface's layer, so the pause menu covers it) and a glowing trigger across the level
+    at the map's "Exit" marker that pays and ends the run."""
+    label_id, text_id = new_id(), new_id()
+    label = {"id": label_id, "name": "Escape Route", "components": [
+        {"type": "DisplayLayer", "fields": {"sortOrder": 9}},
+        {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}],
+        "children": [{"id": text_id, "name": "Route Text", "components": [{"type": "UiText", "fields": {
+            "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1], "anchoredPosition": [0, -100],
+            "sizeDelta": [520, 48], "text": "", "fontSize": 34, "alignment": 1, "color": GOLD,
+            "outlineColor": OUTLINE}}]}]}
+    height = HEIGHT - 2 - FLOOR_TOP
+    gate = {"id": new_id(), "name": "Exit Gate", "position": {"mapPosition": "Exit"}, "components": [
+        {"type": "Engine.Physics.BoxCollider", "fields": {"size": [2, height], "isTrigger": True}},
+        {"type": "TavrelGames.Aerowisp.GameMode.EscapeExit", "fields": {
+            "routeText": {"object": text_id, "component": "UiText"}}}],
+        # The white sprite is 8 pixels, a quarter unit: scaled to the trigger's size.
+        "children": [{"id": new_id(), "name": "Glow", "scale": [8, height * 4, 1], "components": [
+            {"type": "SpriteRenderer", "fields": {"sprite": "Sprites/UI#white", "color": [1, 0.92, 0.5, 0.55],
+                                                  "sortingLayer": "Background"}}]}]}
+    return [label, gate]
 
 
 def kinds_of(level):
@@ -358,6 +412,9 @@ def make_scene(number, level):
     objects.append({"mapLayer": "Spawns"})
     objects.append({"id": new_id(), "name": "Spawner Controller", "components": [
         {"type": ENEMY + "EnemySpawnerController", "fields": {"enemySpawners": {"mapLayer": "Spawns"}}}]})
+
+    if "exit" in level:
+        objects += escape_exit(new_id)
 
     if level.get("bosses"):
         boss = level["bosses"][0][2]

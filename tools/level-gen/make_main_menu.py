@@ -20,11 +20,11 @@ LEVELS = [
     dict(level=1, mode=ARENA, unlocked=True, difficulty=1),
     dict(level=2, mode=ARENA, cost=400, difficulty=1),
     dict(level=3, mode=INTERVALL, cost=1000, difficulty=2),
-    dict(level=4, mode=NORMAL, character_level=3, difficulty=2),
+    dict(level=4, mode=NORMAL, character_level=5, difficulty=2),
     dict(level=5, mode=ESCAPE, cost=2000, difficulty=3),
     dict(level=6, mode=INTERVALL, killed_enemies=800, difficulty=3),
     dict(level=7, mode=NORMAL, cost=4000, difficulty=4),
-    dict(level=8, mode=ESCAPE, score=150000, difficulty=5),
+    dict(level=8, mode=ESCAPE, character_level=8, difficulty=5),
 ]
 LEVELS_PER_PAGE = 4
 
