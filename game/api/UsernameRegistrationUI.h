@@ -61,6 +61,7 @@ class UsernameRegistrationUI : public engine::Component {
   bool IsOpen() const;
   void SetInfoText(const std::string& text);
   void SetSubmitButtonInteractable(bool interactable);
+  std::string CurrentName() const;
   void SetNameInputfieldInteractable(bool interactable);
   static void OpenTermsOfUse();
   static void OpenDataProtectionUrl();
@@ -81,7 +82,6 @@ class UsernameRegistrationUI : public engine::Component {
   void DoOnUploadSucceeded(const std::vector<std::uint8_t>& response);
   void DoOnUploadFailed(TavrelApiError error);
   void ShowError(TavrelApiError error);
-  std::string CurrentName() const;
 };
 
 }  // namespace TavrelGames::API::UsernameRegistration

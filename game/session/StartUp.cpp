@@ -50,6 +50,13 @@ void StartUp::OnFrame() {
     return;
   }
   if (!Localization::Manager::GetIsReady()) return;
+  const bool newPlayer = !SavegameHandler::IsUserRegistered() && !SavegameHandler::PlayedTutorial();
+  if (logoIsDisplayed && newPlayer && usernameRegistrationUI && usernameRegistrationUI->IsOpen()) {
+    // The player chose to pick a name: the decision a new player's logo would end in, taken now.
+    logoIsDisplayed = false;
+    RequestIdFromServer();
+    return;
+  }
   tmpTimer += engine::Time::DeltaTime();
   if (panelOpen || !(tmpTimer > timeToDisplayLogo && logoIsDisplayed)) return;
   logoIsDisplayed = false;
@@ -94,6 +101,7 @@ void StartUp::GetIdSuccess(const std::vector<std::uint8_t>& response) {
   SavegameHandler::SetUserId(answer.id);
   SavegameHandler::PlayedTutorial(true);
   SavegameHandler::SaveSavegame();
+  OfferSubmitWhenReady();
   LoadTutorial();
 }
 
@@ -120,14 +128,25 @@ bool StartUp::APanelIsOpen() const {
   return (usernameRegistrationUI && usernameRegistrationUI->IsOpen()) || (reedemCodeUI && reedemCodeUI->IsOpen());
 }
 
-void StartUp::DoOnNameInputfieldValueChanged(const std::string&) { UiHandler::EnableUi(UiType::InternetConnection); }
+void StartUp::OfferSubmitWhenReady() {
+  auto* panel = usernameRegistrationUI.get();
+  if (panel && !availableName.empty() && availableName == panel->CurrentName() && SavegameHandler::IsUserRegistered())
+    panel->SetSubmitButtonInteractable(true);
+}
 
-void StartUp::DoOnNameCheckSuccess(const std::string&) {
+void StartUp::DoOnNameInputfieldValueChanged(const std::string&) {
+  availableName.clear();
+  UiHandler::EnableUi(UiType::InternetConnection);
+}
+
+void StartUp::DoOnNameCheckSuccess(const std::string& checkedName) {
   UiHandler::DisableUi(UiType::InternetConnection);
   // The language table's text, so a German player does not read English here.
   const std::string available =
       Localization::Manager::GetLocalizedValueOr("usernameIsAvailable", "Username is available");
   if (auto* panel = usernameRegistrationUI.get()) panel->SetInfoText(available);
+  availableName = checkedName;
+  OfferSubmitWhenReady();
 }
 
 void StartUp::DoOnNameCheckFail(TavrelApiError) { UiHandler::DisableUi(UiType::InternetConnection); }

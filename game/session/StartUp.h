@@ -5,7 +5,8 @@
 // user id or the tutorial was already given, otherwise (after asking the server
 // for an id and a default name, whatever its answer) to the tutorial. It is the
 // action handler of the start scene's name and transfer-code panels; while one of
-// them is open the start-up waits.
+// them is open the start-up waits. A new player who opens the name panel gets
+// their id at once, so that the name they choose can be sent as soon as it is free.
 
 #include <cstdint>
 #include <string>
@@ -74,10 +75,13 @@ class StartUp : public engine::Component,
   // The scene loads once no panel is open.
   void LeaveFor(const std::string& scene);
   bool APanelIsOpen() const;
+  // Confirm is usable once the name in the field was found free and the player has an id.
+  void OfferSubmitWhenReady();
 
   static constexpr const char* kUnreadableTransferText = "The savegame of this code could not be read";
   bool leaving = false;
   std::string sceneToLoad;  // where LeaveFor sends the player, until the load starts
+  std::string availableName;  // the last name the server found free, until the field changes
 };
 
 }  // namespace TavrelGames::Aerowisp

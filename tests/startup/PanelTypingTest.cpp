@@ -116,6 +116,34 @@ TEST(PanelTyping, AnIdAnswerArrivingWhileAPanelIsOpenWaitsForItToClose) {
   ASSERT_TRUE(game.StepUntilScene("Tutorial"));
 }
 
+// A new player who picks a free name on the start scene can send it: the panel asks the
+// server for their id at once, and Confirm works as soon as the name is found free.
+TEST(PanelTyping, ANewPlayersFreeNameIsConfirmedAndTheTutorialFollows) {
+  testing_api::LocalApiServer server;
+  StartUpGame game(FreshDataFolder("aw-panel-typing"), server.BaseUrl());
+  game.Start("Start");
+  game.StepSeconds(1);
+  aw_test::ClickAt(*game.Get<engine::UiButton>("Choose Name Button"));
+  game.engine->StepFrames(1);
+  for (const char* ch = "Pilot Swiftwind"; *ch; ++ch) {
+    aw_test::TypeCharacter(*ch);
+    game.engine->StepFrames(3);
+  }
+  engine::UiButton* confirm = game.Only<UsernameRegistrationUI>()->submitNameButton.get();
+  ASSERT_NE(confirm, nullptr);
+  ASSERT_TRUE(game.StepUntil([&] { return confirm->interactable; })) << "Confirm stays unusable for a free name";
+  EXPECT_EQ(game.Scene(), "Start") << "the id answer waits for the open panel";
+
+  aw_test::ClickAt(*confirm);
+  ASSERT_TRUE(game.StepUntilScene("Tutorial"));
+  using TavrelGames::Aerowisp::Data::SavegameHandler;
+  ASSERT_TRUE(SavegameHandler::IsUserRegistered());
+  EXPECT_EQ(SavegameHandler::GetUsername(), "Pilot Swiftwind");
+  EXPECT_FALSE(server.Store().NameAvailable("Pilot Swiftwind"));
+  EXPECT_EQ(server.Store().SetName(SavegameHandler::GetUserId(), "Pilot Swiftwind"),
+            apiserver::ApiStore::SetNameResult::Stored) << "the name is held for the player's own id";
+}
+
 INSTANTIATE_TEST_SUITE_P(StartScene, PanelTypingTest, ::testing::ValuesIn(kPanels),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -184,7 +184,7 @@ TEST_F(RegistrationPanelTest, TheStartSceneSaysAFreeNameIsAvailableAndAStoredNam
   EXPECT_EQ(Info().text, "Username is available");
   EXPECT_NE(Info().text, "Localized text not found.");
   EXPECT_FALSE(UiHandler::Instance()->uis.at(UiType::InternetConnection)->activeSelf());
-  EXPECT_FALSE(SubmitUsable()) << "the start scene leaves the submit button as the panel set it";
+  EXPECT_TRUE(SubmitUsable()) << "a registered player can send a free name from the start scene";
 
   panel->SubmitName();
   EXPECT_EQ(SavegameHandler::GetUsername(), "Nightglider");
