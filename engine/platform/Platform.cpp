@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FolderChoice.h"
 
 #ifndef AW_ASSET_DIR
 #define AW_ASSET_DIR "assets"
@@ -43,6 +44,11 @@ std::filesystem::path ExecutableFolder() {
 std::filesystem::path ChooseDataFolder() {
   if (!DataFolderOverride().empty()) return DataFolderOverride();
   if (const char* env = std::getenv("AEROWISP_DATA_DIR"); env && *env) return env;
+#if defined(__linux__) && !defined(__ANDROID__)
+  // SDL takes an empty XDG_DATA_HOME at its word and writes at the file system root.
+  if (auto home = UserDataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); !home.empty())
+    return home / "Tavrel Games" / "Aerowisp";
+#endif
   if (char* pref = SDL_GetPrefPath("Tavrel Games", "Aerowisp")) {
     std::filesystem::path folder = pref;
     SDL_free(pref);
@@ -65,13 +71,8 @@ void SetDataFolder(std::filesystem::path folder) { DataFolderOverride() = std::m
 
 std::filesystem::path ResourceFolder() {
   if (!ResourceFolderOverride().empty()) return ResourceFolderOverride();
-  if (const char* env = std::getenv("AEROWISP_ASSET_DIR"); env && *env) return env;
-  static const std::filesystem::path found = [] {
-    std::error_code error;
-    auto beside = ExecutableFolder() / "assets";
-    if (std::filesystem::is_directory(beside, error)) return beside;
-    return std::filesystem::path(AW_ASSET_DIR);
-  }();
+  static const std::filesystem::path found =
+      ChooseResourceFolder(ExecutableFolder(), std::getenv("AEROWISP_ASSET_DIR"), AW_ASSET_DIR);
   return found;
 }
 

@@ -11,13 +11,14 @@ namespace engine::Platform {
 
 // The persistent data folder (created on first use). Order of precedence:
 // SetDataFolder (the --data-dir option), the AEROWISP_DATA_DIR environment
-// variable, then the per-user folder SDL reports.
+// variable, then the per-user folder (XDG_DATA_HOME on Linux, SDL's elsewhere).
 std::filesystem::path DataFolder();
 void SetDataFolder(std::filesystem::path folder);
 
 // The folder of packaged resources. Precedence: SetResourceFolder, the
-// AEROWISP_ASSET_DIR environment variable, "assets" beside the executable,
-// then the source tree's assets folder baked in at build time.
+// installed tree (../share/aerowisp from the executable), the
+// AEROWISP_ASSET_DIR environment variable, then the source tree's assets
+// folder baked in at build time.
 std::filesystem::path ResourceFolder();
 void SetResourceFolder(std::filesystem::path folder);
 
