@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/FolderChoice.h"
+#include "engine/platform/LanguageChoice.h"
 
 #ifndef AW_ASSET_DIR
 #define AW_ASSET_DIR "assets"
@@ -133,20 +134,39 @@ std::optional<std::string> ReadResourceText(const std::string& pathWithoutExtens
   return text;
 }
 
-std::string SystemLanguage() {
-  std::string language = LanguageOverride();
-  if (language.empty())
-    if (const char* env = std::getenv("AEROWISP_LANGUAGE"); env && *env) language = env;
-  if (language.empty()) {
-    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-      if (locales[0].language) language = locales[0].language;
-      SDL_free(locales);
+std::vector<std::string> SystemLanguages() {
+  std::string chosen = LanguageOverride();
+  if (chosen.empty())
+    if (const char* env = std::getenv("AEROWISP_LANGUAGE"); env && *env) chosen = env;
+  if (!chosen.empty()) return LanguageCodes(chosen);
+  std::string list;
+#if defined(__linux__) && !defined(__ANDROID__)
+  // As gettext: the LANGUAGE list in its order, then the locale; a plain C locale turns LANGUAGE off.
+  const char* locale = nullptr;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* value = std::getenv(name); value && *value) {
+      locale = value;
+      break;
     }
+  const bool plainC = locale && LanguageCodes(locale).empty();
+  if (const char* env = std::getenv("LANGUAGE"); env && !plainC) list = env;
+  if (locale) list += std::string(":") + locale;
+#else
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    for (const SDL_Locale* l = locales; l->language; ++l) list += std::string(":") + l->language;
+    SDL_free(locales);
   }
-  if (language.empty()) return "en";
-  language = language.substr(0, 2);
-  for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return language;
+#endif
+  return LanguageCodes(list);
+}
+
+std::string SystemLanguage() {
+  auto languages = SystemLanguages();
+  return languages.empty() ? "en" : languages.front();
+}
+
+std::string PreferredLanguage(std::initializer_list<std::string_view> known) {
+  return FirstKnownLanguage(SystemLanguages(), known, "en");
 }
 
 void SetSystemLanguage(std::string code) { LanguageOverride() = std::move(code); }

@@ -3,9 +3,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace engine::Platform {
 
@@ -32,10 +35,16 @@ std::optional<std::filesystem::path> FindResource(const std::string& pathWithout
 std::optional<std::string> ReadResourceText(const std::string& pathWithoutExtension);
 std::optional<std::string> ReadResourceText(const std::string& pathWithoutExtension, std::error_code& error);
 
-// Two-letter lower-case language code of the device ("de", "en"); "en" when
-// unknown. Precedence: SetSystemLanguage (the --language option), the
-// AEROWISP_LANGUAGE environment variable ("de", "de_DE.UTF-8"), then SDL's locale.
+// The device's languages as lower-case codes ("de", "en"), most preferred first.
+// Precedence: SetSystemLanguage (the --language option), the AEROWISP_LANGUAGE
+// environment variable ("de", "de_DE.UTF-8"), then on Linux the LANGUAGE list
+// in its order and the locale (LC_ALL, LC_MESSAGES, LANG; a plain C locale turns
+// LANGUAGE off, as gettext does), elsewhere SDL's locales.
+std::vector<std::string> SystemLanguages();
+// The first of SystemLanguages(); "en" when none is known.
 std::string SystemLanguage();
+// The first of SystemLanguages() that is in `known`; "en" when none is.
+std::string PreferredLanguage(std::initializer_list<std::string_view> known);
 void SetSystemLanguage(std::string code);  // "" goes back to the device's language
 
 // Opens an address in the system web browser; false when that failed.
