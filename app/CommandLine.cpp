@@ -86,9 +86,10 @@ std::optional<int> LevelModeByName(std::string_view name) {
 std::optional<std::string> ParseCommandLine(const std::vector<std::string>& arguments, CommandLine& out) {
   CLI::App app("A side-view jetpack action game.", "aerowisp");
   Describe(app, out);
-  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());  // CLI11 takes them from the back
+  std::vector<const char*> argv{"aerowisp"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
   try {
-    app.parse(reversed);
+    app.parse(static_cast<int>(argv.size()), argv.data());
   } catch (const CLI::ParseError& error) {
     return std::string(error.what());
   }

@@ -5,10 +5,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <unordered_map>
+
+#include "engine/core/UtcTimeStamp.h"
 
 namespace engine::Log {
 namespace {
@@ -83,27 +84,13 @@ void RotateFile(LogState& s) {
                error ? error.message().c_str() : std::strerror(errno));
 }
 
-// "2027-01-04T09:18:09.123Z": the wall clock in UTC, so lines from several runs and machines sort.
-std::string TimeStamp() {
-  using namespace std::chrono;
-  const auto now = system_clock::now();
-  const std::time_t seconds = system_clock::to_time_t(now);
-  const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
-  return text;
-}
-
 void WriteToSinks(LogState& s, LogLevel level, std::string_view message) {
   const int length = static_cast<int>(message.size());
   // The console is read as it happens (or by a journal that keeps its own time); the file later.
   if (level >= s.consoleLevel) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), length, message.data());
   if (!s.file) return;
   const int written =
-      std::fprintf(s.file, "%s [%s] %.*s\n", TimeStamp().c_str(), LevelName(level), length, message.data());
+      std::fprintf(s.file, "%s [%s] %.*s\n", UtcTimeStamp().c_str(), LevelName(level), length, message.data());
   std::fflush(s.file);
   if (written > 0) s.fileBytes += static_cast<uintmax_t>(written);
   if (s.fileBytes >= s.fileSizeLimit) RotateFile(s);

@@ -58,6 +58,32 @@ class ApiServerTest : public ::testing::TestWithParam<StoreKind> {
   std::unique_ptr<httplib::Client> client;
 };
 
+TEST_P(ApiServerTest, HealthCheckAnswersWhileTheStoreDoes) {
+  const auto health = client->Get("/healthz");
+  ASSERT_TRUE(health);
+  EXPECT_EQ(health->status, 200);
+  EXPECT_EQ(health->body, "ok\n");
+}
+
+// The database stops under a running server: 503 with the reason, and 200 again once it is back.
+TEST(HealthCheckTest, AnswersServiceUnavailableWhilePostgresIsStopped) {
+  auto& cluster = testing_api::TemporaryPostgres::Shared();
+  if (!cluster.Available()) GTEST_SKIP() << cluster.Reason();
+  LocalApiServer server({}, cluster.NewDatabase());
+  httplib::Client client("127.0.0.1", server.Port());
+  ASSERT_EQ(client.Get("/v2/getid")->status, 200);
+  EXPECT_EQ(client.Get("/healthz")->status, 200);
+  ASSERT_TRUE(cluster.Stop());
+  const auto down = client.Get("/healthz");
+  const bool restarted = cluster.Start();
+  ASSERT_TRUE(down);
+  EXPECT_EQ(down->status, 503);
+  EXPECT_NE(down->body.find("store not answering"), std::string::npos) << down->body;
+  ASSERT_TRUE(restarted);
+  EXPECT_EQ(client.Get("/healthz")->status, 200) << "the first check after the restart already answers";
+  EXPECT_EQ(client.Get("/v2/getid")->status, 200);
+}
+
 TEST_P(ApiServerTest, IssuesFreshIdsWithDefaultNames) {
   const auto first = NewUser();
   const auto second = NewUser();

@@ -157,6 +157,8 @@ PostgresApiStore::PostgresApiStore(const std::string& uri, std::size_t connectio
   pool.Acquire();  // fails here, not at the first request, when the statements do not fit the schema
 }
 
+void PostgresApiStore::Ping() { pool.Acquire()->Query("SELECT 1"); }
+
 ApiStore::NewUser PostgresApiStore::CreateUser() {
   const auto row = pool.Acquire()->Run("create_user", {});
   return {static_cast<std::int32_t>(row.Int(0, 0)), row.Text(0, 1)};

@@ -95,6 +95,10 @@ SqliteApiStore::SqliteApiStore(const std::string& path, std::size_t readerCount)
         [path] { return std::make_unique<SqliteConnection>(path, SqliteConnection::Role::Reader); }, readerCount);
 }
 
+void SqliteApiStore::Ping() {
+  Read([](SqliteConnection& db) { db.Prepared("SELECT COUNT(*) FROM schema_version")->Step(); });
+}
+
 ApiStore::NewUser SqliteApiStore::CreateUser() {
   return writes->Run([](SqliteConnection& db) {
     auto next = db.Prepared("SELECT COALESCE(MAX(id), 0) + 1 FROM users");
