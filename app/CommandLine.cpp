@@ -24,6 +24,7 @@ CLI::Validator WholeNumber() {
 // The options, bound to `out`. Kept in one place so the parser and the help text cannot differ.
 void Describe(CLI::App& app, CommandLine& out) {
   app.set_help_flag();
+  app.allow_extras();
   app.add_flag("-h,--help", out.help, "this text");
   app.add_flag("--version", out.version, "the version and build, then exit");
   app.add_flag("--headless", out.headless, "run without window or sound (fixed 1/30 s frames)");
@@ -93,6 +94,8 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& argu
   } catch (const CLI::ParseError& error) {
     return std::string(error.what());
   }
+  // CLI11 would list every unexpected argument, last first; the first one says enough.
+  if (!app.remaining().empty()) return "unknown argument " + app.remaining().front();
   return std::nullopt;
 }
 

@@ -77,6 +77,7 @@ TEST_F(ApiServerProcessTest, RefusesBadCommandLines) {
       {"--db", "x.db", "--colour", "red"},                       // unknown option
       {"--db", "x.db", "add-promo", "CODE", "0"},                // no coins
       {"--db", "x.db", "add-promo", "CODE"},                     // missing argument
+      {"--db", "x.db", "add-promo", "CODE", "5", "more"},        // one argument too many
       {"--db", "x.db", "--port"},                                // option without value
   };
   for (const auto& arguments : bad) {
@@ -100,12 +101,15 @@ int ConnectTo(int port) {
   return sock;
 }
 
-void Send(int sock, const std::string& text) { ASSERT_EQ(::send(sock, text.data(), text.size(), MSG_NOSIGNAL), static_cast<ssize_t>(text.size())); }
+void Send(int sock, const std::string& text) {
+  ASSERT_EQ(::send(sock, text.data(), text.size(), MSG_NOSIGNAL), static_cast<ssize_t>(text.size()));
+}
 
 std::string ReceiveAll(int sock) {
   std::string answer;
   char chunk[4096];
-  for (ssize_t got; (got = ::recv(sock, chunk, sizeof chunk, 0)) > 0;) answer.append(chunk, static_cast<std::size_t>(got));
+  for (ssize_t got; (got = ::recv(sock, chunk, sizeof chunk, 0)) > 0;)
+    answer.append(chunk, static_cast<std::size_t>(got));
   return answer;
 }
 
@@ -181,6 +185,24 @@ TEST_F(ApiServerProcessTest, FinishesTheRequestInFlightOnSigterm) {
   const auto reopened = apiserver::OpenApiStore(database.string());
   ASSERT_TRUE(reopened->BestScore(3));
   EXPECT_EQ(reopened->BestScore(3)->score, 4242);
+}
+
+// A client that never finishes its request cannot hold the stop up past --shutdown-seconds.
+TEST_F(ApiServerProcessTest, GivesUpOnRequestsThatOutlastTheShutdownTime) {
+  ServerProcess server({"--db", database.string(), "--shutdown-seconds", "1"});
+  const int port = server.ListeningPort();
+  ASSERT_NE(port, 0);
+  const int sock = ConnectTo(port);
+  ASSERT_GE(sock, 0);
+  Send(sock, "POST /v2/sethighscore HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: 40\r\n\r\n{");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const auto signalled = std::chrono::steady_clock::now();
+  server.Signal(SIGTERM);
+  EXPECT_NE(server.ReadLine().find("SIGTERM"), std::string::npos);
+  EXPECT_NE(server.ReadLine().find("requests still in flight after 1 s"), std::string::npos);
+  EXPECT_EQ(server.ExitCode(), 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(4));
+  ::close(sock);
 }
 
 }  // namespace

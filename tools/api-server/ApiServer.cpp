@@ -141,10 +141,12 @@ ApiServer::ApiServer(ApiStore& store, ApiServerSettings settings)
   server.set_logger([format = this->settings.accessLog](const httplib::Request& request,
                                                         const httplib::Response& response) {
     if (format == AccessLog::Off) return;
+    const auto latency = std::chrono::steady_clock::now() - requestStart;
     AccessRecord record{engine::UtcTimeStamp(), request.remote_addr, request.method, request.path, response.status,
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStart).count()};
+                        std::chrono::duration<double, std::milli>(latency).count()};
     // Refusals carry their reason as a short text body (Reject).
-    if (response.status >= 400 && response.get_header_value("Content-Type") == "text/plain") record.reason = response.body;
+    if (response.status >= 400 && response.get_header_value("Content-Type") == "text/plain")
+      record.reason = response.body;
     std::printf("%s\n", AccessLogLine(format, record).c_str());
     std::fflush(stdout);
   });

@@ -16,6 +16,7 @@ constexpr const char* kAbout =
 void Describe(CLI::App& app, ServerCommandLine& line) {
   ApiServerSettings& server = line.server;
   app.set_help_flag();
+  app.allow_extras();
   app.add_flag("-h,--help", line.help, "this text");
   app.add_flag("--version", line.version, "the version, then exit");
   app.add_option("--db", line.database, "the store (required)")->option_text("STORE")->envname("AEROWISP_SERVER_DB");
@@ -71,6 +72,9 @@ ServerCommandLine ServerCommandLine::Parse(const std::vector<std::string>& argum
   } catch (const CLI::ParseError& error) {
     throw std::invalid_argument(error.what());
   }
+  // CLI11 would list every unexpected argument, last first; the first one says enough.
+  if (const auto extra = app.remaining(true); !extra.empty())
+    throw std::invalid_argument("unknown argument " + extra.front());
   if (!line.help && !line.version && line.database.empty())
     throw std::invalid_argument("--db STORE (or AEROWISP_SERVER_DB) is required");
   return line;
