@@ -33,10 +33,11 @@ using TavrelGames::API::RedeemCode::PromoCodeResponse;
 using TavrelGames::API::UsernameRegistration::GetIdResponse;
 
 constexpr const char* kJson = "application/json";
-
-thread_local std::chrono::steady_clock::time_point requestStart;
 // Then the connection closes, so a client behind a proxy moves between servers now and then.
 constexpr std::size_t kRequestsPerConnection = 1000;
+
+// When this worker thread began the request it is answering: set before routing, read by the logger.
+thread_local std::chrono::steady_clock::time_point requestStart;
 
 // A whole decimal number of 32 bits, or nothing.
 std::optional<std::int32_t> ParseId(const std::string& text) {
@@ -170,7 +171,9 @@ void ApiServer::AddRoutes() {
       store.Ping();
       response.set_content("ok\n", "text/plain");
     } catch (const std::exception& error) {
-      Reject(response, 503, std::string("store not answering: ") + error.what());
+      // The database's own words may name hosts and sockets: they go to the log, not to the client.
+      std::fprintf(stderr, "%s health check: store not answering: %s\n", engine::UtcTimeStamp().c_str(), error.what());
+      Reject(response, 503, "store not answering");
     }
   });
   AddHighscoreRoutes();
