@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
   tiled
-  dpkg-dev lintian desktop-file-utils appstream curl
+  dpkg-dev file lintian desktop-file-utils appstream curl
 )
 
 missing=()
