@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <CLI/CLI.hpp>
+
 #include <charconv>
 #include <iterator>
 
@@ -13,6 +15,67 @@ std::optional<uint64_t> ParseNumber(const std::string& text) {
   return value;
 }
 
+// A whole number of 0 or more, nothing else (CLI11 would take "-3" round the unsigned range).
+CLI::Validator WholeNumber() {
+  return CLI::Validator([](std::string& text) { return ParseNumber(text) ? "" : "needs a whole number"; },
+                        "N", "whole number");
+}
+
+// The options, bound to `out`. Kept in one place so the parser and the help text cannot differ.
+void Describe(CLI::App& app, CommandLine& out) {
+  app.set_help_flag();
+  app.allow_extras();
+  app.add_flag("-h,--help", out.help, "this text");
+  app.add_flag("--version", out.version, "the version and build, then exit");
+  app.add_flag("--headless", out.headless, "run without window or sound (fixed 1/30 s frames)");
+  app.add_option("--scene", out.scene, "start in scene NAME instead of the first scene")->option_text("NAME");
+  app.add_option("--frames", out.frames, "stop after N frames")->check(WholeNumber())->option_text("N");
+  app.add_option_function<std::string>(
+         "--mode", [&out](const std::string& name) { out.mode = LevelModeByName(name); },
+         "play the level in Arena, Intervall, Normal or Escape mode (default Arena)")
+      ->check(CLI::IsMember({"Arena", "Intervall", "Normal", "Escape"}))
+      ->option_text("MODE");
+  app.add_flag("--bot", out.bot,
+               "let the bot play level 1 (or --scene) and print a summary");
+  app.add_flag_callback("--no-render", [&out] { out.render = false; }, "with --headless: draw nothing (for measurements)");
+  app.add_option("--seed", out.seed, "seed of the random generator (repeatable runs)")->check(WholeNumber())->option_text("N");
+  app.add_option("--data-dir", out.dataDir, "folder for the savegame and the log (default: the per-user folder)")
+      ->option_text("DIR");
+  app.add_option("--api-base", out.apiBase, "base URL of the web API")->option_text("URL");
+  app.add_option("--language", out.language, "english or german in place of the device's language")
+      ->check(CLI::IsMember({"english", "german"}))
+      ->option_text("LANG");
+  app.add_option("--screenshot", out.screenshot, "write a PNG of the frame given by --at-frame (default 1)")
+      ->option_text("FILE");
+  app.add_option("--at-frame", out.screenshotFrame, "the frame of --screenshot")->check(WholeNumber())->option_text("N");
+  app.add_option_function<std::string>(
+         "--size",
+         [&out](const std::string& text) {
+           const size_t x = text.find('x');
+           out.width = static_cast<int>(*ParseNumber(text.substr(0, x)));
+           out.height = static_cast<int>(*ParseNumber(text.substr(x + 1)));
+         },
+         "window (or headless picture) size in pixels, e.g. 2400x1080 (default 1280x720)")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            const size_t x = text.find('x');
+            auto width = x != std::string::npos ? ParseNumber(text.substr(0, x)) : std::nullopt;
+            auto height = x != std::string::npos ? ParseNumber(text.substr(x + 1)) : std::nullopt;
+            if (!width || !height || *width < 320 || *height < 240 || *width > 7680 || *height > 4320)
+              return "needs WIDTHxHEIGHT from 320x240 to 7680x4320";
+            return "";
+          },
+          "WxH", "picture size"))
+      ->option_text("WxH");
+  app.add_flag("--show-fps", out.showFps, "show the frame time and rate in levels");
+  auto* record = app.add_option("--record", out.record, "write the run's input to FILE, to be played again with --replay")
+                     ->option_text("FILE");
+  app.add_option("--replay", out.replay,
+                 "play a recorded run again and check it reaches the recorded state")
+      ->option_text("FILE")
+      ->excludes(record);
+}
+
 }  // namespace
 
 std::optional<int> LevelModeByName(std::string_view name) {
@@ -22,86 +85,28 @@ std::optional<int> LevelModeByName(std::string_view name) {
 }
 
 std::optional<std::string> ParseCommandLine(const std::vector<std::string>& arguments, CommandLine& out) {
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& option = arguments[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= arguments.size()) return std::nullopt;
-      return arguments[++i];
-    };
-    if (option == "--headless") {
-      out.headless = true;
-    } else if (option == "--bot") {
-      out.bot = true;
-    } else if (option == "--no-render") {
-      out.render = false;
-    } else if (option == "--show-fps") {
-      out.showFps = true;
-    } else if (option == "--size") {
-      auto text = value();
-      const size_t x = text ? text->find('x') : std::string::npos;
-      auto width = x != std::string::npos ? ParseNumber(text->substr(0, x)) : std::nullopt;
-      auto height = x != std::string::npos ? ParseNumber(text->substr(x + 1)) : std::nullopt;
-      if (!width || !height || *width < 320 || *height < 240 || *width > 7680 || *height > 4320)
-        return option + " needs WIDTHxHEIGHT from 320x240 to 7680x4320";
-      out.width = static_cast<int>(*width);
-      out.height = static_cast<int>(*height);
-    } else if (option == "--help" || option == "-h") {
-      out.help = true;
-    } else if (option == "--scene" || option == "--data-dir" || option == "--api-base" || option == "--screenshot" ||
-               option == "--record" || option == "--replay") {
-      auto text = value();
-      if (!text) return option + " needs a value";
-      if (option == "--scene") out.scene = *text;
-      if (option == "--data-dir") out.dataDir = *text;
-      if (option == "--api-base") out.apiBase = *text;
-      if (option == "--screenshot") out.screenshot = *text;
-      if (option == "--record") out.record = *text;
-      if (option == "--replay") out.replay = *text;
-    } else if (option == "--language") {
-      auto text = value();
-      if (!text || (*text != "english" && *text != "german")) return option + " needs english or german";
-      out.language = *text;
-    } else if (option == "--mode") {
-      auto text = value();
-      out.mode = text ? LevelModeByName(*text) : std::nullopt;
-      if (!out.mode) return option + " needs Arena, Intervall, Normal or Escape";
-    } else if (option == "--frames" || option == "--seed" || option == "--at-frame") {
-      auto text = value();
-      auto number = text ? ParseNumber(*text) : std::nullopt;
-      if (!number) return option + " needs a whole number";
-      if (option == "--frames") out.frames = *number;
-      if (option == "--seed") out.seed = *number;
-      if (option == "--at-frame") out.screenshotFrame = *number;
-    } else {
-      return "unknown option " + option;
-    }
+  CLI::App app("A side-view jetpack action game.", "aerowisp");
+  Describe(app, out);
+  std::vector<const char*> argv{"aerowisp"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  try {
+    app.parse(static_cast<int>(argv.size()), argv.data());
+  } catch (const CLI::ParseError& error) {
+    return std::string(error.what());
   }
-  if (out.record && out.replay) return std::string("--record and --replay do not go together");
+  // CLI11 would list every unexpected argument, last first; the first one says enough.
+  if (!app.remaining().empty()) return "unknown argument " + app.remaining().front();
   return std::nullopt;
 }
 
-const char* UsageText() {
-  return "Usage: aerowisp [options]\n"
-         "  --headless         run without window or sound (fixed 1/30 s frames)\n"
-         "  --scene NAME       start in scene NAME instead of the first scene\n"
-         "  --frames N         stop after N frames\n"
-         "  --mode MODE        play the level in Arena, Intervall, Normal or Escape mode (default Arena)\n"
-         "  --bot              let the bot play a level (retries after each death) and print a summary;\n"
-         "                     without --scene it plays level 1\n"
-         "  --no-render        with --headless: draw nothing (for measurements)\n"
-         "  --seed N           seed of the random generator (repeatable runs)\n"
-         "  --data-dir DIR     folder for the savegame and the log (default: the per-user folder)\n"
-         "  --api-base URL     base URL of the web API\n"
-         "  --language LANG    english or german in place of the device's language\n"
-         "  --screenshot FILE  write a PNG of the frame given by --at-frame (default 1)\n"
-         "  --at-frame N       the frame of --screenshot\n"
-         "  --size WxH         window (or headless picture) size in pixels, e.g. 2400x1080 (default 1280x720)\n"
-         "  --show-fps         show the frame time and rate in levels\n"
-         "  --record FILE      write the run's input to FILE, to be played again with --replay\n"
-         "  --replay FILE      play a recorded run again (its seed, scene and input) and check it\n"
-         "                     still reaches the recorded state\n"
-         "  --help             this text\n";
+std::string UsageText() {
+  CommandLine unused;
+  CLI::App app("A side-view jetpack action game.", "aerowisp");
+  Describe(app, unused);
+  return app.help();
 }
+
+std::string VersionText() { return std::string("aerowisp ") + AW_BUILD_VERSION + "\n"; }
 
 std::string FirstScene(const CommandLine& options, const std::vector<std::string>& sceneList) {
   if (options.scene) return *options.scene;

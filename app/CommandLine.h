@@ -12,6 +12,7 @@ namespace aerowisp {
 struct CommandLine {
   bool headless = false;
   bool help = false;
+  bool version = false;
   bool bot = false;                     // the bot plays; a summary line is printed at the end
   bool render = true;                   // false: headless without drawing (measurements)
   bool deviceSound = false;             // headless, yet sound goes to the audio device (SDL's disk driver captures it)
@@ -30,10 +31,12 @@ struct CommandLine {
   int width = 1280, height = 720;     // window or offscreen picture, pixels
 };
 
-// Parses argv (without the program name). Returns the error text for bad usage.
+// Parses argv (without the program name); "--opt value" and "--opt=value" alike.
+// Returns the error text for bad usage.
 std::optional<std::string> ParseCommandLine(const std::vector<std::string>& arguments, CommandLine& out);
 
-const char* UsageText();
+std::string UsageText();    // for --help
+std::string VersionText();  // for --version: "aerowisp 0.1.0 abc1234"
 
 // --mode's names, by mode number.
 inline constexpr const char* kLevelModeNames[] = {"Arena", "Intervall", "Normal", "Escape"};

@@ -99,6 +99,7 @@ void InstallModules(engine::Engine& engine, const CommandLine& options) {
                                    : engine::RenderBackend::Null,
       .width = options.width,
       .height = options.height,
+      .icon = "Icons/aerowisp-64",
       .screenshotPath = options.screenshot.value_or(""),
       .screenshotFrame = options.screenshotFrame});
   engine.AddModule<engine::UiModule>();

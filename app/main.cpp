@@ -21,11 +21,11 @@
 int main(int argc, char** argv) {
   aerowisp::CommandLine options;
   if (auto error = aerowisp::ParseCommandLine({argv + 1, argv + argc}, options)) {
-    std::fprintf(stderr, "aerowisp: %s\n%s", error->c_str(), aerowisp::UsageText());
+    std::fprintf(stderr, "aerowisp: %s\nTry 'aerowisp --help' for more information.\n", error->c_str());
     return 2;
   }
-  if (options.help) {
-    std::fputs(aerowisp::UsageText(), stdout);
+  if (options.help || options.version) {
+    std::fputs((options.help ? aerowisp::UsageText() : aerowisp::VersionText()).c_str(), stdout);
     return 0;
   }
   if (!options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/core/UtcTimeStamp.h"
+
 namespace engine::Log {
 namespace {
 
@@ -84,9 +86,11 @@ void RotateFile(LogState& s) {
 
 void WriteToSinks(LogState& s, LogLevel level, std::string_view message) {
   const int length = static_cast<int>(message.size());
+  // The console is read as it happens (or by a journal that keeps its own time); the file later.
   if (level >= s.consoleLevel) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), length, message.data());
   if (!s.file) return;
-  const int written = std::fprintf(s.file, "[%s] %.*s\n", LevelName(level), length, message.data());
+  const int written =
+      std::fprintf(s.file, "%s [%s] %.*s\n", UtcTimeStamp().c_str(), LevelName(level), length, message.data());
   std::fflush(s.file);
   if (written > 0) s.fileBytes += static_cast<uintmax_t>(written);
   if (s.fileBytes >= s.fileSizeLimit) RotateFile(s);

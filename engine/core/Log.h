@@ -1,5 +1,6 @@
 #pragma once
-// The platform log: three levels, written to stderr and to "log.txt" in the data folder.
+// The platform log: three levels, written to stderr and to "log.txt" in the data folder
+// (there each line begins with its UTC time, "2027-01-04T09:18:09.123Z [INFO] ...").
 //
 // The sinks (stderr and the file) collapse bursts: after the first few lines of one kind
 // (a line with its numbers blanked) the rest are counted, and the count is written once

@@ -14,6 +14,15 @@ bool IsFireKey(int code) { return code == SDL_SCANCODE_SPACE; }
 bool IsPauseKey(int code) { return code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_P || code == SDL_SCANCODE_AC_BACK; }
 bool IsCloseKey(int code) { return code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK; }
 constexpr int kTriggerPressed = 16000;  // of 32767
+
+// The first connected game controller other than `gone` (which SDL may still list while it
+// reports the removal), or nothing.
+SDL_GameController* OpenAnotherController(SDL_JoystickID gone) {
+  for (int i = 0; i < SDL_NumJoysticks(); ++i)
+    if (SDL_IsGameController(i) && SDL_JoystickGetDeviceInstanceID(i) != gone)
+      if (SDL_GameController* controller = SDL_GameControllerOpen(i)) return controller;
+  return nullptr;
+}
 }  // namespace
 
 // ---- keyboard ----
@@ -51,7 +60,8 @@ GamepadSource::GamepadSource(float deadZone) : deadZone_(deadZone) {
     if (e.type == SDL_CONTROLLERDEVICEREMOVED && controller_ &&
         SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
       SDL_GameControllerClose(controller_);
-      controller_ = nullptr;
+      controller_ = OpenAnotherController(e.cdevice.which);
+      triggerPulled_ = false;
     }
     if (!controller_) return;
     const SDL_JoystickID ours = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_));

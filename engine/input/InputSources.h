@@ -49,6 +49,7 @@ class KeyboardSource : public InputSource {
 };
 
 // The first SDL game controller: left stick moves (dead zone), A or the right trigger fires.
+// When it is unplugged the next connected one takes over.
 class GamepadSource : public InputSource {
  public:
   explicit GamepadSource(float deadZone = 0.2f);

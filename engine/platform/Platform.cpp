@@ -11,6 +11,8 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FolderChoice.h"
+#include "engine/platform/LanguageChoice.h"
 
 #ifndef AW_ASSET_DIR
 #define AW_ASSET_DIR "assets"
@@ -43,6 +45,11 @@ std::filesystem::path ExecutableFolder() {
 std::filesystem::path ChooseDataFolder() {
   if (!DataFolderOverride().empty()) return DataFolderOverride();
   if (const char* env = std::getenv("AEROWISP_DATA_DIR"); env && *env) return env;
+#if defined(__linux__) && !defined(__ANDROID__)
+  // SDL takes an empty XDG_DATA_HOME at its word and writes at the file system root.
+  if (auto home = UserDataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); !home.empty())
+    return home / "Tavrel Games" / "Aerowisp";
+#endif
   if (char* pref = SDL_GetPrefPath("Tavrel Games", "Aerowisp")) {
     std::filesystem::path folder = pref;
     SDL_free(pref);
@@ -65,13 +72,8 @@ void SetDataFolder(std::filesystem::path folder) { DataFolderOverride() = std::m
 
 std::filesystem::path ResourceFolder() {
   if (!ResourceFolderOverride().empty()) return ResourceFolderOverride();
-  if (const char* env = std::getenv("AEROWISP_ASSET_DIR"); env && *env) return env;
-  static const std::filesystem::path found = [] {
-    std::error_code error;
-    auto beside = ExecutableFolder() / "assets";
-    if (std::filesystem::is_directory(beside, error)) return beside;
-    return std::filesystem::path(AW_ASSET_DIR);
-  }();
+  static const std::filesystem::path found =
+      ChooseResourceFolder(ExecutableFolder(), std::getenv("AEROWISP_ASSET_DIR"), AW_ASSET_DIR);
   return found;
 }
 
@@ -132,20 +134,39 @@ std::optional<std::string> ReadResourceText(const std::string& pathWithoutExtens
   return text;
 }
 
-std::string SystemLanguage() {
-  std::string language = LanguageOverride();
-  if (language.empty())
-    if (const char* env = std::getenv("AEROWISP_LANGUAGE"); env && *env) language = env;
-  if (language.empty()) {
-    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-      if (locales[0].language) language = locales[0].language;
-      SDL_free(locales);
+std::vector<std::string> SystemLanguages() {
+  std::string chosen = LanguageOverride();
+  if (chosen.empty())
+    if (const char* env = std::getenv("AEROWISP_LANGUAGE"); env && *env) chosen = env;
+  if (!chosen.empty()) return LanguageCodes(chosen);
+  std::string list;
+#if defined(__linux__) && !defined(__ANDROID__)
+  // As gettext: the LANGUAGE list in its order, then the locale; a plain C locale turns LANGUAGE off.
+  const char* locale = nullptr;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* value = std::getenv(name); value && *value) {
+      locale = value;
+      break;
     }
+  const bool plainC = locale && LanguageCodes(locale).empty();
+  if (const char* env = std::getenv("LANGUAGE"); env && !plainC) list = env;
+  if (locale) list += std::string(":") + locale;
+#else
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    for (const SDL_Locale* l = locales; l->language; ++l) list += std::string(":") + l->language;
+    SDL_free(locales);
   }
-  if (language.empty()) return "en";
-  language = language.substr(0, 2);
-  for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return language;
+#endif
+  return LanguageCodes(list);
+}
+
+std::string SystemLanguage() {
+  auto languages = SystemLanguages();
+  return languages.empty() ? "en" : languages.front();
+}
+
+std::string PreferredLanguage(std::initializer_list<std::string_view> known) {
+  return FirstKnownLanguage(SystemLanguages(), known, "en");
 }
 
 void SetSystemLanguage(std::string code) { LanguageOverride() = std::move(code); }

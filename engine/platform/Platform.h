@@ -3,21 +3,25 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace engine::Platform {
 
 // The persistent data folder (created on first use). Order of precedence:
 // SetDataFolder (the --data-dir option), the AEROWISP_DATA_DIR environment
-// variable, then the per-user folder SDL reports.
+// variable, then the per-user folder (XDG_DATA_HOME on Linux, SDL's elsewhere).
 std::filesystem::path DataFolder();
 void SetDataFolder(std::filesystem::path folder);
 
 // The folder of packaged resources. Precedence: SetResourceFolder, the
-// AEROWISP_ASSET_DIR environment variable, "assets" beside the executable,
-// then the source tree's assets folder baked in at build time.
+// installed tree (../share/aerowisp from the executable), the
+// AEROWISP_ASSET_DIR environment variable, then the source tree's assets
+// folder baked in at build time.
 std::filesystem::path ResourceFolder();
 void SetResourceFolder(std::filesystem::path folder);
 
@@ -31,10 +35,16 @@ std::optional<std::filesystem::path> FindResource(const std::string& pathWithout
 std::optional<std::string> ReadResourceText(const std::string& pathWithoutExtension);
 std::optional<std::string> ReadResourceText(const std::string& pathWithoutExtension, std::error_code& error);
 
-// Two-letter lower-case language code of the device ("de", "en"); "en" when
-// unknown. Precedence: SetSystemLanguage (the --language option), the
-// AEROWISP_LANGUAGE environment variable ("de", "de_DE.UTF-8"), then SDL's locale.
+// The device's languages as lower-case codes ("de", "en"), most preferred first.
+// Precedence: SetSystemLanguage (the --language option), the AEROWISP_LANGUAGE
+// environment variable ("de", "de_DE.UTF-8"), then on Linux the LANGUAGE list
+// in its order and the locale (LC_ALL, LC_MESSAGES, LANG; a plain C locale turns
+// LANGUAGE off, as gettext does), elsewhere SDL's locales.
+std::vector<std::string> SystemLanguages();
+// The first of SystemLanguages(); "en" when none is known.
 std::string SystemLanguage();
+// The first of SystemLanguages() that is in `known`; "en" when none is.
+std::string PreferredLanguage(std::initializer_list<std::string_view> known);
 void SetSystemLanguage(std::string code);  // "" goes back to the device's language
 
 // Opens an address in the system web browser; false when that failed.

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/EventPump.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -20,6 +21,18 @@ namespace engine {
 namespace {
 RenderModule* current = nullptr;
 uint8_t Byte(float v) { return static_cast<uint8_t>(Clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// The title bar and the task switcher show it; a missing picture leaves the system's icon.
+void SetWindowIcon(SDL_Window* window, const std::string& icon) {
+  const auto file = Platform::FindResource(icon);
+  SDL_Surface* picture = file ? IMG_Load(file->c_str()) : nullptr;
+  if (!picture) {
+    Log::Warning("The window icon \"" + icon + "\" cannot be read" + (file ? std::string(": ") + IMG_GetError() : ""));
+    return;
+  }
+  SDL_SetWindowIcon(window, picture);
+  SDL_FreeSurface(picture);
+}
 }  // namespace
 
 RenderModule* RenderModule::Current() { return current; }
@@ -37,6 +50,7 @@ RenderModule::RenderModule(RenderSettings settings) : settings_(std::move(settin
       window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings_.width,
                                  settings_.height, flags);
     }
+    if (window_ && !settings_.icon.empty()) SetWindowIcon(window_, settings_.icon);
     if (window_) {
       Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
       if (settings_.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;

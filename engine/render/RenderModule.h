@@ -43,6 +43,7 @@ struct RenderSettings {
   ScaleMode scaleMode = ScaleMode::Extend;
   float minAspect = 4.0f / 3.0f, maxAspect = 21.0f / 9.0f;  // width / height range of Extend
   std::string title = "Aerowisp";
+  std::string icon;                               // packaged picture of the window's icon; empty: none
   bool resizable = true;
   bool fullscreen = false;
   bool vsync = false;

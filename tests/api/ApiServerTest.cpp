@@ -11,6 +11,7 @@
 #include "game/api/GetIdResponse.h"
 #include "tests/api/LocalApiServer.h"
 #include "tests/api/TestStores.h"
+#include "tools/api-server/PgConnection.h"
 #include "tools/api-server/SqliteApiStore.h"
 #include "tools/api-server/UserNameRule.h"
 
@@ -58,6 +59,32 @@ class ApiServerTest : public ::testing::TestWithParam<StoreKind> {
   std::unique_ptr<httplib::Client> client;
 };
 
+TEST_P(ApiServerTest, HealthCheckAnswersWhileTheStoreDoes) {
+  const auto health = client->Get("/healthz");
+  ASSERT_TRUE(health);
+  EXPECT_EQ(health->status, 200);
+  EXPECT_EQ(health->body, "ok\n");
+}
+
+// The database stops under a running server: 503 with the reason, and 200 again once it is back.
+TEST(HealthCheckTest, AnswersServiceUnavailableWhilePostgresIsStopped) {
+  auto& cluster = testing_api::TemporaryPostgres::Shared();
+  if (!cluster.Available()) GTEST_SKIP() << cluster.Reason();
+  LocalApiServer server({}, cluster.NewDatabase());
+  httplib::Client client("127.0.0.1", server.Port());
+  ASSERT_EQ(client.Get("/v2/getid")->status, 200);
+  EXPECT_EQ(client.Get("/healthz")->status, 200);
+  ASSERT_TRUE(cluster.Stop());
+  const auto down = client.Get("/healthz");
+  const bool restarted = cluster.Start();
+  ASSERT_TRUE(down);
+  EXPECT_EQ(down->status, 503);
+  EXPECT_NE(down->body.find("store not answering"), std::string::npos) << down->body;
+  ASSERT_TRUE(restarted);
+  EXPECT_EQ(client.Get("/healthz")->status, 200) << "the first check after the restart already answers";
+  EXPECT_EQ(client.Get("/v2/getid")->status, 200);
+}
+
 TEST_P(ApiServerTest, IssuesFreshIdsWithDefaultNames) {
   const auto first = NewUser();
   const auto second = NewUser();
@@ -91,6 +118,44 @@ TEST(UserNameRuleTest, KeysFoldCaseBeyondAscii) {
   };
   for (const auto& [a, b] : same) EXPECT_EQ(apiserver::UserNameKey(a), apiserver::UserNameKey(b)) << a;
   EXPECT_NE(apiserver::UserNameKey("pilot_u"), apiserver::UserNameKey("pilot_\xC3\xBC"));
+}
+
+// Names a player cannot tell apart share one key; invisible characters are refused outright.
+TEST(UserNameRuleTest, NormalFormsAndFoldsShareAKey) {
+  const std::pair<std::string, std::string> same[] = {
+      {"Jos\xC3\xA9", "Jose\xCC\x81"},                   // e-acute composed and decomposed
+      {"stra\xC3\x9F" "e", "STRASSE"},                   // sharp s folds to ss
+      {"\xEF\xBC\xB0ilot", "Pilot"},                     // full-width P
+      {"\xE2\x84\xAA" "elvin", "kelvin"},                // the Kelvin sign
+      {"\xEF\xAC\x81sh", "fish"},                        // the fi ligature
+      {"Jos\xE2\x80\x8B\xC3\xA9", "Jos\xC3\xA9"},          // a zero-width space is ignored in the key
+  };
+  for (const auto& [a, b] : same) EXPECT_EQ(apiserver::UserNameKey(a), apiserver::UserNameKey(b)) << a << " / " << b;
+  const std::pair<std::string, bool> cases[] = {
+      {"Jos\xC3\xA9", true},
+      {"Jose\xCC\x81", true},
+      {"Jos\xE2\x80\x8B\xC3\xA9", false},  // U+200B zero-width space
+      {"a\xE2\x80\x8D" "b", false},      // U+200D zero-width joiner
+      {"\xE2\x80\xAEpilot", false},          // U+202E right-to-left override
+      {"soft\xC2\xADhyphen", false},         // U+00AD soft hyphen
+      {"\xEF\xBB\xBF" "bom", false},      // U+FEFF byte order mark
+      {"\xE3\x80\x80\xE3\x80\x80", false},  // ideographic spaces only: blank
+      {"\xEF\xBC\xA1\xEF\xBC\xA5\xEF\xBC\xB2\xEF\xBC\xAF\xEF\xBC\xB7\xEF\xBC\xA9\xEF\xBC\xB3\xEF\xBC\xB0", false},  // full-width AEROWISP
+  };
+  for (const auto& [name, accepted] : cases) EXPECT_EQ(apiserver::IsAcceptableUserName(name), accepted) << name;
+}
+
+TEST_P(ApiServerTest, NamesThatLookTheSameAreTaken) {
+  const auto holder = NewUser();
+  const auto other = NewUser();
+  ASSERT_EQ(SetName(std::to_string(holder.id), "Jos\xC3\xA9"), 200);
+  ASSERT_EQ(SetName(std::to_string(other.id), "stra\xC3\x9F" "e"), 200);
+  EXPECT_EQ(CheckName("Jose\xCC\x81"), 400);
+  EXPECT_EQ(CheckName("JOS\xC3\x89"), 400);
+  EXPECT_EQ(CheckName("Jos\xE2\x80\x8B\xC3\xA9"), 400);
+  EXPECT_EQ(CheckName("STRASSE"), 400);
+  EXPECT_EQ(SetName(std::to_string(holder.id), "Strasse"), 400);
+  EXPECT_EQ(CheckName("Jos\xC3\xA8"), 200) << "a grave accent is another letter";
 }
 
 TEST_P(ApiServerTest, NamesDifferingOnlyInCaseAreTakenInEveryAlphabet) {
@@ -318,6 +383,46 @@ TEST_P(ApiStoreTest, RefusesCodesTheStoreCannotHoldAsUnknown) {
     EXPECT_FALSE(store->RedeemPromoCode(code, 1)) << "promotion code";
     EXPECT_FALSE(store->RedeemTransferCode(code)) << "transfer code";
   }
+}
+
+// A store of the previous schema, its keys made by the older rule (case folding alone):
+// names that now share a key keep their earliest holder, names the rule now refuses fall
+// back to their default, and the rest keep their names under new keys.
+TEST_P(ApiStoreTest, MigrationRekeysStoredNamesAndKeepsTheEarlierHolder) {
+  const std::string location = testing_api::FreshStore(GetParam(), file.string());
+  if (location.empty()) GTEST_SKIP() << testing_api::WhyNoStore();
+  apiserver::OpenApiStore(location);  // the schema as it is now; then set back by hand
+  const std::string oldRows =
+      "UPDATE schema_version SET version = 3;"
+      "INSERT INTO users (id, name, name_key) VALUES"
+      " (1, 'Jos\xC3\xA9', 'jos\xC3\xA9'), (2, 'Jose\xCC\x81', 'jose\xCC\x81'),"
+      " (3, 'STRASSE', 'strasse'), (4, 'stra\xC3\x9F" "e', 'stra\xC3\x9F" "e'),"
+      " (5, 'Jos\xE2\x80\x8B\xC3\xA9', 'jos\xE2\x80\x8B\xC3\xA9'), (6, 'Zero\xE2\x80\x8BWidth', 'zero\xE2\x80\x8Bwidth'),"
+      " (7, 'solo', 'solo'), (8, 'Aerowisp8', 'aerowisp8');";
+  if (GetParam() == StoreKind::Sqlite) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(location.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, oldRows.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  } else {
+    apiserver::PgConnection(location).Execute(oldRows + "SELECT setval('user_ids', 8);");
+  }
+  const std::pair<int, const char*> expected[] = {
+      {1, "Jos\xC3\xA9"}, {2, "Aerowisp2"}, {3, "STRASSE"}, {4, "Aerowisp4"},
+      {5, "Aerowisp5"}, {6, "Aerowisp6"}, {7, "solo"}, {8, "Aerowisp8"}};
+  for (int opening = 0; opening < 2; ++opening) {  // the second opening finds nothing left to do
+    const auto store = apiserver::OpenApiStore(location);
+    for (const auto& [id, name] : expected) {
+      ASSERT_TRUE(store->SubmitScore(id, 100 + id, 1 + opening));
+      EXPECT_EQ(store->BestScore(100 + id)->name, name) << "user " << id;
+    }
+    EXPECT_FALSE(store->NameAvailable("JOSE\xCC\x81"));
+    EXPECT_FALSE(store->NameAvailable("Strasse"));
+    EXPECT_TRUE(store->NameAvailable("ZeroWidth")) << "the refused name held nothing";
+    EXPECT_EQ(store->SetName(2, "jos\xC3\xA9"), apiserver::ApiStore::SetNameResult::NotAvailable);
+  }
+  EXPECT_EQ(apiserver::OpenApiStore(location)->SetName(2, "Jos\xC3\xA8"), apiserver::ApiStore::SetNameResult::Stored)
+      << "the later holder chooses anew";
 }
 
 // A file written before schema versions were recorded: names unique only in ASCII case.

@@ -54,11 +54,24 @@ class ServerProcess {
     }
   }
 
+  // Everything up to the end of its output (or 10 s of silence).
+  std::string ReadAll() {
+    std::string text;
+    char chunk[4096];
+    while (true) {
+      pollfd ready{stdoutFd, POLLIN, 0};
+      if (::poll(&ready, 1, 10000) <= 0) return text;
+      const ssize_t got = ::read(stdoutFd, chunk, sizeof chunk);
+      if (got <= 0) return text;
+      text.append(chunk, static_cast<std::size_t>(got));
+    }
+  }
+
   // The port from the "listening on" line; 0 when the server did not start.
   int ListeningPort() {
     const std::string line = ReadLine();
     std::smatch match;
-    if (!std::regex_match(line, match, std::regex(R"(listening on 127\.0\.0\.1:(\d+))"))) return 0;
+    if (!std::regex_search(line, match, std::regex(R"(listening on 127\.0\.0\.1:(\d+)$)"))) return 0;
     return std::stoi(match[1]);
   }
 
@@ -68,6 +81,9 @@ class ServerProcess {
     exited = true;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+
+  // Sends a signal, as a supervisor stopping the service would.
+  void Signal(int signal) { ::kill(pid, signal); }
 
   // Ends the process at once, as a crash or an out-of-memory kill would.
   void Kill() {

@@ -59,13 +59,16 @@ TemporaryPostgres::TemporaryPostgres() {
     reason = "initdb failed; see " + folder + "/initdb.log";
     return;
   }
-  // No TCP port: the socket in our own folder cannot clash with another cluster.
-  if (!RunAsOwner("pg_ctl", "-D " + folder + "/data -l " + folder + "/server.log -w -s -o \"-k " + folder +
-                                " -c listen_addresses='' -c fsync=off -c max_connections=200\" start")) {
-    reason = "pg_ctl start failed; see " + folder + "/server.log";
-    return;
-  }
+  if (!Start()) reason = "pg_ctl start failed; see " + folder + "/server.log";
 }
+
+bool TemporaryPostgres::Start() {
+  // No TCP port: the socket in our own folder cannot clash with another cluster.
+  return RunAsOwner("pg_ctl", "-D " + folder + "/data -l " + folder + "/server.log -w -s -o \"-k " + folder +
+                                  " -c listen_addresses='' -c fsync=off -c max_connections=200\" start");
+}
+
+bool TemporaryPostgres::Stop() { return RunAsOwner("pg_ctl", "-D " + folder + "/data -w -s -m fast stop"); }
 
 TemporaryPostgres::~TemporaryPostgres() {
   if (folder.empty()) return;

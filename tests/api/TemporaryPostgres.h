@@ -18,6 +18,9 @@ class TemporaryPostgres {
   const std::string& Reason() const { return reason; }
   // A connection URI of a new, empty database.
   std::string NewDatabase();
+  // The server stopped (its clients cut off) and started again on the same data; false on failure.
+  bool Stop();
+  bool Start();
 
  private:
   TemporaryPostgres();

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
@@ -95,4 +96,40 @@ TEST(CommandLine, BadUsageIsAnError) {
     CommandLine c;
     EXPECT_TRUE(ParseCommandLine(arguments, c).has_value()) << arguments.front();
   }
+}
+
+TEST(CommandLine, TakesValuesAfterAnEqualsSignToo) {
+  CommandLine c;
+  ASSERT_FALSE(ParseCommandLine({"--scene=MainMenu", "--frames=300", "--size=1024x768", "--data-dir=/tmp/a b",
+                                 "--language=german", "--mode=Escape"},
+                                c));
+  EXPECT_EQ(c.scene, "MainMenu");
+  EXPECT_EQ(c.frames, 300u);
+  EXPECT_EQ(c.width, 1024);
+  EXPECT_EQ(c.height, 768);
+  EXPECT_EQ(c.dataDir, "/tmp/a b");
+  EXPECT_EQ(c.language, "german");
+  EXPECT_EQ(c.mode, 3);
+  for (const std::vector<std::string>& bad : {std::vector<std::string>{"--frames=x"}, {"--size=10x10"}, {"--frames="}}) {
+    CommandLine d;
+    EXPECT_TRUE(ParseCommandLine(bad, d).has_value()) << bad.front();
+  }
+}
+
+TEST(CommandLine, AsksForHelpOrTheVersion) {
+  CommandLine help, shortHelp, version;
+  ASSERT_FALSE(ParseCommandLine({"--help"}, help));
+  ASSERT_FALSE(ParseCommandLine({"-h"}, shortHelp));
+  ASSERT_FALSE(ParseCommandLine({"--version"}, version));
+  EXPECT_TRUE(help.help);
+  EXPECT_TRUE(shortHelp.help);
+  EXPECT_TRUE(version.version);
+  EXPECT_FALSE(version.help);
+  EXPECT_THAT(aerowisp::VersionText(), ::testing::StartsWith("aerowisp 0."));
+  // Every option is in the help text.
+  const std::string usage = aerowisp::UsageText();
+  for (const char* option : {"--headless", "--scene", "--frames", "--mode", "--bot", "--no-render", "--seed", "--data-dir",
+                             "--api-base", "--language", "--screenshot", "--at-frame", "--size", "--show-fps",
+                             "--record", "--replay", "--help", "--version"})
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -102,4 +105,27 @@ TEST_F(LogFileTest, AFullFileIsRotatedOnceAndTheNewOneBegunEmpty) {
   int files = 0;
   for (const auto& entry : fs::directory_iterator(folder_)) files += entry.is_regular_file();
   EXPECT_EQ(files, 2);
+}
+
+// Each line of the file says when it was written, in UTC to the millisecond.
+TEST_F(LogFileTest, FileLinesCarryTheirTime) {
+  engine::Log::OpenFile(path().string());
+  const auto before = std::chrono::system_clock::now();
+  engine::Log::Warning("Directory to save data NOT exists.");
+  engine::Log::CloseFile();
+  const std::string text = ReadAll(path());
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(
+      text, match,
+      std::regex(R"((\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)\.\d{3}Z \[WARNING\] Directory to save data NOT exists\.\n)")))
+      << text;
+  std::tm written{};
+  written.tm_year = std::stoi(match[1]) - 1900;
+  written.tm_mon = std::stoi(match[2]) - 1;
+  written.tm_mday = std::stoi(match[3]);
+  written.tm_hour = std::stoi(match[4]);
+  written.tm_min = std::stoi(match[5]);
+  written.tm_sec = std::stoi(match[6]);
+  const auto stamp = std::chrono::system_clock::from_time_t(::timegm(&written));
+  EXPECT_LE(std::chrono::abs(stamp - before), std::chrono::seconds(2));
 }

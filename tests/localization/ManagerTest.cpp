@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -75,6 +76,19 @@ TEST_F(ManagerTest, TheDeviceLanguageChoosesTheFile) {
     StartEngine();
     EXPECT_EQ(Manager::GetLocalizedValue("which"), expected) << language;
   }
+}
+
+// LANGUAGE=fr:de:en on a French desktop: no French table, so German, the second choice.
+TEST_F(ManagerTest, TheFirstLanguageOfTheListThatHasATableWins) {
+  WriteLanguage("english", R"({"items":[{"key":"which","value":"english"}]})");
+  WriteLanguage("german", R"({"items":[{"key":"which","value":"german"}]})");
+  for (const char* name : {"AEROWISP_LANGUAGE", "LC_ALL", "LC_MESSAGES"}) ::unsetenv(name);
+  ::setenv("LANG", "fr_FR.UTF-8", 1);
+  ::setenv("LANGUAGE", "fr:de:en", 1);
+  StartEngine();
+  EXPECT_EQ(Manager::GetLocalizedValue("which"), "german");
+  ::unsetenv("LANGUAGE");
+  ::unsetenv("LANG");
 }
 
 TEST_F(ManagerTest, LoadingLogsTheNumberOfEntries) {

@@ -48,10 +48,13 @@ class VirtualPad {
                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
     joystick_ = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
   }
-  ~VirtualPad() {
+  ~VirtualPad() { Unplug(); }
+  // As a cable pulled out: SDL reports the controller removed.
+  void Unplug() {
     if (!joystick_) return;
     const int index = SDL_JoystickInstanceID(joystick_);
     SDL_JoystickClose(joystick_);
+    joystick_ = nullptr;
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
       if (SDL_JoystickGetDeviceInstanceID(i) == index) SDL_JoystickDetachVirtual(i);
   }
@@ -262,4 +265,29 @@ TEST(Input, TheLastUsedKindFollowsThePlayersHands) {
     engine.StepFrames(1);
     EXPECT_EQ(Input::LastUsedKind(), s.expected) << "after " << s.what;
   }
+}
+
+// Two gamepads: the first steers; pulled out, the other one takes over without a new plug-in.
+TEST(Input, TheNextGamepadTakesOverWhenTheOneInUseIsUnplugged) {
+  Engine engine(Config());
+  engine.AddModule<InputModule>(InputSettings{.keyboard = false, .touch = false, .scripted = false});
+  auto first = std::make_unique<VirtualPad>();
+  VirtualPad second;
+  ASSERT_TRUE(first->ok() && second.ok()) << SDL_GetError();
+  engine.StepFrames(1);  // both arrive
+  InputPlayer& player = Input::Player(0);
+  second.SetButton(SDL_CONTROLLER_BUTTON_A, true);
+  engine.StepFrames(1);
+  EXPECT_FALSE(player.GetButton("Fire")) << "the second pad is not in use yet";
+  second.SetButton(SDL_CONTROLLER_BUTTON_A, false);
+  first->SetButton(SDL_CONTROLLER_BUTTON_A, true);
+  engine.StepFrames(1);
+  EXPECT_TRUE(player.GetButton("Fire")) << "the first pad steers";
+
+  first->Unplug();
+  engine.StepFrames(2);
+  EXPECT_FALSE(player.GetButton("Fire")) << "the unplugged pad's button is not held forever";
+  second.SetButton(SDL_CONTROLLER_BUTTON_A, true);
+  engine.StepFrames(1);
+  EXPECT_TRUE(player.GetButton("Fire")) << "the second pad took over";
 }

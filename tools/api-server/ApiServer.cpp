@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <charconv>
 #include <cstdio>
 #include <limits>
@@ -10,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/UtcTimeStamp.h"
 #include "engine/json/JsonRecord.h"
 #include "game/api/Code.h"
 #include "game/api/CurrentHighscoreAnswer.h"
@@ -17,6 +19,7 @@
 #include "game/api/GetIdResponse.h"
 #include "game/api/HighScore.h"
 #include "game/api/PromoCodeResponse.h"
+#include "tools/api-server/AccessLogLine.h"
 
 namespace apiserver {
 
@@ -32,6 +35,9 @@ using TavrelGames::API::UsernameRegistration::GetIdResponse;
 constexpr const char* kJson = "application/json";
 // Then the connection closes, so a client behind a proxy moves between servers now and then.
 constexpr std::size_t kRequestsPerConnection = 1000;
+
+// When this worker thread began the request it is answering: set before routing, read by the logger.
+thread_local std::chrono::steady_clock::time_point requestStart;
 
 // A whole decimal number of 32 bits, or nothing.
 std::optional<std::int32_t> ParseId(const std::string& text) {
@@ -125,12 +131,24 @@ ApiServer::ApiServer(ApiStore& store, ApiServerSettings settings)
       reason = e.what();
     } catch (...) {
     }
-    std::fprintf(stderr, "request failed: %s\n", reason.c_str());
+    std::fprintf(stderr, "%s request failed: %s\n", engine::UtcTimeStamp().c_str(), reason.c_str());
     Reject(response, 500, "internal error");
   });
-  // The path only: queries carry user names and bodies may carry codes.
-  server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
-    std::printf("%s %s %d\n", request.method.c_str(), request.path.c_str(), response.status);
+  // A request is read, routed, answered and logged on one worker thread.
+  server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+    requestStart = std::chrono::steady_clock::now();
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  server.set_logger([format = this->settings.accessLog](const httplib::Request& request,
+                                                        const httplib::Response& response) {
+    if (format == AccessLog::Off) return;
+    const auto latency = std::chrono::steady_clock::now() - requestStart;
+    AccessRecord record{engine::UtcTimeStamp(), request.remote_addr, request.method, request.path, response.status,
+                        std::chrono::duration<double, std::milli>(latency).count()};
+    // Refusals carry their reason as a short text body (Reject).
+    if (response.status >= 400 && response.get_header_value("Content-Type") == "text/plain")
+      record.reason = response.body;
+    std::printf("%s\n", AccessLogLine(format, record).c_str());
     std::fflush(stdout);
   });
   AddRoutes();
@@ -147,6 +165,17 @@ void ApiServer::Serve() { server.listen_after_bind(); }
 void ApiServer::Stop() { server.stop(); }
 
 void ApiServer::AddRoutes() {
+  // For a load balancer or a supervisor: 503 while the store does not answer.
+  server.Get("/healthz", [this](const httplib::Request&, httplib::Response& response) {
+    try {
+      store.Ping();
+      response.set_content("ok\n", "text/plain");
+    } catch (const std::exception& error) {
+      // The database's own words may name hosts and sockets: they go to the log, not to the client.
+      std::fprintf(stderr, "%s health check: store not answering: %s\n", engine::UtcTimeStamp().c_str(), error.what());
+      Reject(response, 503, "store not answering");
+    }
+  });
   AddHighscoreRoutes();
   AddUserRoutes();
   AddCodeRoutes();
@@ -237,7 +266,8 @@ bool ApiServer::Throttled(const httplib::Request& request, httplib::Response& re
   const int wait = nameRequests.Take(request.remote_addr);
   if (wait == 0) return false;
   response.set_header("Retry-After", std::to_string(wait));
-  Reject(response, 429, "too many requests");
+  Reject(response, 429, "rate limit: more than " + std::to_string(settings.rateLimitPerMinute) +
+                            " name requests a minute from this address");
   return true;
 }
 

@@ -8,6 +8,8 @@
 
 namespace apiserver {
 
+enum class AccessLog { Text, Json, Off };
+
 struct ApiServerSettings {
   std::string host = "127.0.0.1";  // loopback unless told otherwise
   int port = 0;                    // 0 picks a free port
@@ -26,6 +28,10 @@ struct ApiServerSettings {
   std::chrono::milliseconds writeTimeout{5000};
   // Off closes every connection after its answer, so Stop() never waits for idle clients.
   bool keepAlive = true;
+  // A line per request on standard output: time, client, method, path, status, latency.
+  AccessLog accessLog = AccessLog::Text;
+  // After SIGTERM the requests in flight may take this long before the process gives up on them.
+  int shutdownTimeout = 10;
 };
 
 }  // namespace apiserver

@@ -18,6 +18,10 @@ class ApiStore {
  public:
   virtual ~ApiStore() = default;
 
+  // Asks the database a trivial question; throws std::runtime_error naming the fault when it
+  // does not answer.
+  virtual void Ping() = 0;
+
   struct NewUser {
     std::int32_t id;
     std::string name;

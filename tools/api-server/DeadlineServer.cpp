@@ -170,7 +170,7 @@ bool DeadlineServer::process_and_close_socket(socket_t sock) {
   bool ok = false;
   const milliseconds idle(keep_alive_timeout_sec_ * 1000);
   for (std::size_t left = keep_alive_max_count_; left > 0; --left) {
-    if (!stream.WaitForRequest(idle, [this] { return is_running(); })) break;
+    if (!stream.WaitForRequest(idle, [this] { return Accepting(); })) break;
     stream.StartRequest(Clock::now() + requestTimeout);
     const auto headers = stream.PeekHeaders();
     if (!headers) break;
@@ -181,7 +181,8 @@ bool DeadlineServer::process_and_close_socket(socket_t sock) {
       break;
     }
     bool closed = false;
-    ok = process_request(stream, left == 1 || !is_running(), closed, nullptr);
+    // Once stopped, the request in flight is answered and the connection then closes.
+    ok = process_request(stream, left == 1 || !Accepting(), closed, nullptr);
     if (!ok || closed) break;
   }
   ::shutdown(sock, SHUT_RDWR);

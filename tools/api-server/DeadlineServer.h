@@ -29,6 +29,8 @@ class DeadlineServer : public httplib::Server {
 
  private:
   bool process_and_close_socket(socket_t sock) override;
+  // False from stop() on, while the requests in flight are still being answered.
+  bool Accepting() const { return svr_sock_ != INVALID_SOCKET; }
 
   socket_t listening = INVALID_SOCKET;
 

@@ -79,9 +79,19 @@ void PgConnection::Recover() {
   }
 }
 
-void PgConnection::Execute(const std::string& sql) { Check(PQexec(connection, sql.c_str())); }
+void PgConnection::EnsureConnected() {
+  if (PQstatus(connection) != CONNECTION_OK) Recover();
+}
 
-PgResult PgConnection::Query(const std::string& sql) { return Check(PQexec(connection, sql.c_str())); }
+void PgConnection::Execute(const std::string& sql) {
+  EnsureConnected();
+  Check(PQexec(connection, sql.c_str()));
+}
+
+PgResult PgConnection::Query(const std::string& sql) {
+  EnsureConnected();
+  return Check(PQexec(connection, sql.c_str()));
+}
 
 void PgConnection::Prepare(const std::vector<PgStatement>& statements) {
   prepared = statements;
@@ -90,6 +100,7 @@ void PgConnection::Prepare(const std::vector<PgStatement>& statements) {
 }
 
 PgResult PgConnection::Run(const char* statement, const std::vector<PgParam>& params, bool binaryResult) {
+  EnsureConnected();
   std::vector<const char*> values;
   std::vector<int> lengths;
   std::vector<int> formats;

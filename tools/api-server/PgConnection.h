@@ -77,6 +77,9 @@ class PgConnection {
   PgResult Check(pg_result* result);
   // After a broken connection: reconnect and prepare again, so the next operation works.
   void Recover();
+  // A connection whose reconnection failed tries again before it is used, so the first request
+  // after the database is back does not fail.
+  void EnsureConnected();
 
   pg_conn* connection = nullptr;
   std::vector<PgStatement> prepared;

@@ -1,8 +1,10 @@
 #include "tools/api-server/PostgresApiStore.h"
 
+#include <functional>
 #include <iterator>
 
 #include "tools/api-server/RankBuckets.h"
+#include "tools/api-server/UserNameMigration.h"
 #include "tools/api-server/UserNameRule.h"
 
 namespace apiserver {
@@ -54,9 +56,26 @@ std::string RankShardsMigration() {
          CountRankFunction(PostgresApiStore::RankShardSql("NEW.userid", "tier"));
 }
 
+// 4: the keys of today's name rule (NFKC, case folding); names it refuses, and names whose
+// key an earlier holder has, fall back to their default name.
+void RekeyUserNames(PgConnection& connection) {
+  std::vector<StoredUserName> rows;
+  const auto all = connection.Query("SELECT id, name, name_key FROM users ORDER BY id");
+  for (int row = 0; row < all.Rows(); ++row) rows.push_back({all.Int(row, 0), all.Text(row, 1), all.Text(row, 2)});
+  connection.Execute("ALTER TABLE users DROP CONSTRAINT users_name_key_key");  // keys swap places on the way
+  connection.Prepare({{"rekey_user", "UPDATE users SET name = $2, name_key = $3 WHERE id = $1"}});
+  for (const StoredUserName& row : RekeyedUserNames(rows)) connection.Run("rekey_user", {row.id, row.name, row.key});
+  connection.Execute("ALTER TABLE users ADD CONSTRAINT users_name_key_key UNIQUE (name_key)");
+}
+
+using Migration = std::function<void(PgConnection&)>;
+Migration Sql(std::string sql) {
+  return [sql = std::move(sql)](PgConnection& connection) { connection.Execute(sql); };
+}
+
 // Each step runs once, in order, inside the transaction that records its number.
-const std::vector<std::string> kMigrations = {
-    "CREATE SEQUENCE user_ids AS integer;"
+const std::vector<Migration> kMigrations = {
+    Sql("CREATE SEQUENCE user_ids AS integer;"
     "CREATE TABLE users ("
     " id bigint PRIMARY KEY DEFAULT nextval('user_ids'),"
     " name text NOT NULL,"
@@ -70,11 +89,12 @@ const std::vector<std::string> kMigrations = {
     "CREATE INDEX highscores_by_rank ON highscores (levelid, score DESC, userid);"
     "CREATE TABLE promo_codes (code text PRIMARY KEY, coins bigint NOT NULL);"
     "CREATE TABLE promo_uses (code text NOT NULL, userid bigint NOT NULL, PRIMARY KEY (code, userid));"
-    "CREATE TABLE transfer_codes (code text PRIMARY KEY, answer bytea NOT NULL);",
+    "CREATE TABLE transfer_codes (code text PRIMARY KEY, answer bytea NOT NULL);"),
     // 2: ranks from bucket counts (see RankBuckets.h).
-    RankCountsMigration(),
+    Sql(RankCountsMigration()),
     // 3: the counts in shards.
-    RankShardsMigration(),
+    Sql(RankShardsMigration()),
+    RekeyUserNames,
 };
 
 const std::vector<PgStatement> kStatements() {
@@ -128,7 +148,7 @@ void Migrate(PgConnection& connection) {
     const auto known = static_cast<std::int64_t>(std::size(kMigrations));
     if (version > known)
       throw std::runtime_error("database schema version " + std::to_string(version) + " is newer than this server");
-    for (std::int64_t next = version; next < known; ++next) connection.Execute(kMigrations[next]);
+    for (std::int64_t next = version; next < known; ++next) kMigrations[next](connection);
     connection.Execute("DELETE FROM schema_version");
     connection.Execute("INSERT INTO schema_version (version) VALUES (" + std::to_string(known) + ")");
     connection.Execute("COMMIT");
@@ -156,6 +176,8 @@ PostgresApiStore::PostgresApiStore(const std::string& uri, std::size_t connectio
   Migrate(schema);
   pool.Acquire();  // fails here, not at the first request, when the statements do not fit the schema
 }
+
+void PostgresApiStore::Ping() { pool.Acquire()->Query("SELECT 1"); }
 
 ApiStore::NewUser PostgresApiStore::CreateUser() {
   const auto row = pool.Acquire()->Run("create_user", {});

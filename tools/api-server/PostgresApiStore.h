@@ -22,6 +22,7 @@ class PostgresApiStore final : public ApiStore {
   // The shard, in SQL, of the user `user` in the bucket of tier `tier`.
   static std::string RankShardSql(const std::string& user, const std::string& tier);
 
+  void Ping() override;
   NewUser CreateUser() override;
   bool NameAvailable(std::string_view name) override;
   SetNameResult SetName(std::int64_t id, std::string_view name) override;

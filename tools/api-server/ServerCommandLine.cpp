@@ -1,71 +1,82 @@
 #include "tools/api-server/ServerCommandLine.h"
 
-#include <charconv>
+#include <CLI/CLI.hpp>
+
 #include <stdexcept>
 
 namespace apiserver {
 
 namespace {
 
-std::int64_t ParseNumber(const std::string& text, std::int64_t min, std::int64_t max, const char* what) {
-  std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < min || value > max)
-    throw std::invalid_argument(std::string(what) + " must be a number from " + std::to_string(min) + " to " +
-                                std::to_string(max));
-  return value;
+constexpr const char* kAbout =
+    "The game's web API. STORE is a SQLite file, or postgresql://... to share one PostgreSQL database\n"
+    "between servers. Each option may instead come from the environment variable named after it.";
+
+// One line per option: the parser, the help text and the environment names come from here.
+void Describe(CLI::App& app, ServerCommandLine& line) {
+  ApiServerSettings& server = line.server;
+  app.set_help_flag();
+  app.allow_extras();
+  app.add_flag("-h,--help", line.help, "this text");
+  app.add_flag("--version", line.version, "the version, then exit");
+  app.add_option("--db", line.database, "the store (required)")->option_text("STORE")->envname("AEROWISP_SERVER_DB");
+  app.add_option("--port", server.port, "port to listen on; 0 picks a free one (default 0)")
+      ->check(CLI::Range(0, 65535))->option_text("PORT")->envname("AEROWISP_SERVER_PORT");
+  app.add_option("--host", server.host, "address to bind (default 127.0.0.1)")
+      ->option_text("ADDRESS")->envname("AEROWISP_SERVER_HOST");
+  app.add_option("--transfer-path", server.transferPath, "path of the transfer-code endpoint under /v2")
+      ->option_text("PATH")->envname("AEROWISP_SERVER_TRANSFER_PATH");
+  app.add_option("--basic-auth", server.basicAuth, "ask for Basic authentication on the transfer-code endpoint")
+      ->option_text("USER:PASSWORD")->envname("AEROWISP_SERVER_BASIC_AUTH");
+  app.add_option("--rate-limit", server.rateLimitPerMinute, "name requests per client address and minute; 0: off")
+      ->check(CLI::Range(0, 1000000))->option_text("PER_MINUTE")->envname("AEROWISP_SERVER_RATE_LIMIT");
+  app.add_option("--threads", server.threads, "connections served at once (default 64)")
+      ->check(CLI::Range(1, 1024))->option_text("COUNT")->envname("AEROWISP_SERVER_THREADS");
+  app.add_option("--access-log", server.accessLog, "one line per request: text, json or off (default text)")
+      ->transform(CLI::CheckedTransformer(
+          std::map<std::string, AccessLog>{{"text", AccessLog::Text}, {"json", AccessLog::Json}, {"off", AccessLog::Off}}))
+      ->option_text("FORMAT")->envname("AEROWISP_SERVER_ACCESS_LOG");
+  app.add_option("--shutdown-seconds", server.shutdownTimeout, "on SIGTERM, how long requests in flight may take")
+      ->check(CLI::Range(0, 3600))->option_text("SECONDS")->envname("AEROWISP_SERVER_SHUTDOWN_SECONDS");
+
+  auto* promo = app.add_subcommand("add-promo", "add a promotion code worth COINS, once per user id");
+  promo->add_option("CODE", line.code)->required();
+  promo->add_option("COINS", line.coins)->required()->check(CLI::Range(std::int64_t{1}, std::int64_t{2147483647}));
+  promo->callback([&line] { line.action = ServerCommandLine::Action::AddPromo; });
+  auto* transfer = app.add_subcommand("add-transfer", "add a transfer code that restores the savegame file");
+  transfer->add_option("CODE", line.code)->required();
+  transfer->add_option("SAVEGAME_FILE", line.savegameFile)->required();
+  transfer->callback([&line] { line.action = ServerCommandLine::Action::AddTransfer; });
+  app.require_subcommand(0, 1);
 }
 
 }  // namespace
 
-const char* ServerCommandLine::Usage() {
-  return "usage:\n"
-         "  api-server --db STORE [--port PORT] [--host ADDRESS] [--transfer-path PATH] [--basic-auth USER:PASSWORD]\n"
-         "             [--rate-limit PER_MINUTE] [--threads COUNT]\n"
-         "  api-server --db STORE add-promo CODE COINS\n"
-         "  api-server --db STORE add-transfer CODE SAVEGAME_FILE\n"
-         "STORE is a SQLite file, or postgresql://... to share one PostgreSQL database between servers.\n"
-         "The environment variable AEROWISP_SERVER_BASIC_AUTH=USER:PASSWORD replaces --basic-auth.\n";
+std::string ServerCommandLine::Usage() {
+  ServerCommandLine unused;
+  CLI::App app(kAbout, "api-server");
+  Describe(app, unused);
+  return app.help();
 }
+
+std::string ServerCommandLine::Version() { return std::string("api-server ") + AW_SERVER_VERSION + "\n"; }
 
 ServerCommandLine ServerCommandLine::Parse(const std::vector<std::string>& arguments) {
   ServerCommandLine line;
-  std::vector<std::string> positional;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    const bool isOption = argument.rfind("--", 0) == 0;
-    if (!isOption) {
-      positional.push_back(argument);
-      continue;
-    }
-    if (i + 1 >= arguments.size()) throw std::invalid_argument(argument + " needs a value");
-    const std::string& value = arguments[++i];
-    if (argument == "--db") line.database = value;
-    else if (argument == "--port") line.server.port = static_cast<int>(ParseNumber(value, 0, 65535, "--port"));
-    else if (argument == "--host") line.server.host = value;
-    else if (argument == "--transfer-path") line.server.transferPath = value;
-    else if (argument == "--basic-auth") line.server.basicAuth = value;
-    else if (argument == "--rate-limit")
-      line.server.rateLimitPerMinute = static_cast<int>(ParseNumber(value, 0, 1000000, "--rate-limit"));
-    else if (argument == "--threads")
-      line.server.threads = static_cast<std::size_t>(ParseNumber(value, 1, 1024, "--threads"));
-    else throw std::invalid_argument("unknown option " + argument);
+  CLI::App app(kAbout, "api-server");
+  Describe(app, line);
+  std::vector<const char*> argv{"api-server"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  try {
+    app.parse(static_cast<int>(argv.size()), argv.data());
+  } catch (const CLI::ParseError& error) {
+    throw std::invalid_argument(error.what());
   }
-  if (line.database.empty()) throw std::invalid_argument("--db STORE is required");
-
-  if (positional.empty()) return line;
-  const std::string& command = positional[0];
-  if (command == "add-promo" && positional.size() == 3) {
-    line.action = Action::AddPromo;
-    line.code = positional[1];
-    line.coins = ParseNumber(positional[2], 1, 2147483647, "COINS");
-  } else if (command == "add-transfer" && positional.size() == 3) {
-    line.action = Action::AddTransfer;
-    line.code = positional[1];
-    line.savegameFile = positional[2];
-  } else {
-    throw std::invalid_argument("unknown command or wrong number of arguments: " + command);
-  }
+  // CLI11 would list every unexpected argument, last first; the first one says enough.
+  if (const auto extra = app.remaining(true); !extra.empty())
+    throw std::invalid_argument("unknown argument " + extra.front());
+  if (!line.help && !line.version && line.database.empty())
+    throw std::invalid_argument("--db STORE (or AEROWISP_SERVER_DB) is required");
   return line;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The api-server command line:
-//   api-server --db STORE [--port PORT] [--host ADDRESS] [--transfer-path PATH] [--basic-auth USER:PASSWORD]
-//              [--rate-limit PER_MINUTE] [--threads COUNT]
-//   api-server --db STORE add-promo CODE COINS
-//   api-server --db STORE add-transfer CODE SAVEGAME_FILE
-// STORE is a SQLite file or a postgresql:// connection URI.
+//   api-server [OPTIONS]                            serve
+//   api-server [OPTIONS] add-promo CODE COINS
+//   api-server [OPTIONS] add-transfer CODE SAVEGAME_FILE
+// Every option is also "--opt=value" and, for a unit file, an AEROWISP_SERVER_* variable
+// of the environment; the command line wins. STORE is a SQLite file or a postgresql:// URI.
 
 #include <cstdint>
 #include <string>
@@ -18,15 +18,18 @@ struct ServerCommandLine {
   enum class Action { Serve, AddPromo, AddTransfer };
 
   Action action = Action::Serve;
+  bool help = false;
+  bool version = false;
   std::string database;
   ApiServerSettings server;
   std::string code;            // add-promo, add-transfer
   std::int64_t coins = 0;      // add-promo, at least 1
   std::string savegameFile;    // add-transfer
 
-  // Throws std::invalid_argument naming the problem; Usage() says the rest.
+  // Reads the arguments and the environment. Throws std::invalid_argument naming the problem.
   static ServerCommandLine Parse(const std::vector<std::string>& arguments);
-  static const char* Usage();
+  static std::string Usage();
+  static std::string Version();  // "api-server 0.1.0"
 };
 
 }  // namespace apiserver

@@ -1,9 +1,11 @@
 #include "tools/api-server/SqliteApiStore.h"
 
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
 #include "tools/api-server/RankBuckets.h"
+#include "tools/api-server/UserNameMigration.h"
 #include "tools/api-server/UserNameRule.h"
 
 namespace apiserver {
@@ -32,8 +34,25 @@ std::string RankCountsMigration() {
   return sql + added + "END;" + raised + "END;";
 }
 
+// 4: the keys of today's name rule (NFKC, case folding); names it refuses, and names whose
+// key an earlier holder has, fall back to their default name.
+void RekeyUserNames(SqliteConnection& db) {
+  std::vector<StoredUserName> rows;
+  for (auto all = db.Prepared("SELECT id, name, name_key FROM users ORDER BY id"); all->Step();)
+    rows.push_back({all->Int(0), all->Text(1), all->Text(2)});
+  db.Execute("DROP INDEX users_by_name_key");  // keys swap places on the way
+  for (const StoredUserName& row : RekeyedUserNames(rows))
+    db.Prepared("UPDATE users SET name = ?, name_key = ? WHERE id = ?")->Bind(1, row.name).Bind(2, row.key).Bind(3, row.id).Run();
+  db.Execute("CREATE UNIQUE INDEX users_by_name_key ON users (name_key)");
+}
+
+using Migration = std::function<void(SqliteConnection&)>;
+Migration Sql(std::string sql) {
+  return [sql = std::move(sql)](SqliteConnection& db) { db.Execute(sql); };
+}
+
 // Each step runs once, in order, inside the transaction that records its number.
-const std::vector<std::string> kMigrations = {
+const std::vector<Migration> kMigrations = {Sql(
     // 1: the first schema; IF NOT EXISTS adopts files made before versions were recorded.
     "CREATE TABLE IF NOT EXISTS users ("
     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -47,19 +66,20 @@ const std::vector<std::string> kMigrations = {
     "CREATE TABLE IF NOT EXISTS promo_codes (code TEXT PRIMARY KEY, coins INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS promo_uses ("
     " code TEXT NOT NULL, userid INTEGER NOT NULL, PRIMARY KEY (code, userid));"
-    "CREATE TABLE IF NOT EXISTS transfer_codes (code TEXT PRIMARY KEY, answer BLOB NOT NULL);",
+    "CREATE TABLE IF NOT EXISTS transfer_codes (code TEXT PRIMARY KEY, answer BLOB NOT NULL);"),
     // 2: names unique by their Unicode case-folded key (NOCASE folds ASCII only). Where
     // older rows now clash, the later holder falls back to its default name.
-    "ALTER TABLE users ADD COLUMN name_key TEXT;"
+    Sql("ALTER TABLE users ADD COLUMN name_key TEXT;"
     "UPDATE users SET name_key = name_key(name);"
     "UPDATE users SET name = 'Aerowisp' || id, name_key = 'aerowisp' || id"
     " WHERE id NOT IN (SELECT MIN(id) FROM users GROUP BY name_key);"
     "CREATE UNIQUE INDEX users_by_name_key ON users (name_key);"
     // Best score and rank walk this index: ties by user id without a sort.
     "DROP INDEX highscores_by_level;"
-    "CREATE INDEX highscores_by_rank ON highscores (levelid, score DESC, userid);",
+    "CREATE INDEX highscores_by_rank ON highscores (levelid, score DESC, userid);"),
     // 3: ranks from bucket counts, so they do not count every score of a level.
-    RankCountsMigration(),
+    Sql(RankCountsMigration()),
+    RekeyUserNames,
 };
 
 void Migrate(SqliteConnection& db) {
@@ -72,7 +92,7 @@ void Migrate(SqliteConnection& db) {
   const auto known = static_cast<std::int64_t>(std::size(kMigrations));
   if (version > known)
     throw std::runtime_error("database schema version " + std::to_string(version) + " is newer than this server");
-  for (std::int64_t next = version; next < known; ++next) db.Execute(kMigrations[next]);
+  for (std::int64_t next = version; next < known; ++next) kMigrations[next](db);
   db.Execute("DELETE FROM schema_version");
   db.Prepared("INSERT INTO schema_version (version) VALUES (?)")->Bind(1, known).Run();
 }
@@ -93,6 +113,10 @@ SqliteApiStore::SqliteApiStore(const std::string& path, std::size_t readerCount)
   if (shared && readerCount > 0)
     readers = std::make_unique<LeasePool<SqliteConnection>>(
         [path] { return std::make_unique<SqliteConnection>(path, SqliteConnection::Role::Reader); }, readerCount);
+}
+
+void SqliteApiStore::Ping() {
+  Read([](SqliteConnection& db) { db.Prepared("SELECT COUNT(*) FROM schema_version")->Step(); });
 }
 
 ApiStore::NewUser SqliteApiStore::CreateUser() {

@@ -22,6 +22,7 @@ class SqliteApiStore final : public ApiStore {
   SqliteApiStore(const SqliteApiStore&) = delete;
   SqliteApiStore& operator=(const SqliteApiStore&) = delete;
 
+  void Ping() override;
   NewUser CreateUser() override;
   bool NameAvailable(std::string_view name) override;
   SetNameResult SetName(std::int64_t id, std::string_view name) override;

@@ -1,8 +1,8 @@
 #include "tools/api-server/UserNameRule.h"
 
-#include <locale.h>
-#include <wctype.h>
+#include <utf8proc.h>
 
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -43,36 +43,10 @@ std::optional<std::vector<char32_t>> DecodeUtf8(std::string_view text) {
   return points;
 }
 
-void AppendUtf8(std::string& out, char32_t point) {
-  if (point < 0x80) {
-    out += static_cast<char>(point);
-  } else if (point < 0x800) {
-    out += static_cast<char>(0xC0 | (point >> 6));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else if (point < 0x10000) {
-    out += static_cast<char>(0xE0 | (point >> 12));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (point >> 18));
-    out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  }
-}
-
-// The C.UTF-8 locale carries the full Unicode case tables; built into glibc
-// since 2.35, so a missing one is a broken installation, not a choice.
-locale_t UnicodeLocale() {
-  static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-  if (!locale) throw std::runtime_error("the C.UTF-8 locale is missing; names cannot be compared");
-  return locale;
-}
-
-// Upper then lower folds letters that lower alone keeps apart (final sigma, the Kelvin sign).
-char32_t Fold(char32_t point) {
-  const locale_t locale = UnicodeLocale();
-  return static_cast<char32_t>(towlower_l(towupper_l(static_cast<wint_t>(point), locale), locale));
+// Format characters (zero-width space and joiners, direction marks, soft hyphen) are
+// invisible: "Jos\u200be" would pass for "Jose".
+bool IsFormat(char32_t point) {
+  return utf8proc_category(static_cast<utf8proc_int32_t>(point)) == UTF8PROC_CATEGORY_CF;
 }
 
 bool IsControl(char32_t point) { return point < 0x20 || (point >= 0x7F && point <= 0x9F); }
@@ -82,26 +56,34 @@ bool IsControl(char32_t point) { return point < 0x20 || (point >= 0x7F && point 
 bool IsWellFormedUtf8(std::string_view text) { return DecodeUtf8(text).has_value(); }
 
 std::string UserNameKey(std::string_view name) {
-  std::string key;
-  key.reserve(name.size());
-  const auto points = DecodeUtf8(name);
-  if (!points) {
-    for (const char c : name) key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  if (!IsWellFormedUtf8(name)) {
+    std::string key(name);
+    for (char& c : key)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return key;
   }
-  for (const char32_t point : *points) AppendUtf8(key, Fold(point));
+  // NFKC with case folding and without default-ignorable characters (utf8proc_NFKC_Casefold,
+  // with a length so a NUL inside cannot cut the name short).
+  utf8proc_uint8_t* folded = nullptr;
+  const auto length = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(name.data()),
+                                   static_cast<utf8proc_ssize_t>(name.size()), &folded,
+                                   static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_COMPAT |
+                                                                  UTF8PROC_CASEFOLD | UTF8PROC_IGNORE));
+  if (length < 0) throw std::runtime_error(std::string("cannot fold a user name: ") + utf8proc_errmsg(length));
+  std::string key(reinterpret_cast<const char*>(folded), static_cast<std::size_t>(length));
+  std::free(folded);
   return key;
 }
 
 bool IsAcceptableUserName(std::string_view name) {
   const auto points = DecodeUtf8(name);
   if (!points || points->empty() || points->size() > kMaxUserNameCharacters) return false;
-  bool blank = true;
-  for (const char32_t point : *points) {
-    if (IsControl(point)) return false;
-    if (point != ' ') blank = false;
-  }
-  return !blank && UserNameKey(name).find("aerowisp") == std::string::npos;
+  for (const char32_t point : *points)
+    if (IsControl(point) || IsFormat(point)) return false;
+  // The key is what other names are compared by: a name of other spaces only is blank too,
+  // and a full-width "ＡＥＲＯＷＩＳＰ" folds to the default word.
+  const std::string key = UserNameKey(name);
+  return key.find_first_not_of(' ') != std::string::npos && key.find("aerowisp") == std::string::npos;
 }
 
 }  // namespace apiserver

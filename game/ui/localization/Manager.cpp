@@ -35,7 +35,7 @@ std::string Manager::LanguageFileName(const std::string& systemLanguage) {
   return systemLanguage == "de" ? "german" : "english";
 }
 
-void Manager::OnCreate() { LoadLocalizedText(LanguageFileName(engine::Platform::SystemLanguage())); }
+void Manager::OnCreate() { LoadLocalizedText(LanguageFileName(engine::Platform::PreferredLanguage({"de", "en"}))); }
 
 void Manager::LoadLocalizedText(const std::string& fileName) {
   localizedText.clear();
