@@ -29,6 +29,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
+#include "game/character/PlayerHealth.h"
 #include "game/session/GameHandler.h"
 
 using engine::CanvasRect;
@@ -230,6 +231,37 @@ TEST_P(TutorialPromptsTest, PromptsShowOneAtATimeClearOfPlayerAndHudAndTheGateSa
   ASSERT_TRUE(aw_test::StepUntil(*engine_, [&] { return Scene() == "MainMenu"; }));
   EXPECT_GE(engine::Time::TimeSinceStart() - wellDoneAt, 1.0) << "long enough to read";
   EXPECT_LE(engine::Time::TimeSinceStart() - wellDoneAt, 4.0) << "short";
+}
+
+// The shield (a pick-up) moves the player to the default layer, which meets nothing else
+// on it; the next stretch still shows its prompt and the gate still ends the tutorial.
+TEST_P(TutorialPromptsTest, AShieldedPlayerStillReachesTheNextPromptAndTheGate) {
+  GameObject* player = GameHandler::PlayerObject.get();
+  ASSERT_NE(player, nullptr);
+  const std::vector<GameObject*> prompts = Prompts();
+  ASSERT_GE(prompts.size(), 2u);
+  engine_->StepFrames(3);
+  ASSERT_TRUE(prompts[0]->activeInHierarchy());
+  const int playerLayer = player->layer();
+  player->GetComponent<TavrelGames::Aerowisp::Character::PlayerHealth>()->ActivateInvincibility(30);
+  engine_->StepFrames(1);
+  ASSERT_NE(player->layer(), playerLayer) << "shielded";
+  auto flyTo = [&](float x, float y) {
+    player->transform().SetPosition(engine::Vec2{x, y});
+    engine_->StepFrames(1);
+    KeyPilot pilot;  // a little way on by keys, across the next edge
+    for (int frame = 0; frame < 20; ++frame) {
+      pilot.Steer(*player, 0);
+      engine_->StepFrames(1);
+    }
+  };
+  flyTo(24.6f, 12.5f);  // just short of the second stretch
+  EXPECT_NE(player->layer(), playerLayer) << "still shielded";
+  EXPECT_TRUE(prompts[1]->activeInHierarchy()) << prompts[1]->name();
+  EXPECT_FALSE(prompts[0]->activeInHierarchy()) << prompts[0]->name();
+  flyTo(132.5f, 6);  // just short of the gate
+  EXPECT_TRUE(Shows(GetParam().wellDone));
+  EXPECT_TRUE(aw_test::StepUntil(*engine_, [&] { return Scene() == "MainMenu"; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TutorialPromptsTest,

@@ -42,7 +42,8 @@ WELL_DONE_SECONDS = 2  # the gate's "well done" before the menu loads
 # under the corridor takes the lowest 5.25 / 22.5 of the screen: 168 of 720 design pixels.
 PROMPT_SIZE = (800, 116)
 PROMPT_BOTTOM = 30  # design pixels from the screen's bottom edge, its safe margin on a 4:3 screen
-# The player's layer changes while blinking or shielded; the pick-up layer meets it either way.
+# A shielded player is on the default layer, which does not meet itself; the pick-up layer meets
+# the player on either.
 PLAYER_TRIGGER_LAYER = "PickUp"
 
 
