@@ -36,6 +36,7 @@
 #include "app/RegisterTypes.h"
 #include "engine/app/Engine.h"
 #include "engine/camera/FollowCamera.h"
+#include "engine/input/EventPump.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/DisplayLayer.h"
@@ -286,6 +287,26 @@ class ScreenLayoutTest : public ::testing::TestWithParam<Window> {
     if (menu) CheckUsesTheWidth(static_cast<float>(render->canvasWidth()), static_cast<float>(render->canvasHeight()));
   }
 
+  static bool FillsTheWindow() {
+    const auto* render = engine::RenderModule::Current();
+    const engine::Vec2 window = render->OutputSize();
+    return std::abs(window.x / window.y - float(render->canvasWidth()) / render->canvasHeight()) < 0.01f;
+  }
+
+  // A short touch on the right half of the screen (a shot), as a phone's player gives.
+  void TapTheRightHalf() {
+    for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.tfinger.fingerId = 1;
+      e.tfinger.x = 0.8f;
+      e.tfinger.y = 0.5f;
+      engine::EventPump::Deliver(e);
+      engine_->StepFrames(1);
+    }
+    engine_->StepFrames(2);
+  }
+
   // The player flown to `x` (world units), and the camera given the time to follow.
   void PlayerTo(float x) {
     GameObject* player = GameHandler::PlayerObject.get();
@@ -374,6 +395,12 @@ TEST_P(ScreenLayoutTest, TheCameraKeepsToTheMap) {
     PlayerTo(camera.boundsMin.x + 3);
     Check(std::string(scene) == "1" ? "level-start" : "tutorial");
     CheckViewInsideMap(camera);
+    // A phone (held across, so never with bars): the drawn stick and fire button show and keep
+    // clear of the prompt. (Behind bars the stick's size, a share of the window's height, grows.)
+    if (std::string(scene) == "Tutorial" && FillsTheWindow()) {
+      TapTheRightHalf();
+      Check("tutorial-touch");
+    }
     PlayerTo(camera.boundsMax.x - 3);
     CheckViewInsideMap(camera);
     Check(std::string(scene) == "1" ? "level-end" : "tutorial-end");

@@ -40,7 +40,8 @@ PROMPTS = [
 WELL_DONE_SECONDS = 2  # the gate's "well done" before the menu loads
 # The view is 22.5 units high and centred on the corridor (rows -1.25 .. 21.25), so the floor
 # under the corridor takes the lowest 5.25 / 22.5 of the screen: 168 of 720 design pixels.
-PROMPT_SIZE = (800, 116)
+# 680 wide keeps clear of a phone's drawn stick and fire button at rest, even on a 4:3 screen.
+PROMPT_SIZE = (680, 116)
 PROMPT_BOTTOM = 30  # design pixels from the screen's bottom edge, its safe margin on a 4:3 screen
 # A shielded player is on the default layer, which does not meet itself; the pick-up layer meets
 # the player on either.
@@ -101,9 +102,9 @@ def prompt_board(ids):
                for key, english, _ in PROMPTS]
     well_done = prompt(ids, "Well Done", [
         text(ids, "Title", "Well done!", "tutorialWellDone", font=40, color=GOLD, anchor=(0.5, 1), pivot=(0.5, 1),
-             position=(0, -10), size=(760, 52)),
+             position=(0, -10), size=(640, 52)),
         text(ids, "Text", "You have finished the tutorial.", "tutorialFinished", font=24, color="#ffffff",
-             anchor=(0.5, 0), pivot=(0.5, 0), position=(0, 14), size=(760, 36))])
+             anchor=(0.5, 0), pivot=(0.5, 0), position=(0, 14), size=(640, 36))])
     board = obj(ids, "Tutorial Prompts", [{"type": "DisplayLayer", "fields": {"sortOrder": 8}},
                                           {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
                                                                         "sizeDelta": [0, 0]}}],
