@@ -103,7 +103,7 @@ def prompt_board(ids):
     well_done = prompt(ids, "Well Done", [
         text(ids, "Title", "Well done!", "tutorialWellDone", font=40, color=GOLD, anchor=(0.5, 1), pivot=(0.5, 1),
              position=(0, -10), size=(640, 52)),
-        text(ids, "Text", "You have finished the tutorial.", "tutorialFinished", font=24, color="#ffffff",
+        text(ids, "Text", "You have finished the tutorial. Your adventure begins!", "tutorialFinished", font=24, color="#ffffff",
              anchor=(0.5, 0), pivot=(0.5, 0), position=(0, 14), size=(640, 36))])
     board = obj(ids, "Tutorial Prompts", [{"type": "DisplayLayer", "fields": {"sortOrder": 8}},
                                           {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
