@@ -215,7 +215,8 @@ void CheckUsesTheWidth(float canvasW, float canvasH) {
 }
 
 // What the camera shows lies inside the map; a map narrower or lower than the view sits in its middle.
-void CheckViewInsideMap(const engine::FollowCamera& camera) {
+// With the player at the map's left (`end` -1) or right (+1) end, the view reaches that edge.
+void CheckViewInsideMap(const engine::FollowCamera& camera, int end) {
   auto* render = engine::RenderModule::Current();
   const engine::CameraView view = render->view();
   const engine::Vec2 half{render->canvasWidth() / view.pixelsPerUnit / 2, render->canvasHeight() / view.pixelsPerUnit / 2};
@@ -228,6 +229,9 @@ void CheckViewInsideMap(const engine::FollowCamera& camera) {
     } else {
       EXPECT_GE(centre[axis] - halves[axis], lows[axis] - 0.01f) << "the view shows beyond the map's low edge";
       EXPECT_LE(centre[axis] + halves[axis], highs[axis] + 0.01f) << "the view shows beyond the map's high edge";
+      if (axis == 0)
+        EXPECT_NEAR(centre[0] + end * halves[0], end < 0 ? lows[0] : highs[0], 0.01f)
+            << "the view stops short of the map's edge";
     }
   }
 }
@@ -307,12 +311,13 @@ class ScreenLayoutTest : public ::testing::TestWithParam<Window> {
     engine_->StepFrames(2);
   }
 
-  // The player flown to `x` (world units), and the camera given the time to follow.
-  void PlayerTo(float x) {
+  // The player put at `x` (world units), and the camera there with it as after a respawn.
+  void PlayerTo(engine::FollowCamera& camera, float x) {
     GameObject* player = GameHandler::PlayerObject.get();
     ASSERT_NE(player, nullptr);
     player->transform().SetPosition(engine::Vec2{x, player->transform().position().y});
-    engine_->StepFrames(45);
+    camera.SnapToTarget();
+    engine_->StepFrames(2);
   }
 
   const ScreenSize& Size() const { return std::get<0>(GetParam()); }
@@ -391,18 +396,18 @@ TEST_P(ScreenLayoutTest, TheCameraKeepsToTheMap) {
     Open(scene);
     auto cameras = engine_->world().FindComponentsOfType<engine::FollowCamera>();
     ASSERT_EQ(cameras.size(), 1u);
-    const engine::FollowCamera& camera = *cameras.front();
-    PlayerTo(camera.boundsMin.x + 3);
+    engine::FollowCamera& camera = *cameras.front();
+    PlayerTo(camera, camera.boundsMin.x + 3);
     Check(std::string(scene) == "1" ? "level-start" : "tutorial");
-    CheckViewInsideMap(camera);
+    CheckViewInsideMap(camera, -1);
     // A phone (held across, so never with bars): the drawn stick and fire button show and keep
     // clear of the prompt. (Behind bars the stick's size, a share of the window's height, grows.)
     if (std::string(scene) == "Tutorial" && FillsTheWindow()) {
       TapTheRightHalf();
       Check("tutorial-touch");
     }
-    PlayerTo(camera.boundsMax.x - 3);
-    CheckViewInsideMap(camera);
+    PlayerTo(camera, camera.boundsMax.x - 3);
+    CheckViewInsideMap(camera, +1);
     Check(std::string(scene) == "1" ? "level-end" : "tutorial-end");
   }
 }
