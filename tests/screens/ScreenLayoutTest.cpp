@@ -121,18 +121,23 @@ CanvasRect LetterBlock(const engine::UiText& text, const CanvasRect& r) {
   return {x, r.y + (r.h - h) / 2, w, h};
 }
 
-// A picture stretched over the screen keeps its colour up to the edges: blended with
-// its neighbours in the sprite sheet (a filtered texture), a dimming backdrop would
-// fade out towards the sides of a wide window.
-void CheckEvenAcross(engine::UiImage& backdrop) {
-  const engine::Sprite* sprite = backdrop.sprite.asset.get();
+// A picture stretched over the whole screen (a dimming backdrop) keeps its colour up to
+// the edges: filtered, it would blend with its neighbours in the sprite sheet and fade
+// out towards the sides of a wide window.
+void CheckBackdropsEven(float canvasW, float canvasH) {
   auto* render = engine::RenderModule::Current();
-  SDL_Texture* texture = sprite && render ? sprite->image->Texture(render->sdlRenderer()) : nullptr;
-  if (!texture) return;
-  SDL_ScaleMode mode = SDL_ScaleModeLinear;
-  ASSERT_EQ(SDL_GetTextureScaleMode(texture, &mode), 0);
-  EXPECT_EQ(mode, SDL_ScaleModeNearest) << PathOf(backdrop.gameObject())
-                                        << " is filtered and fades out towards the edges of the screen";
+  for (engine::DisplayLayer* layer : engine::DisplayLayer::Sorted())
+    for (UiRect* widget : layer->Widgets()) {
+      auto* image = dynamic_cast<engine::UiImage*>(widget);
+      const CanvasRect r = widget->Rect();
+      if (!image || !image->sprite.asset || r.w < canvasW - 0.5f || r.h < canvasH - 0.5f) continue;
+      SDL_Texture* texture = image->sprite.asset->image->Texture(render->sdlRenderer());
+      if (!texture) continue;
+      SDL_ScaleMode mode = SDL_ScaleModeLinear;
+      ASSERT_EQ(SDL_GetTextureScaleMode(texture, &mode), 0);
+      EXPECT_EQ(mode, SDL_ScaleModeNearest) << PathOf(widget->gameObject())
+                                            << " is filtered and fades out towards the edges of the screen";
+    }
 }
 
 // The widgets a player sees, in drawing order; what a backdrop covers is dropped.
@@ -145,7 +150,6 @@ std::vector<Drawn> VisibleWidgets(float canvasW, float canvasH) {
       const bool fullScreen = r.x <= 0.5f && r.y <= 0.5f && r.x + r.w >= canvasW - 0.5f && r.y + r.h >= canvasH - 0.5f;
       if (auto* image = dynamic_cast<engine::UiImage*>(widget)) {
         if (fullScreen) {
-          CheckEvenAcross(*image);
           if (image->color.a >= 0.5f || image->raycastTarget) seen.clear();
           continue;
         }
@@ -288,6 +292,7 @@ class ScreenLayoutTest : public ::testing::TestWithParam<Window> {
       render->SaveScreenshot((std::filesystem::path(folder) /
                               (screen + "-" + Size().name + "-" + std::get<1>(GetParam()) + ".png")).string());
     CheckLayout(static_cast<float>(render->canvasWidth()), static_cast<float>(render->canvasHeight()));
+    CheckBackdropsEven(static_cast<float>(render->canvasWidth()), static_cast<float>(render->canvasHeight()));
     if (menu) CheckUsesTheWidth(static_cast<float>(render->canvasWidth()), static_cast<float>(render->canvasHeight()));
   }
 
