@@ -150,6 +150,7 @@ def level_pages(ids, pop):
             [level_button(ids, entry, slots[i], pop) for i, entry in enumerate(chunk)], active=not pages))
     previous = button(ids, "Previous Page", "<", anchor=(0, 0.5), pivot=(0, 0.5), size=(66, 120), font=44)
     following = button(ids, "Next Page", ">", anchor=(1, 0.5), pivot=(1, 0.5), size=(66, 120), font=44)
+    # From 36 pixels in from the left edge to 12 short of the statistics (480 wide, 32 from the right).
     root = obj(ids, "Level Pages", [
         {"type": "UiRect", "fields": {"anchorMin": [0, 0.5], "anchorMax": [1, 0.5], "pivot": [0, 0.5],
                                       "anchoredPosition": [36, -4], "sizeDelta": [-560, 394]}},
