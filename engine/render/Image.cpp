@@ -99,7 +99,12 @@ SDL_Texture* Image::Texture(SDL_Renderer* renderer, bool mirrored, bool silhouet
     cached.texture = SDL_CreateTextureFromSurface(renderer, source);
     SDL_FreeSurface(source);
   }
-  if (cached.texture) SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+  if (cached.texture) {
+    SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+    // Pixel for pixel: a filtered picture blends its edges with its neighbours in the
+    // sheet, and a stretched one (a dimming backdrop) fades out towards its sides.
+    SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeNearest);
+  }
   return cached.texture;
 }
 
