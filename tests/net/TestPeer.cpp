@@ -49,6 +49,15 @@ TestPeer::TestPeer() {
     std::this_thread::sleep_for(std::chrono::milliseconds(Count(request)));
     response.set_content("late", "text/plain");
   });
+  server.Get(R"(/drip/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+    const std::size_t total = Count(request);
+    response.set_chunked_content_provider("text/plain", [total](std::size_t offset, httplib::DataSink& sink) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (!sink.write("a", 1)) return false;
+      if (offset + 1 >= total) sink.done();
+      return true;
+    });
+  });
   const auto any = [](const httplib::Request&, httplib::Response& response) {
     response.set_content("ok", "text/plain");
   };
