@@ -58,6 +58,13 @@ TestPeer::TestPeer() {
       return true;
     });
   });
+  const auto record = [](const httplib::Request& request, httplib::Response& response) {
+    std::string name;
+    for (std::size_t i = Count(request); i > 0; --i) name += "\u00c5";
+    response.set_content(R"({"name":")" + name + R"(","highscore":900,"posi":1})", "application/json");
+  };
+  server.Get(R"(/record/(\d+)/.*)", record);
+  server.Post(R"(/record/(\d+)/.*)", record);
   const auto any = [](const httplib::Request&, httplib::Response& response) {
     response.set_content("ok", "text/plain");
   };
