@@ -43,11 +43,12 @@ TEST(OnlineLevelTexts, ARegisteredPlayerSeesTheRecordHolderAndTheRankOfTheBestSe
   EXPECT_EQ(server.Store().Position(1, player.id), 2);
 }
 
-// A name of 3 MB from a server cost 190 MB to draw; it is cut where the button has room.
+// A name of 3 MB from a server cost 190 MB to draw; it is cut after the 24
+// characters a registered name may have.
 TEST(OnlineLevelTexts, ARecordHolderNameLongerThanAnyRegisteredOneIsCutWithAnEllipsis) {
   testing_peer::TestPeer peer;  // no real server stores such a name
   std::string shown;
-  for (int i = 0; i < 32; ++i) shown += "\u00c5";
+  for (int i = 0; i < 24; ++i) shown += "\u00c5";
   aw_menu_test::MenuGame game(peer.Url("/record/1500000"));
   RegisteredWithUnsentBest(42);
   game.Start("MainMenu");

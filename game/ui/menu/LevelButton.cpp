@@ -37,8 +37,8 @@ const std::string kEmpty;
 std::string RankText(const std::string& rank, int64_t best) { return rank + ":   " + std::to_string(best); }
 
 // Names are registered with at most 24 characters; a longer one from the server is
-// cut where the button has room, and the ellipsis says so.
-constexpr std::size_t kLongestShownName = 32;
+// cut there, and the ellipsis says so.
+constexpr std::size_t kLongestShownName = 24;
 
 std::string ShownName(const std::string& name) {
   const std::string_view shown = engine::text::FirstCharacters(name, kLongestShownName);
