@@ -63,10 +63,19 @@ std::filesystem::path DataFolder() {
 
 void SetDataFolder(std::filesystem::path folder) { DataFolderOverride() = std::move(folder); }
 
+#ifndef __EMSCRIPTEN__
+void PersistDataFolder(std::function<void(bool stored)> done) {
+  if (done) done(true);
+}
+#endif
+
 std::filesystem::path ResourceFolder() {
   if (!ResourceFolderOverride().empty()) return ResourceFolderOverride();
   if (const char* env = std::getenv("AEROWISP_ASSET_DIR"); env && *env) return env;
   static const std::filesystem::path found = [] {
+#ifdef __EMSCRIPTEN__
+    return std::filesystem::path("/assets");  // where the page's asset package is mounted
+#endif
     std::error_code error;
     auto beside = ExecutableFolder() / "assets";
     if (std::filesystem::is_directory(beside, error)) return beside;

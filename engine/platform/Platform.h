@@ -15,6 +15,12 @@ namespace engine::Platform {
 std::filesystem::path DataFolder();
 void SetDataFolder(std::filesystem::path folder);
 
+// Makes what was written in the data folder outlast the program where the platform
+// keeps files in memory (the browser, whose storage is IndexedDB). `done` hears
+// whether that worked, on the main thread, possibly after the call has returned.
+// Files on a disk need nothing: done(true) at once.
+void PersistDataFolder(std::function<void(bool stored)> done);
+
 // The folder of packaged resources. Precedence: SetResourceFolder, the
 // AEROWISP_ASSET_DIR environment variable, "assets" beside the executable,
 // then the source tree's assets folder baked in at build time.

@@ -1,0 +1,42 @@
+#include "engine/platform/web/BrowserLoop.h"
+
+#include <emscripten.h>
+#include <emscripten/eventloop.h>
+
+#include <cstdlib>
+
+namespace engine::web {
+namespace {
+
+struct LoopState {
+  Engine* engine = nullptr;
+  double lastMilliseconds = 0;
+};
+
+void OneFrame(void* argument) {
+  auto& state = *static_cast<LoopState*>(argument);
+  Engine& engine = *state.engine;
+  if (!engine.KeepRunning()) {
+    emscripten_cancel_main_loop();
+    return;
+  }
+  const double now = emscripten_get_now();
+  const float fixed = engine.config().fixedFrameSeconds;
+  const float real = state.lastMilliseconds > 0 ? float((now - state.lastMilliseconds) / 1000.0) : 0.0f;
+  state.lastMilliseconds = now;
+  engine.StepFrame(fixed > 0 ? fixed : real);
+}
+
+}  // namespace
+
+void HandFramesToBrowser(Engine& engine) {
+  static LoopState state;
+  state.engine = &engine;
+  emscripten_set_main_loop_arg(OneFrame, &state, 0, 0);
+  emscripten_set_main_loop_timing(EM_TIMING_RAF, 2);
+  // Leaves main without unwinding it: its objects live on for the loop.
+  emscripten_unwind_to_js_event_loop();
+  std::abort();
+}
+
+}  // namespace engine::web
