@@ -63,11 +63,32 @@ std::filesystem::path DataFolder() {
 
 void SetDataFolder(std::filesystem::path folder) { DataFolderOverride() = std::move(folder); }
 
+namespace detail {
+// The platform's own store: engine/platform/web/BrowserStorage.cpp in the page.
+void StoreDataFolder(std::function<void(bool stored)> done);
 #ifndef __EMSCRIPTEN__
-void PersistDataFolder(std::function<void(bool stored)> done) {
-  if (done) done(true);
-}
+void StoreDataFolder(std::function<void(bool stored)> done) { done(true); }  // the disk has it already
 #endif
+}  // namespace detail
+
+namespace {
+std::function<void(std::function<void(bool)>)>& DataFolderStore() {
+  static std::function<void(std::function<void(bool)>)> store;
+  return store;
+}
+}  // namespace
+
+void PersistDataFolder(std::function<void(bool stored)> done) {
+  if (!done) done = [](bool) {};
+  if (const auto& store = DataFolderStore())
+    store(std::move(done));
+  else
+    detail::StoreDataFolder(std::move(done));
+}
+
+void SetDataFolderStore(std::function<void(std::function<void(bool stored)> done)> store) {
+  DataFolderStore() = std::move(store);
+}
 
 std::filesystem::path ResourceFolder() {
   if (!ResourceFolderOverride().empty()) return ResourceFolderOverride();

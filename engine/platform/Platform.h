@@ -20,6 +20,8 @@ void SetDataFolder(std::filesystem::path folder);
 // whether that worked, on the main thread, possibly after the call has returned.
 // Files on a disk need nothing: done(true) at once.
 void PersistDataFolder(std::function<void(bool stored)> done);
+// Replaces the platform's way of storing for PersistDataFolder (tests). An empty store restores it.
+void SetDataFolderStore(std::function<void(std::function<void(bool stored)> done)> store);
 
 // The folder of packaged resources. Precedence: SetResourceFolder, the
 // AEROWISP_ASSET_DIR environment variable, "assets" beside the executable,

@@ -51,7 +51,11 @@ void StartStore() {
 
 }  // namespace
 
-void PersistDataFolder(Done done) {
+namespace detail {
+void StoreDataFolder(Done done);
+}
+
+void detail::StoreDataFolder(Done done) {
   StoreQueue& queue = Queue();
   queue.next.push_back(std::move(done));
   if (!queue.inFlight) StartStore();
