@@ -3,8 +3,10 @@
 
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace apiserver {
 
@@ -26,6 +28,10 @@ struct ApiServerSettings {
   std::chrono::milliseconds writeTimeout{5000};
   // Off closes every connection after its answer, so Stop() never waits for idle clients.
   bool keepAlive = true;
+  // A folder served under "/" beside the API: the web build's page on the API's own origin.
+  std::optional<std::filesystem::path> webRoot;
+  // Origins ("https://host[:port]") whose pages may call the API from elsewhere (CORS).
+  std::vector<std::string> allowedOrigins;
 };
 
 }  // namespace apiserver
