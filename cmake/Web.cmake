@@ -15,9 +15,11 @@ set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 # (-I: searched before every system folder, where emcc puts its own).
 include_directories(BEFORE "${CMAKE_SOURCE_DIR}/engine/platform/web/compat")
 add_compile_options("-I${AW_WEB_PREFIX}/include/SDL2")
-# Exceptions everywhere, or try/catch compiles away and a bad file aborts; tail calls for
-# the coroutines' symmetric transfer.
-add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+# Exceptions everywhere, or try/catch compiles away and a bad file aborts. Tail calls for
+# the coroutines' symmetric transfer (their calls must be tail calls), and for nothing
+# else: this compiler's tail calls lose arguments passed by value in the caller's frame
+# (a Color handed on to the next function arrived as zeros, and tinted sprites drew black).
+add_compile_options(-fexceptions -mtail-call -fno-optimize-sibling-calls -Wno-deprecated-experimental-coroutine)
 add_link_options(
   -fexceptions -mtail-call
   -sALLOW_MEMORY_GROWTH=1

@@ -4,6 +4,9 @@
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
   if (ENVIRONMENT_IS_NODE) {
+    // The host's files under /host, for the headless runs' --data-dir and --screenshot.
+    FS.mkdir('/host');
+    FS.mount(NODEFS, { root: '/' }, '/host');
     Module['dataFolderStorage'] = 'memory';
     return;
   }

@@ -13,6 +13,10 @@
   window.Module = {
     canvas: document.getElementById('canvas'),
     arguments: ['--api-base', apiBase],
+    // The game decodes its pictures and sounds itself, as natively; without these the
+    // browser would decode every packed picture and sound a second time at start-up.
+    noImageDecoding: true,
+    noAudioDecoding: true,
     setStatus(text) {
       // "Downloading data... (loaded/total)" from the asset package; nothing once the game runs.
       const m = /\((\d+)\/(\d+)\)/.exec(text || '');
