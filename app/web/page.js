@@ -10,7 +10,10 @@
   const status = document.getElementById('status');
   document.getElementById('turn').textContent = german ? 'Bitte das Telefon quer halten' : 'Please turn your phone sideways';
 
+  // Hooks a test or an embedding page may set before this script (onFrame(workMs)).
+  const hooks = window.aerowispHooks || {};
   window.Module = {
+    ...hooks,
     canvas: document.getElementById('canvas'),
     arguments: ['--api-base', apiBase],
     // The game decodes its pictures and sounds itself, as natively; without these the
@@ -24,6 +27,10 @@
     },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
+    onSceneLoaded(name) {
+      document.body.dataset.scene = name;
+      if (hooks.onSceneLoaded) hooks.onSceneLoaded(name);
+    },
     onAbort: (what) => { status.textContent = (german ? 'Das Spiel wurde beendet: ' : 'The game stopped: ') + what; },
   };
   Module.setStatus('Downloading data... (0/1)');
