@@ -27,3 +27,9 @@ add_link_options(
   # JS functions SDL2's audio calls without declaring them; a response file, as
   # CMake and the shell would each read their "$" names as variables.
   "@${CMAKE_CURRENT_LIST_DIR}/web-link.rsp")
+
+# Test programs run under node on the real file system (their fixtures and the assets).
+function(aw_web_test_options name)
+  target_link_options(${name} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1
+                      "--pre-js=${CMAKE_SOURCE_DIR}/engine/platform/web/node-prelude.js")
+endfunction()

@@ -6,6 +6,7 @@
 //
 //   node tests/web/browser-test.mjs --web build/web --server build/default/tools/api-server/api-server
 //        --savegame-tool build/default/tools/savegame-tool/savegame-tool --out build/web-test
+//        [--play-seconds 20]   how long level 1 is played (300 for the five-minute heap figure)
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -146,7 +147,7 @@ try {
   await waitForScene('1');
   await page.waitForTimeout(1500);
 
-  // Fire with the button held for 20 seconds, flying with the stick: down to the
+  // Fire with the button held, flying with the stick: down to the
   // creatures' platform, then to and fro along it.
   await page.evaluate(() => { window.aerowispFrames = []; });
   const fire = { x: at.fire[0], y: at.fire[1], id: 2 };
@@ -159,9 +160,10 @@ try {
   await finger('touchMove', [stick(45, 0), fire]);
   await page.waitForTimeout(1500);
   await shot('level-1-touch');
-  for (let i = 0; i < 4; i++) {
+  const playSeconds = Number(args['play-seconds'] || 20);
+  for (let left = playSeconds - 3, i = 0; left > 0; left -= 4, i++) {
     await finger('touchMove', [stick(i % 2 ? 45 : -45, 5), fire]);
-    await page.waitForTimeout(4000);
+    await page.waitForTimeout(Math.min(4, left) * 1000);
   }
   await finger('touchEnd', []);
   const frames = await page.evaluate(() => window.aerowispFrames);
