@@ -4,7 +4,9 @@
 # source packages into a cache folder outside the checkout and reused:
 # $AEROWISP_WEB_CACHE, by default ~/.cache/aerowisp-web.
 #   bash scripts/build-web.sh          the page
-#   bash scripts/build-web.sh --tests  also the test programs, run under node
+#   bash scripts/build-web.sh --tests  also the test programs, which run under node
+#                                      (ctest --preset web; the folders that need the native
+#                                      api-server, savegame-tool or an HTTP peer are left out)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/web/install-web-deps.sh
@@ -23,6 +25,3 @@ mkdir -p "$out"
 cp app/web/index.html app/web/page.css app/web/page.js "$out/"
 cp build/web-cmake/app/aerowisp.{js,wasm,data} "$out/"
 echo "build-web: $(du -sh "$out" | cut -f1) in $out"
-if [[ "${1:-}" == "--tests" ]]; then
-  ctest --preset web
-fi

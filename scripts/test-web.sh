@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the web version and tests it: the seeded bot run under node must print the
-# native build's summary, and Debian's chromium plays the page headless at a phone's
-# size (tests/web/browser-test.mjs, screenshots and figures in build/web-test).
+# Builds the web version and tests it: the unit tests run under node, the seeded bot
+# run under node must print the native build's summary, and Debian's chromium plays
+# the page headless at a phone's size (tests/web/browser-test.mjs, screenshots and
+# figures in build/web-test).
 # Uses the native build's api-server and savegame-tool (built when missing).
 set -uo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build-web.sh || exit 1
+bash scripts/build-web.sh --tests || exit 1
 [[ -x build/default/tools/api-server/api-server && -x build/default/tools/savegame-tool/savegame-tool ]] \
   || bash scripts/build.sh || exit 1
 passed=0 failed=0
@@ -33,6 +34,8 @@ browser() {
     --out build/web-test
 }
 
+# Left out under node: a program there cannot run out of file handles.
+step "the unit tests under node" ctest --preset web -E 'ResourceFailure.RunningOutOfFileHandles'
 step "the seed-1 bot run under node prints the native summary" same_bot_summary 1
 step "the page plays in headless chromium" browser
 echo "web: $passed passed, $failed failed"

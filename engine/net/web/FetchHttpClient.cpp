@@ -7,6 +7,7 @@
 // cross-origin answer (that shows up as a network failure, as the answer never
 // reaches us), and it sends its own Origin and User-Agent headers.
 
+#include <emscripten.h>
 #include <emscripten/fetch.h>
 
 #include <cstring>
@@ -27,6 +28,10 @@ struct HttpClient::Active {
 };
 
 namespace {
+
+// Emscripten's fetch runs over XMLHttpRequest, which node lacks: there a request fails as
+// an unreachable network would, instead of ending the program.
+EM_JS(int, aw_can_fetch, (), { return typeof XMLHttpRequest !== 'undefined' ? 1 : 0; });
 
 bool AllowedScheme(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
@@ -52,6 +57,7 @@ std::shared_ptr<HttpTransfer> HttpClient::Send(const HttpRequest& request) {
     return failed;
   };
   if (!AllowedScheme(request.url)) return Failed(transfer, "only http and https addresses are allowed: " + request.url);
+  if (!aw_can_fetch()) return Failed(transfer, "no HTTP transport here (XMLHttpRequest is missing)");
   auto entry = std::make_unique<Active>();
   entry->transfer = transfer;
   entry->maxBytes = maxResponseBytes;

@@ -1,8 +1,9 @@
 // The data folder in the browser: emscripten keeps files in memory, and the page
 // mounts IndexedDB there before main (app/web/aerowisp-pre.js), which tells how
 // that went in Module.dataFolderStorage: "indexeddb", "unavailable" (every store
-// fails, so the player hears that progress is not kept) or "memory" (under node,
-// where nothing outlasts the run and there is nothing to store to). Storing copies the folder
+// fails, so the player hears that progress is not kept), or "memory" or nothing at
+// all (under node, where the files are the host's or last only the run, and there
+// is nothing to store them to). Storing copies the folder
 // to IndexedDB; one store runs at a time, and a request made during one is
 // served by the next.
 
@@ -33,7 +34,7 @@ StoreQueue& Queue() {
 EM_JS(void, aw_store_data_folder, (), {
   const storage = Module['dataFolderStorage'];
   if (storage !== 'indexeddb') {
-    _aw_data_folder_stored(storage === 'memory' ? 1 : 0);
+    _aw_data_folder_stored(storage === 'unavailable' ? 0 : 1);
     return;
   }
   FS.syncfs(false, function(error) {
