@@ -147,6 +147,9 @@ try {
   await waitForScene('1');
   await page.waitForTimeout(1500);
 
+  // The longest frames so far are those that took over a new scene (read and built in one frame).
+  results.longestSceneLoadFrameMs = +(await page.evaluate(() => Math.max(...window.aerowispFrames.map((f) => f[1])))).toFixed(1);
+
   // Fire with the button held, flying with the stick: down to the
   // creatures' platform, then to and fro along it.
   await page.evaluate(() => { window.aerowispFrames = []; });

@@ -3,8 +3,6 @@
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
 
-#include <cstdlib>
-
 namespace engine::web {
 namespace {
 
@@ -48,7 +46,6 @@ void HandFramesToBrowser(Engine& engine) {
   emscripten_set_main_loop_timing(EM_TIMING_RAF, 2);
   // Leaves main without unwinding it: its objects live on for the loop.
   emscripten_unwind_to_js_event_loop();
-  std::abort();
 }
 
 }  // namespace engine::web
