@@ -27,6 +27,19 @@ same_bot_summary() {
   [[ -n "$native" && "$native" == "$web" ]]
 }
 
+native_replay_plays_in_web() {
+  local work recorded replayed
+  work="$(mktemp -d)"
+  recorded="$(build/default/app/aerowisp --headless --bot --no-render --seed 2 --frames 3000 --data-dir "$work/data" \
+    --record "$work/run.awreplay" 2>/dev/null | sed -n 's/^recorded .*world checksum //p')"
+  # Under node the host's files are under /host.
+  replayed="$(cd build/web && node --no-experimental-fetch aerowisp.js --headless --no-render \
+    --replay "/host$work/run.awreplay" 2>/dev/null | sed -n 's/^replayed 3000 frames, world checksum //p')"
+  rm -rf "$work"
+  echo "  recorded natively: $recorded, replayed in the web build: $replayed"
+  [[ -n "$recorded" && "$recorded" == "$replayed" ]]
+}
+
 browser() {
   (cd tests/web && npm ci --no-audit --no-fund --silent) || return 1
   node tests/web/browser-test.mjs --web build/web \
@@ -37,6 +50,7 @@ browser() {
 # Left out under node: a program there cannot run out of file handles.
 step "the unit tests under node" ctest --preset web -E 'ResourceFailure.RunningOutOfFileHandles'
 step "the seed-1 bot run under node prints the native summary" same_bot_summary 1
+step "a native recording replays in the web build to the same world" native_replay_plays_in_web
 step "the page plays in headless chromium" browser
 echo "web: $passed passed, $failed failed"
 [[ $failed -eq 0 ]]
