@@ -127,8 +127,9 @@ void SensorSweep::FindPairs(PhysicsModule::Impl& m) {
   }
   for (const Entry& e : entries_) QueryGrid(m, e);
   const auto byLeft = [](const Entry& a, const Entry& b) { return a.box.lowerBound.x < b.box.lowerBound.x; };
-  std::sort(entries_.begin(), entries_.end(), byLeft);
-  std::sort(movers_.begin(), movers_.end(), byLeft);
+  // Stable: equal left edges stay in body order, the same in every build.
+  std::stable_sort(entries_.begin(), entries_.end(), byLeft);
+  std::stable_sort(movers_.begin(), movers_.end(), byLeft);
   const auto overlapY = [](const Entry& a, const Entry& b) {
     return a.box.lowerBound.y <= b.box.upperBound.y && b.box.lowerBound.y <= a.box.upperBound.y;
   };

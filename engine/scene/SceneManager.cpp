@@ -15,6 +15,13 @@ namespace {
 SceneManager* currentManager = nullptr;
 
 std::string ScenePath(const std::string& name) { return "Scenes/" + name; }
+
+#ifdef __EMSCRIPTEN__
+// A page has no threads: the scene file is read at the frame boundary where it takes over.
+constexpr auto kBackgroundLaunch = std::launch::deferred;
+#else
+constexpr auto kBackgroundLaunch = std::launch::async;
+#endif
 }  // namespace
 
 SceneManager::SceneManager(World& world) : world_(world) { currentManager = this; }
@@ -50,7 +57,7 @@ std::shared_ptr<const SceneLoad> SceneManager::Enqueue(const SceneInfo& scene, b
   pending.load->scene_ = scene;
   pending.background = background;
   if (background)
-    pending.data = std::async(std::launch::async, [path = ScenePath(scene.name)] { return SceneData::LoadResource(path); });
+    pending.data = std::async(kBackgroundLaunch, [path = ScenePath(scene.name)] { return SceneData::LoadResource(path); });
   pending_.push_back(std::move(pending));
   return pending_.back().load;
 }
@@ -101,7 +108,7 @@ void SceneManager::RunFrameBoundary() {
   if (pending_.empty()) return;
   Pending& next = pending_.front();
   if (next.background && !waitForBackgroundLoads_ &&
-      next.data.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+      next.data.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
     return;
   Pending taken = std::move(next);
   pending_.erase(pending_.begin());

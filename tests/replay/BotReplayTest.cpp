@@ -21,7 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Long enough for the bot to die once and play on after the retry.
-constexpr const char* kBotRun = "--headless --no-render --bot --seed 1 --frames 6000";
+// Seed 2: its run has a death, so the recording goes through a retry.
+constexpr const char* kBotRun = "--headless --no-render --bot --seed 2 --frames 6000";
 
 struct Outcome {
   int exitCode = -1;

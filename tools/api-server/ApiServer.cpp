@@ -1,4 +1,5 @@
 #include "tools/api-server/ApiServer.h"
+#include "tools/api-server/WebHosting.h"
 
 #include <algorithm>
 #include <cctype>
@@ -152,6 +153,8 @@ ApiServer::ApiServer(ApiStore& store, ApiServerSettings settings)
     std::fflush(stdout);
   });
   AddRoutes();
+  if (this->settings.webRoot) ServeWebRoot(server, *this->settings.webRoot);
+  AllowOrigins(server, this->settings.allowedOrigins);
 }
 
 int ApiServer::Bind() {
