@@ -25,6 +25,8 @@ SceneManager::~SceneManager() {
   if (currentManager == this) currentManager = nullptr;
 }
 
+bool SceneManager::HasCurrent() { return currentManager != nullptr; }
+
 SceneManager& SceneManager::Current() {
   assert(currentManager && "no scene manager is running");
   return *currentManager;
@@ -114,9 +116,29 @@ void SceneManager::RunFrameBoundary() {
   }
 }
 
+std::shared_ptr<const void> SceneManager::SceneResource(const std::string& key) {
+  if (auto it = sceneResources_.find(key); it != sceneResources_.end()) return it->second;
+  auto outgoing = outgoingResources_.extract(key);
+  if (outgoing.empty()) return nullptr;
+  return sceneResources_.insert(std::move(outgoing)).position->second;
+}
+
+void SceneManager::KeepForScene(const std::string& key, std::shared_ptr<const void> resource) {
+  sceneResources_[key] = std::move(resource);
+}
+
 void SceneManager::TakeOver(const SceneInfo& scene, const SceneData& data) {
+  outgoingResources_ = std::exchange(sceneResources_, {});
   // Built detached first, so a bad file leaves the current scene as it was.
-  auto roots = Instantiate(world_, data, {.adopt = false});
+  std::vector<GameObject*> roots;
+  try {
+    roots = Instantiate(world_, data, {.adopt = false});
+  } catch (...) {
+    sceneResources_.merge(outgoingResources_);
+    outgoingResources_.clear();
+    throw;
+  }
+  outgoingResources_.clear();
   world_.DestroySceneObjects();
   try {
     for (GameObject* root : roots) world_.Adopt(root);

@@ -87,3 +87,22 @@ TEST(SceneManager, ASceneWhoseObjectsFailWhileCreatedIsLoggedAndLeavesNoneOfThem
   EXPECT_NE(errors[0].find("SelfSpawner.json"), std::string::npos) << errors[0];
   EXPECT_EQ(engine.world().ObjectCount(), 0u);
 }
+
+TEST(SceneManager, AResourceKeptForASceneLivesUntilAnotherSceneTakesOver) {
+  engine::Engine engine(testing_support::TestConfig());
+  auto& scenes = engine.scenes();
+  scenes.LoadSceneNow("First");
+  auto kept = std::make_shared<int>(7);
+  const std::weak_ptr<int> watch = kept;
+  scenes.KeepForScene("test:seven", std::move(kept));
+  EXPECT_EQ(scenes.SceneResource("test:seven"), watch.lock());
+  EXPECT_EQ(scenes.SceneResource("test:other"), nullptr);
+  engine::Log::SetListener([](engine::LogLevel, std::string_view) {});
+  scenes.LoadScene("Broken");
+  engine.StepFrames(2);
+  engine::Log::SetListener({});
+  EXPECT_EQ(scenes.SceneResource("test:seven"), watch.lock()) << "the current scene stayed, and so did its own";
+  scenes.LoadSceneNow("Second");
+  EXPECT_TRUE(watch.expired());
+  EXPECT_EQ(scenes.SceneResource("test:seven"), nullptr);
+}

@@ -88,6 +88,31 @@ TEST_F(RenderTest, AtlasRectsThatLeaveThePictureOrAreEmptyAreRejected) {
   }
 }
 
+// Parsing an atlas costs more than its sprites: a scene reads each atlas file once, and
+// the next scene reads it again (here after it has changed on disk).
+TEST_F(RenderTest, AnAtlasIsReadOncePerScene) {
+  const auto folder = aw_test::ProcessTempFolder("aw_render_atlas_per_scene");
+  std::filesystem::create_directories(folder / "demo");
+  std::filesystem::create_directories(folder / "Scenes");
+  std::filesystem::copy_file(std::filesystem::path(AW_ASSET_DIR) / "demo/atlas.png", folder / "demo/atlas.png",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(folder / "Scenes/Next.json") << R"({"objects": []})";
+  const auto writeAtlas = [&](const char* sprite) {
+    std::ofstream(folder / "demo/atlas.json") << R"({"sprites": {")" << sprite << R"(": {"rect": [0, 0, 8, 8]}}})";
+  };
+  writeAtlas("first");
+  EngineConfig config = TestConfig();
+  config.resourceFolder = folder;
+  Engine engine(config);
+  engine.AddModule<RenderModule>(RenderSettings{.backend = RenderBackend::Null});
+  EXPECT_NO_THROW(Assets::Load<Sprite>("demo/atlas#first"));
+  writeAtlas("second");
+  EXPECT_THROW(Assets::Load<Sprite>("demo/atlas#second"), DataError) << "the scene's atlas was read again";
+  engine.scenes().LoadSceneNow("Next");
+  EXPECT_NO_THROW(Assets::Load<Sprite>("demo/atlas#second")) << "the next scene reads it afresh";
+  std::filesystem::remove_all(folder);
+}
+
 TEST_F(RenderTest, NullBackendRunsFramesWithoutDrawing) {
   Engine engine(TestConfig());
   auto& render = engine.AddModule<RenderModule>(RenderSettings{.backend = RenderBackend::Null});
