@@ -51,8 +51,15 @@ std::shared_ptr<const SceneLoad> SceneManager::Enqueue(const SceneInfo& scene, b
   pending.load = std::make_shared<SceneLoad>();
   pending.load->scene_ = scene;
   pending.background = background;
-  if (background)
+  if (auto kept = KeptSceneData(scene)) {
+    // Reloading the current scene (a retry): its file is not read and parsed again.
+    std::promise<std::shared_ptr<const SceneData>> ready;
+    ready.set_value(std::move(kept));
+    pending.data = ready.get_future();
+    pending.background = true;
+  } else if (background) {
     pending.data = std::async(std::launch::async, [path = ScenePath(scene.name)] { return SceneData::LoadResource(path); });
+  }
   pending_.push_back(std::move(pending));
   return pending_.back().load;
 }
@@ -86,8 +93,12 @@ std::shared_ptr<const SceneLoad> SceneManager::LoadSceneInBackground(int index) 
 void SceneManager::LoadSceneNow(const std::string& name) {
   auto scene = Resolve(name);
   if (!scene) throw DataError("there is no scene \"" + name + "\"");
-  auto data = SceneData::LoadResource(ScenePath(name));
-  TakeOver(*scene, *data);
+  auto data = KeptSceneData(*scene);
+  TakeOver(*scene, data ? data : SceneData::LoadResource(ScenePath(name)));
+}
+
+std::shared_ptr<const SceneData> SceneManager::KeptSceneData(const SceneInfo& scene) {
+  return std::static_pointer_cast<const SceneData>(SceneResource("scene:" + scene.name));
 }
 
 int SceneManager::AddSceneLoadedListener(Listener listener) {
@@ -108,8 +119,7 @@ void SceneManager::RunFrameBoundary() {
   Pending taken = std::move(next);
   pending_.erase(pending_.begin());
   try {
-    auto data = taken.background ? taken.data.get() : SceneData::LoadResource(ScenePath(taken.scene.name));
-    TakeOver(taken.scene, *data);
+    TakeOver(taken.scene, taken.background ? taken.data.get() : SceneData::LoadResource(ScenePath(taken.scene.name)));
     taken.load->done_ = true;
   } catch (const DataError& e) {
     Log::Error(std::string("Loading the scene failed: ") + e.what());
@@ -127,18 +137,19 @@ void SceneManager::KeepForScene(const std::string& key, std::shared_ptr<const vo
   sceneResources_[key] = std::move(resource);
 }
 
-void SceneManager::TakeOver(const SceneInfo& scene, const SceneData& data) {
+void SceneManager::TakeOver(const SceneInfo& scene, std::shared_ptr<const SceneData> data) {
   outgoingResources_ = std::exchange(sceneResources_, {});
   // Built detached first, so a bad file leaves the current scene as it was.
   std::vector<GameObject*> roots;
   try {
-    roots = Instantiate(world_, data, {.adopt = false});
+    roots = Instantiate(world_, *data, {.adopt = false});
   } catch (...) {
     sceneResources_.merge(outgoingResources_);
     outgoingResources_.clear();
     throw;
   }
   outgoingResources_.clear();
+  KeepForScene("scene:" + scene.name, std::move(data));
   world_.DestroySceneObjects();
   try {
     for (GameObject* root : roots) world_.Adopt(root);

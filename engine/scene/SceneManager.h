@@ -65,8 +65,9 @@ class SceneManager {
   const SceneInfo& currentScene() const { return current_; }
 
   // Resources the current scene's objects are built from, by a key that names their kind
-  // and file ("atlas:World/Tiles"): kept for the scene's life, so a loader reads each file
-  // once per scene; let go once the next scene is built, so what both use is read once.
+  // and file ("atlas:World/Tiles"; the scene's own data is "scene:" and its name): kept for
+  // the scene's life, so a loader reads each file once per scene; let go once the next
+  // scene is built, so what both use is read once, and a reload reads nothing again.
   std::shared_ptr<const void> SceneResource(const std::string& key);  // none: not kept
   void KeepForScene(const std::string& key, std::shared_ptr<const void> resource);
 
@@ -91,7 +92,9 @@ class SceneManager {
   Resources outgoingResources_;  // the previous scene's, while the next one is built
   std::optional<SceneInfo> Resolve(int index) const;
   std::shared_ptr<const SceneLoad> Enqueue(const SceneInfo& scene, bool background);
-  void TakeOver(const SceneInfo& scene, const SceneData& data);
+  void TakeOver(const SceneInfo& scene, std::shared_ptr<const SceneData> data);
+  // The current scene's own data, when `scene` is the current scene.
+  std::shared_ptr<const SceneData> KeptSceneData(const SceneInfo& scene);
 
   World& world_;
   SceneInfo current_;
