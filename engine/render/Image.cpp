@@ -122,6 +122,17 @@ PixelRect Image::VisibleBounds(const PixelRect& a) const {
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
+std::optional<uint32_t> Image::UniformColor(const PixelRect& a) const {
+  constexpr int kLargest = 32 * 32;  // a swatch; larger areas are pictures, not worth the scan
+  if (!Contains(a) || a.w <= 0 || a.h <= 0 || a.w * a.h > kLargest) return std::nullopt;
+  const auto row = [&](int y) { return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch); };
+  const uint32_t first = row(a.y)[a.x];
+  for (int y = a.y; y < a.y + a.h; ++y)
+    for (int x = a.x; x < a.x + a.w; ++x)
+      if (row(y)[x] != first) return std::nullopt;
+  return first;
+}
+
 SDL_Texture* Image::Texture(SDL_Renderer* renderer, bool mirrored, bool silhouette) {
   if (!renderer) return nullptr;
   CachedTexture& cached = textures_[(mirrored ? 1 : 0) + (silhouette ? 2 : 0)];

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ class Image {
   bool IsOpaque(const PixelRect& area) const;
   // The smallest part of the area holding every pixel that is not fully transparent (w 0: none).
   PixelRect VisibleBounds(const PixelRect& area) const;
+  // The one ARGB colour of a small area whose pixels are all alike (a swatch stretched over
+  // the screen, drawn as a filled rectangle); none for a larger or a varied one.
+  std::optional<uint32_t> UniformColor(const PixelRect& area) const;
 
   // The texture for the renderer in use (nullptr on the null backend). The mirrored
   // one holds picture column x at width() - 1 - x; the silhouette is white with the

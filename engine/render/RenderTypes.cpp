@@ -124,6 +124,13 @@ void RenderContext::DrawSpritePart(const Sprite& sprite, const PixelRect& source
                      SnapSize(h, source.h)};
   if (dst.w <= 0 || dst.h <= 0) return;
   const bool stretched = (dst.w != source.w || dst.h != source.h) && IsSoftware(renderer);
+  // A swatch stretched over much of the screen: a filled rectangle blends several times faster.
+  if (const auto uniform = stretched ? sprite.image->UniformColor(source) : std::nullopt) {
+    const auto channel = [&](int shift) { return static_cast<float>((*uniform >> shift) & 0xFF) / 255.0f; };
+    FillRect(static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w), static_cast<float>(dst.h),
+             {channel(16) * tint.r, channel(8) * tint.g, channel(0) * tint.b, channel(24) * tint.a});
+    return;
+  }
   SDL_Texture* texture = stretched ? sprite.image->StretchedTexture(renderer, source, dst.w, dst.h, Argb(tint))
                                    : sprite.image->Texture(renderer);
   if (!texture) return;

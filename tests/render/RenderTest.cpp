@@ -117,6 +117,7 @@ TEST_F(RenderTest, AnAtlasIsReadOncePerScene) {
 // The software renderer draws a stretched picture from a copy stretched and tinted once to
 // the drawn size and blends that 1:1: the pixels are those of SDL's own stretching draw, at
 // odd ratios both ways; blended ones within SDL's rounding (its 1:1 blend divides by 256).
+// A one-colour swatch is drawn as a filled rectangle, with the same colour.
 TEST_F(RenderTest, AStretchedDrawGivesTheSdlStretchsPixelsFromACopyMadeOncePerSize) {
   Engine engine(TestConfig());
   auto& render = engine.AddModule<RenderModule>(RenderSettings{.width = 320, .height = 180, .logicalWidth = 320, .logicalHeight = 180});
@@ -134,7 +135,9 @@ TEST_F(RenderTest, AStretchedDrawGivesTheSdlStretchsPixelsFromACopyMadeOncePerSi
                {"demo/atlas#ground", {0.5f, 1, 0.25f, 1}, 31, 170, 0},
                {"demo/atlas#hero_0", Color::White(), 97, 97, 2},
                {"demo/atlas#hero_0", {0.9f, 0.6f, 1, 0.7f}, 13, 7, 2},
-               {"demo/atlas#hero_0", {1, 1, 1, 0.3f}, 300, 100, 2}};
+               {"demo/atlas#hero_0", {1, 1, 1, 0.3f}, 300, 100, 2},
+               {"demo/atlas#white", {0.1f, 0.02f, 0.04f, 0.7f}, 320, 178, 2},  // a swatch: a filled rectangle
+               {"demo/atlas#white", {0.3f, 0.6f, 0.9f, 1}, 100, 50, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.sprite) + " at " + std::to_string(c.w) + " x " + std::to_string(c.h));
     auto sprite = Assets::Load<Sprite>(c.sprite);
