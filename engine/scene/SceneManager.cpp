@@ -32,6 +32,8 @@ SceneManager::~SceneManager() {
   if (currentManager == this) currentManager = nullptr;
 }
 
+bool SceneManager::HasCurrent() { return currentManager != nullptr; }
+
 SceneManager& SceneManager::Current() {
   assert(currentManager && "no scene manager is running");
   return *currentManager;
@@ -56,8 +58,15 @@ std::shared_ptr<const SceneLoad> SceneManager::Enqueue(const SceneInfo& scene, b
   pending.load = std::make_shared<SceneLoad>();
   pending.load->scene_ = scene;
   pending.background = background;
-  if (background)
+  if (auto kept = KeptSceneData(scene)) {
+    // Reloading the current scene (a retry): its file is not read and parsed again.
+    std::promise<std::shared_ptr<const SceneData>> ready;
+    ready.set_value(std::move(kept));
+    pending.data = ready.get_future();
+    pending.background = true;
+  } else if (background) {
     pending.data = std::async(kBackgroundLaunch, [path = ScenePath(scene.name)] { return SceneData::LoadResource(path); });
+  }
   pending_.push_back(std::move(pending));
   return pending_.back().load;
 }
@@ -91,8 +100,12 @@ std::shared_ptr<const SceneLoad> SceneManager::LoadSceneInBackground(int index) 
 void SceneManager::LoadSceneNow(const std::string& name) {
   auto scene = Resolve(name);
   if (!scene) throw DataError("there is no scene \"" + name + "\"");
-  auto data = SceneData::LoadResource(ScenePath(name));
-  TakeOver(*scene, *data);
+  auto data = KeptSceneData(*scene);
+  TakeOver(*scene, data ? data : SceneData::LoadResource(ScenePath(name)));
+}
+
+std::shared_ptr<const SceneData> SceneManager::KeptSceneData(const SceneInfo& scene) {
+  return std::static_pointer_cast<const SceneData>(SceneResource("scene:" + scene.name));
 }
 
 int SceneManager::AddSceneLoadedListener(Listener listener) {
@@ -113,17 +126,37 @@ void SceneManager::RunFrameBoundary() {
   Pending taken = std::move(next);
   pending_.erase(pending_.begin());
   try {
-    auto data = taken.background ? taken.data.get() : SceneData::LoadResource(ScenePath(taken.scene.name));
-    TakeOver(taken.scene, *data);
+    TakeOver(taken.scene, taken.background ? taken.data.get() : SceneData::LoadResource(ScenePath(taken.scene.name)));
     taken.load->done_ = true;
   } catch (const DataError& e) {
     Log::Error(std::string("Loading the scene failed: ") + e.what());
   }
 }
 
-void SceneManager::TakeOver(const SceneInfo& scene, const SceneData& data) {
+std::shared_ptr<const void> SceneManager::SceneResource(const std::string& key) {
+  if (auto it = sceneResources_.find(key); it != sceneResources_.end()) return it->second;
+  auto outgoing = outgoingResources_.extract(key);
+  if (outgoing.empty()) return nullptr;
+  return sceneResources_.insert(std::move(outgoing)).position->second;
+}
+
+void SceneManager::KeepForScene(const std::string& key, std::shared_ptr<const void> resource) {
+  sceneResources_[key] = std::move(resource);
+}
+
+void SceneManager::TakeOver(const SceneInfo& scene, std::shared_ptr<const SceneData> data) {
+  outgoingResources_ = std::exchange(sceneResources_, {});
   // Built detached first, so a bad file leaves the current scene as it was.
-  auto roots = Instantiate(world_, data, {.adopt = false});
+  std::vector<GameObject*> roots;
+  try {
+    roots = Instantiate(world_, *data, {.adopt = false});
+  } catch (...) {
+    sceneResources_.merge(outgoingResources_);
+    outgoingResources_.clear();
+    throw;
+  }
+  outgoingResources_.clear();
+  KeepForScene("scene:" + scene.name, std::move(data));
   world_.DestroySceneObjects();
   try {
     for (GameObject* root : roots) world_.Adopt(root);
