@@ -218,7 +218,9 @@ TEST(LevelButtonsWithoutTheirScenes, HideThemselves) {
   for (int level = 1; level <= 8; ++level) {
     engine::GameObject* button = game.Find("Level " + std::to_string(level));
     ASSERT_NE(button, nullptr) << level;
-    if (level <= 4) EXPECT_EQ(button->activeSelf(), listed(level)) << level;  // page 1 is the one shown
+    if (level <= 4) {
+      EXPECT_EQ(button->activeSelf(), listed(level)) << level;  // page 1 is the one shown
+    }
   }
   EXPECT_TRUE(game.Find("Level 1")->activeSelf());
 }
