@@ -89,7 +89,7 @@ void RegisterTypes() {
 void InstallModules(engine::Engine& engine, const CommandLine& options) {
   if (options.apiBase) TavrelGames::API::BaseApiCaller::SetBaseUrl(*options.apiBase);
   if (options.language) engine::Platform::SetSystemLanguage(*options.language == "german" ? "de" : "en");
-  FPSDisplay::shown = options.showFps;
+  *FPSDisplay::shown = options.showFps;
   engine.AddModule<engine::InputModule>(engine::InputSettings{});
   engine.AddModule<engine::PhysicsModule>();
   engine.AddModule<engine::net::HttpModule>(engine::net::HttpClient::Shared(), engine.config().fixedFrameSeconds > 0);
@@ -116,7 +116,7 @@ void StartScene(engine::Engine& engine, const std::string& scene) {
   int level = 0;
   const auto [end, error] = std::from_chars(scene.data(), scene.data() + scene.size(), level);
   if (error == std::errc() && end == scene.data() + scene.size() && level > 0)
-    TavrelGames::Aerowisp::Data::GameHandler::selectedLevel = level;
+    *TavrelGames::Aerowisp::Data::GameHandler::selectedLevel = level;
   engine.scenes().LoadSceneNow(scene);
 }
 

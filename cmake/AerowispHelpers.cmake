@@ -49,6 +49,15 @@ function(aw_test name)
     AW_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     AW_ASSET_DIR="${AW_ASSET_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  set_property(GLOBAL APPEND PROPERTY AW_TEST_PROGRAMS "$<TARGET_FILE:${name}>")
+endfunction()
+
+# Writes build/<preset>/test-programs.txt, one test program a line, for
+# scripts/shuffle-tests.sh. Called once, after every folder is added.
+function(aw_write_test_program_list)
+  get_property(programs GLOBAL PROPERTY AW_TEST_PROGRAMS)
+  list(JOIN programs "\n" lines)
+  file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/test-programs.txt" CONTENT "${lines}\n")
 endfunction()
 
 # aw_benchmark(NAME SOURCES ... DEPS ...): one Google Benchmark program.

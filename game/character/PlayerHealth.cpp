@@ -47,7 +47,7 @@ void PlayerHealth::OnActivate() {
   Tint(1.0f);
   gameObject().SetLayer(layer);
   if (rigidbody) rigidbody->SetSimulated(true);
-  pointMultiplier = 1;
+  *pointMultiplier = 1;
 }
 
 int PlayerHealth::CalculateMaximumHealth() {
@@ -59,7 +59,7 @@ float PlayerHealth::CalculateInvincibilityTime() {
 }
 
 void PlayerHealth::CalculateDamage() {
-  const int level = GameHandler::selectedLevel == 0 ? 1 : GameHandler::selectedLevel;
+  const int level = *GameHandler::selectedLevel == 0 ? 1 : *GameHandler::selectedLevel;
   damagePerBullet = level;
   damagePerLaserShot = 2 * level;
   damagePerBomb = 5 * level;
@@ -73,7 +73,7 @@ void PlayerHealth::InfilictDamage(int amount, bool cameraShake) {
   StartRoutine(PlayerBlink());
   if (cameraShake) StartRoutine(CameraShake::ShakeSequence(virtualCameraNoise, ShakeAmplitude, ShakeFrequency, ShakeDuration));
   if (currentHealth == 0) GameHandler::StopTimeCounter();
-  pointMultiplier = 1;
+  *pointMultiplier = 1;
   MultiplierHandler::ResetMultiplierUi();
   DoOnHurt.Invoke();
 }
@@ -84,9 +84,9 @@ void PlayerHealth::AddHealth(int amount) {
 }
 
 void PlayerHealth::IncreasePointsMultiplier() {
-  if (pointMultiplier + 1 >= maxMultiplicator) return;
-  pointMultiplier += 1;
-  MultiplierHandler::SetMultiplier(pointMultiplier);
+  if (*pointMultiplier + 1 >= maxMultiplicator) return;
+  *pointMultiplier += 1;
+  MultiplierHandler::SetMultiplier(*pointMultiplier);
 }
 
 void PlayerHealth::DieAnimationDone() {

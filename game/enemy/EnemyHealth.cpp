@@ -53,7 +53,7 @@ void EnemyHealth::OnCreate() {
   damagePerElectroBall *= playersDamageLevel;
   damagePerToxicShot *= playersDamageLevel;
   damagePerBomb *= playersDamageLevel;
-  currentDifficulty = Data::GameHandler::selectedLevelDifficulty;
+  currentDifficulty = *Data::GameHandler::selectedLevelDifficulty;
   DoOnDeath.Add(this, [this] { LevelUp(); });
   DoOnDeath.Add(this, [] { Data::GameHandler::KilledEnemy(); });
   if (blinkOnDeath) {

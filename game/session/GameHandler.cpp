@@ -126,7 +126,7 @@ void GameHandler::SaveResult() {
   WithInstance([](GameHandler& h) {
     SavegameHandler::AddCoins(h.coinsCollected);
     SavegameHandler::KilledEnemies(h.enemiesKilledThisRound);
-    SavegameHandler::SetHighscore(selectedLevel, h.Score);
+    SavegameHandler::SetHighscore(*selectedLevel, h.Score);
     SavegameHandler::SaveSavegame();
   });
 }

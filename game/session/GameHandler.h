@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/flow/Routine.h"
+#include "engine/scene/PerWorld.h"
 #include "game/core/LevelMode.h"
 #include "game/core/ListenerList.h"
 #include "game/core/Singleton.h"
@@ -33,8 +34,8 @@ class GameHandler : public Utilities::Singleton<GameHandler> {
   // Brings in one enemy at every spawn point of the level, raised by the level increase.
   using RoundSpawner = std::function<void(int32_t levelIncrease)>;
 
-  static inline int32_t selectedLevel = 0;            // also the level id of the highscore list
-  static inline int32_t selectedLevelDifficulty = 0;
+  static inline engine::PerWorld<int32_t> selectedLevel{0};           // also the level id of the highscore list
+  static inline engine::PerWorld<int32_t> selectedLevelDifficulty{0};
   // Set by the player's health each time it becomes active; may be missing after a scene change.
   static inline engine::Ref<engine::GameObject> PlayerObject;
 

@@ -46,7 +46,7 @@ void GameOverMenu::OnActivate() {
 // is the best from before this session.
 bool GameOverMenu::IsNewBest() {
   const int64_t score = GameHandler::GetScore();
-  return score > 0 && score > Data::SavegameHandler::GetHighscore(GameHandler::selectedLevel);
+  return score > 0 && score > Data::SavegameHandler::GetHighscore(*GameHandler::selectedLevel);
 }
 
 void GameOverMenu::OnDeactivate() {

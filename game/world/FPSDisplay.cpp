@@ -14,6 +14,6 @@ void FPSDisplay::OnFrame() {
   std::snprintf(buffer, sizeof buffer, "%.1f ms (%.0f fps)", static_cast<double>(msec), static_cast<double>(fps));
   if (engine::UiText* label = textGui.get()) {
     label->text = buffer;
-    if (label->enabled() != shown) label->SetEnabled(shown);
+    if (label->enabled() != *shown) label->SetEnabled(*shown);
   }
 }

@@ -214,7 +214,7 @@ TEST_F(LevelMenusTest, ThePauseKeyPausesAndResumesButNotUnderTheGameOverMenu) {
 }
 
 TEST_F(LevelMenusTest, QuittingFromThePauseMenuShowsTheLoadingScreenAndSavesTheResult) {
-  GameHandler::selectedLevel = 4;
+  *GameHandler::selectedLevel = 4;
   GameHandler::AddCoin(2);
   const int32_t coinsBefore = SavegameHandler::GetCoins();
   engine::analytics::ClearSentEvents();

@@ -121,7 +121,7 @@ void MatchPlayerToLevel(int n) {
   SavegameHandler::SetInvincibilityLevel(2 * n - 1);
   SavegameHandler::SetDamageLevel(2 * n - 1);
   SavegameHandler::SetOerheatLevel(n);
-  GameHandler::selectedLevelDifficulty = n;
+  *GameHandler::selectedLevelDifficulty = n;
 }
 
 TEST(LevelScenes, PickUpsPlacedInAMapWaitForThePlayer) {
@@ -257,8 +257,6 @@ TEST_P(BotPlaysLevel, AndScores) {
       EXPECT_GT(counts.kills, 0) << kind << " never falls: " << summary.CreaturesLine();
     }
   }
-  GameHandler::SetLevelMode(LevelMode::Arena);
-  GameHandler::selectedLevelDifficulty = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, BotPlaysLevel, ::testing::Values("1", "2", "3", "4", "5", "6", "7", "8"));

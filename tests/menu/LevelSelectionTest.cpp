@@ -149,8 +149,8 @@ TEST_F(LevelSelectionTest, AnUnlockedLevelStartsInItsModeFromThePlayPanel) {
   EXPECT_EQ(game.Get<engine::UiText>("Mode Description")->text, game.Level(1)->levelModeArenaDescriptionText);
   EXPECT_NE(game.Level(1)->levelModeArenaDescriptionText, "");
   game.Click("Play Button");
-  EXPECT_EQ(GameHandler::selectedLevel, 1);
-  EXPECT_EQ(GameHandler::selectedLevelDifficulty, 1);
+  EXPECT_EQ(*GameHandler::selectedLevel, 1);
+  EXPECT_EQ(*GameHandler::selectedLevelDifficulty, 1);
   EXPECT_TRUE(Sent("LevelStart levelName=1"));
   EXPECT_TRUE(game.StepUntilScene("1"));
 }

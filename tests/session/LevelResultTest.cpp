@@ -46,7 +46,7 @@ class LevelResultTest : public ::testing::Test {
     engine_.scenes().LoadSceneNow("Level");
     engine_.scenes().AddSceneLoadedListener([this](const engine::SceneInfo& scene) { loaded_.push_back(scene.name); });
     BaseApiCaller::SetBaseUrl(peer_.Url("/any"));
-    GameHandler::selectedLevel = kLevel;
+    *GameHandler::selectedLevel = kLevel;
   }
   ~LevelResultTest() override { engine::Log::SetListener({}); }
 

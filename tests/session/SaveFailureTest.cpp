@@ -64,7 +64,7 @@ class SaveFailureTest : public testing::TestWithParam<Player> {
     engine_.scenes().LoadSceneNow("Level");
     engine_.scenes().AddSceneLoadedListener([this](const engine::SceneInfo& scene) { loaded_.push_back(scene.name); });
     BaseApiCaller::SetBaseUrl(server_.BaseUrl());
-    GameHandler::selectedLevel = kLevel;
+    *GameHandler::selectedLevel = kLevel;
   }
   ~SaveFailureTest() override {
     engine::Log::SetListener({});

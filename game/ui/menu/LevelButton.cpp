@@ -330,8 +330,8 @@ void LevelButton::Unlock() {
 
 void LevelButton::LoadLevel() {
   TavrelGames::UI::UiHandler::EnableLoadingScreen();
-  Data::GameHandler::selectedLevel = levelToLoad;
-  Data::GameHandler::selectedLevelDifficulty = levelDifficullty;
+  *Data::GameHandler::selectedLevel = levelToLoad;
+  *Data::GameHandler::selectedLevelDifficulty = levelDifficullty;
   engine::analytics::LevelStart(std::to_string(levelToLoad));
   engine::SceneManager::Current().LoadSceneInBackground(std::to_string(levelToLoad));
 }
