@@ -42,17 +42,18 @@ function(aw_library name)
   target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# aw_test(NAME SOURCES ... DEPS ...): one GoogleTest program, its cases registered with
-# CTest. Tests see SDL: they press keys and read pixels through the platform layer.
+# aw_test(NAME [SERIAL] SOURCES ... DEPS ...): one GoogleTest program, its cases
+# registered with CTest; SERIAL cases run with nothing beside them. Tests see SDL:
+# they press keys and read pixels through the platform layer.
 function(aw_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE aw_flags ${ARG_DEPS} PkgConfig::SDL2 GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests/support")
   target_compile_definitions(${name} PRIVATE
     AW_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     AW_ASSET_DIR="${AW_ASSET_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 RUN_SERIAL ${ARG_SERIAL})
   set_property(GLOBAL APPEND PROPERTY AW_TEST_PROGRAMS "$<TARGET_FILE:${name}>")
 endfunction()
 
