@@ -45,12 +45,19 @@ class GameHandler : public Utilities::Singleton<GameHandler> {
   static int64_t GetScore();
   static void AddScore(int64_t amount);
   static void ResetScore();
-  static void AddDoOnScoreUpdateDelegate(const void* owner, DoOnScoreUpdate::Callback callback);
+  // A scene owner's listener ends with it (see ListenerList).
+  template <class Owner>
+  static void AddDoOnScoreUpdateDelegate(const Owner* owner, DoOnScoreUpdate::Callback callback) {
+    if (GameHandler* h = Instance()) h->doOnScoreUpdate.Add(owner, std::move(callback));
+  }
   static void RemoveDoOnScoreUpdateDelegate(const void* owner);
 
   static void AddCoin(int32_t amount);
   static void ResetCoins();
-  static void AddDoOnCoinUpdateDelegate(const void* owner, DoOnCoinUpdate::Callback callback);
+  template <class Owner>
+  static void AddDoOnCoinUpdateDelegate(const Owner* owner, DoOnCoinUpdate::Callback callback) {
+    if (GameHandler* h = Instance()) h->doOnCoinUpdate.Add(owner, std::move(callback));
+  }
   static void RemoveDoOnCoinUpdateDelegate(const void* owner);
   static int32_t GetCollectedCoins();
 
