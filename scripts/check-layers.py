@@ -4,8 +4,8 @@
 Fails when the engine includes a game header, when SDL, Box2D or libcurl is
 included outside engine/, or when two folders include each other (directly or
 round a longer loop) and that include is not in scripts/folder-cycles.txt, the
-list of cycles that stand today and are to be taken apart. Prints each fault with
-its file and line. Standard library only.
+list of cycles that stand today and are to be taken apart, or when a line of that
+list no longer closes a cycle. Prints each fault with its file and line. Standard library only.
 Run: python3 scripts/check-layers.py
 """
 import os
@@ -99,8 +99,10 @@ def main():
                     cyclic.add((a, b))
     for a, b in sorted(cyclic - allowed):
         faults.append("%s: %s -> %s closes a folder cycle" % (where[(a, b)], a, b))
+    # The list only shrinks: an entry that no longer closes a cycle must go, so it
+    # cannot quietly allow the cycle back.
     for a, b in sorted(allowed - cyclic):
-        print("layers: %s -> %s is no longer in a cycle; drop it from %s" % (a, b, os.path.relpath(ALLOWED_CYCLES, ROOT)))
+        faults.append("%s: %s -> %s is no longer in a cycle; drop the line" % (os.path.relpath(ALLOWED_CYCLES, ROOT), a, b))
     for fault in faults:
         print(fault, file=sys.stderr)
     if faults:

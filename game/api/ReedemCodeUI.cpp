@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/api/Code.h"
-#include "game/ui/localization/Manager.h"
+#include "game/localization/Manager.h"
 
 namespace TavrelGames::API::RedeemCode {
 

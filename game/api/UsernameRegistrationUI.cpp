@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/platform/Platform.h"
+#include "game/localization/Manager.h"
+#include "game/localization/WebHost.h"
 #include "game/persistence/SavegameHandler.h"
-#include "game/ui/localization/Manager.h"
-#include "game/ui/localization/WebHost.h"
 
 namespace TavrelGames::API::UsernameRegistration {
 

@@ -2,7 +2,7 @@
 
 #include "engine/scene/World.h"
 #include "game/enemy/EnemyHealth.h"
-#include "game/ui/localization/Manager.h"
+#include "game/localization/Manager.h"
 
 namespace TavrelGames::Aerowisp::Character::Enemy {
 

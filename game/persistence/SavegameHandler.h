@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "game/api/HighScore.h"
+#include "game/core/HighScore.h"
 #include "game/core/ListenerList.h"
 #include "game/core/Singleton.h"
 #include "game/persistence/Savegame.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/physics/Collision.h"
+#include "game/localization/Manager.h"
 #include "game/session/GameHandler.h"
-#include "game/ui/localization/Manager.h"
 
 namespace TavrelGames::Aerowisp::GameMode {
 namespace {

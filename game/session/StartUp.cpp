@@ -13,10 +13,10 @@
 #include "game/api/BaseApiCaller.h"
 #include "game/api/GetIdResponse.h"
 #include "game/api/HighscoreApiCaller.h"
+#include "game/localization/Manager.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/persistence/SerializationError.h"
 #include "game/ui/UiHandler.h"
-#include "game/ui/localization/Manager.h"
 
 namespace TavrelGames::Aerowisp {
 

@@ -30,14 +30,14 @@
 #include "game/character/PlayerHealth.h"
 #include "game/character/WeaponFire.h"
 #include "game/enemy/EnemyHealth.h"
+#include "game/localization/LocalizedTMProText.h"
+#include "game/localization/Manager.h"
 #include "game/persistence/Savegame.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/BossEnemy.h"
 #include "game/session/GameHandler.h"
 #include "game/ui/GameOverMenu.h"
 #include "game/ui/StatsUI.h"
-#include "game/ui/localization/LocalizedTMProText.h"
-#include "game/ui/localization/Manager.h"
 #include "game/ui/menu/LevelButton.h"
 
 using TavrelGames::Aerowisp::Character::PlayerHealth;

@@ -7,9 +7,9 @@
 #include "engine/ui/UiRegistry.h"
 #include "game/character/CharacterTypes.h"
 #include "game/enemy/EnemyTypes.h"
+#include "game/localization/LocalizationTypes.h"
 #include "game/session/SessionTypes.h"
 #include "game/ui/GameUiTypes.h"
-#include "game/ui/localization/LocalizationTypes.h"
 #include "game/ui/touch/TouchTypes.h"
 #include "game/world/WorldTypes.h"
 

@@ -20,11 +20,11 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/UiText.h"
 #include "game/api/BaseApiCaller.h"
+#include "game/localization/Manager.h"
 #include "game/persistence/ByteConversions.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
 #include "game/session/SaveFailureNotice.h"
-#include "game/ui/localization/Manager.h"
 #include "tests/api/LocalApiServer.h"
 
 using TavrelGames::API::BaseApiCaller;

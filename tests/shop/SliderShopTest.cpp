@@ -8,9 +8,9 @@
 
 #include "ShopFixture.h"
 #include "engine/ui/UiModule.h"
+#include "game/localization/Manager.h"
 #include "game/persistence/IOHandler.h"
 #include "game/persistence/Savegame.h"
-#include "game/ui/localization/Manager.h"
 #include "game/ui/shop/CharacterImproveUI.h"
 
 namespace {

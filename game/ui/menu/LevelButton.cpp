@@ -16,10 +16,10 @@
 #include "game/api/CurrentHighscoreAnswer.h"
 #include "game/api/GetCurrentPositionAnswer.h"
 #include "game/api/HighscoreApiCaller.h"
+#include "game/localization/Manager.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
 #include "game/ui/UiHandler.h"
-#include "game/ui/localization/Manager.h"
 #include "game/ui/shop/CurrencyDisplay.h"
 
 namespace TavrelGames::Aerowisp::UI {

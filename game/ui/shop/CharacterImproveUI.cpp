@@ -4,9 +4,9 @@
 #include <limits>
 #include <string>
 
+#include "game/localization/Manager.h"
 #include "game/persistence/Savegame.h"
 #include "game/persistence/SavegameHandler.h"
-#include "game/ui/localization/Manager.h"
 #include "game/ui/shop/CurrencyDisplay.h"
 
 namespace TavrelGames::Aerowisp::UI {

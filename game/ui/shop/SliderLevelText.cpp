@@ -1,6 +1,6 @@
 #include "game/ui/shop/SliderLevelText.h"
 
-#include "game/ui/localization/Manager.h"
+#include "game/localization/Manager.h"
 
 namespace TavrelGames::Aerowisp::UI {
 
