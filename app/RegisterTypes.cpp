@@ -35,6 +35,7 @@
 #include "game/hazards/HazardTypes.h"
 #include "game/items/ItemTypes.h"
 #include "game/localization/LocalizationTypes.h"
+#include "game/overlays/OverlayTypes.h"
 #include "game/persistence/PersistenceTypes.h"
 #include "game/session/GameHandler.h"
 #include "game/session/SessionTypes.h"
@@ -70,6 +71,7 @@ void RegisterTypes() {
   TavrelGames::Aerowisp::Character::RegisterCharacterTypes(registry);
   TavrelGames::Aerowisp::Character::Enemy::RegisterEnemyTypes(registry);
   TavrelGames::API::RegisterApiTypes(registry);
+  TavrelGames::UI::RegisterOverlayTypes(registry);
   TavrelGames::UI::RegisterGameUiTypes(registry);
   TavrelGames::Aerowisp::VFX::RegisterWorldTypes(registry);
   Assets::TavrelGames::Aerowisp::Tiles::RegisterTilesTypes(registry);

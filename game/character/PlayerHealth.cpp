@@ -6,9 +6,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "game/character/CameraShake.h"
+#include "game/overlays/UiHandler.h"
 #include "game/persistence/InternalGameSettings.h"
 #include "game/persistence/SavegameHandler.h"
-#include "game/ui/UiHandler.h"
 #include "game/session/GameHandler.h"
 #include "game/session/MultiplierHandler.h"
 

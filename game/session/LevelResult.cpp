@@ -7,10 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "game/api/HighscoreApiCaller.h"
+#include "game/overlays/UiHandler.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
 #include "game/session/SaveFailureNotice.h"
-#include "game/ui/UiHandler.h"
 
 namespace TavrelGames::Aerowisp::Data {
 namespace {

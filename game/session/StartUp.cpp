@@ -14,9 +14,9 @@
 #include "game/api/GetIdResponse.h"
 #include "game/api/HighscoreApiCaller.h"
 #include "game/localization/Manager.h"
+#include "game/overlays/UiHandler.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/persistence/SerializationError.h"
-#include "game/ui/UiHandler.h"
 
 namespace TavrelGames::Aerowisp {
 

@@ -5,9 +5,9 @@
 #include "engine/time/Time.h"
 #include "game/ads/AdHandler.h"
 #include "game/core/Util.h"
+#include "game/overlays/UiHandler.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
-#include "game/ui/UiHandler.h"
 
 namespace TavrelGames::Aerowisp::UI {
 

@@ -6,9 +6,9 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "game/overlays/UiHandler.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
-#include "game/ui/UiHandler.h"
 
 namespace TavrelGames::Aerowisp::UI {
 

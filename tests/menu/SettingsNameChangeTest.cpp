@@ -20,10 +20,10 @@
 #include "engine/ui/UiInputField.h"
 #include "engine/ui/UiText.h"
 #include "game/localization/Manager.h"
+#include "game/overlays/UiHandler.h"
 #include "game/persistence/ByteConversions.h"
 #include "game/persistence/Savegame.h"
 #include "game/persistence/SavegameHandler.h"
-#include "game/ui/UiHandler.h"
 #include "game/ui/settings/SettingsMenu.h"
 #include "tests/api/LocalApiServer.h"
 

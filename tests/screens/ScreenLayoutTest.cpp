@@ -40,9 +40,9 @@
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 #include "game/character/RectTransformBar.h"
+#include "game/overlays/UiHandler.h"
 #include "game/session/GameHandler.h"
 #include "game/session/MultiplierHandler.h"
-#include "game/ui/UiHandler.h"
 #include "game/ui/info/InfoCanvasHandler.h"
 
 using engine::CanvasRect;

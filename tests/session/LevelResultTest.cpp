@@ -10,14 +10,14 @@
 
 #include "StepUntil.h"
 #include "TestFolder.h"
-#include "tests/net/TestPeer.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpModule.h"
 #include "game/api/BaseApiCaller.h"
+#include "game/overlays/UiHandler.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
-#include "game/ui/UiHandler.h"
+#include "tests/net/TestPeer.h"
 
 using TavrelGames::API::BaseApiCaller;
 using TavrelGames::Aerowisp::Data::GameHandler;

@@ -16,8 +16,8 @@
 #include "game/api/IUsernameRegistrationActions.h"
 #include "game/api/UsernameRegistrationUI.h"
 #include "game/localization/Manager.h"
+#include "game/overlays/UiHandler.h"
 #include "game/persistence/SavegameHandler.h"
-#include "game/ui/UiHandler.h"
 #include "tests/api/LocalApiServer.h"
 #include "tests/net/TestPeer.h"
 

@@ -17,9 +17,9 @@
 #include "game/api/GetCurrentPositionAnswer.h"
 #include "game/api/HighscoreApiCaller.h"
 #include "game/localization/Manager.h"
+#include "game/overlays/UiHandler.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
-#include "game/ui/UiHandler.h"
 #include "game/ui/shop/CurrencyDisplay.h"
 
 namespace TavrelGames::Aerowisp::UI {

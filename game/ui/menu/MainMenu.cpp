@@ -10,8 +10,8 @@
 #include "game/ads/AdHandler.h"
 #include "game/api/BaseApiCaller.h"
 #include "game/api/GetIdResponse.h"
+#include "game/overlays/UiHandler.h"
 #include "game/persistence/SavegameHandler.h"
-#include "game/ui/UiHandler.h"
 #include "game/ui/shop/CurrencyDisplay.h"
 
 using TavrelGames::API::TavrelApiError;

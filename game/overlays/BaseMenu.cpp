@@ -1,4 +1,4 @@
-#include "game/ui/BaseMenu.h"
+#include "game/overlays/BaseMenu.h"
 
 namespace TavrelGames::UI {
 
