@@ -1,6 +1,7 @@
 #include "game/api/ReedemCodeUI.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/api/Code.h"
 #include "game/localization/Manager.h"

@@ -1,6 +1,7 @@
 #include "game/api/UsernameRegistrationUI.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/platform/Platform.h"
 #include "game/localization/Manager.h"

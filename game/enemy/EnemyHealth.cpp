@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "engine/data/FieldCodec.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "game/character/PlayerHealth.h"

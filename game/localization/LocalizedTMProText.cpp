@@ -1,5 +1,6 @@
 #include "game/localization/LocalizedTMProText.h"
 
+#include "engine/data/FieldCodec.h"
 #include "game/localization/Manager.h"
 
 namespace TavrelGames::Localization {

@@ -1,5 +1,7 @@
 #include "game/overlays/BaseMenu.h"
 
+#include "engine/data/FieldCodec.h"
+
 namespace TavrelGames::UI {
 
 void BaseMenu::Reflect(engine::TypeBuilder& t) {

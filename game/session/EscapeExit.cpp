@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/data/FieldCodec.h"
 #include "engine/physics/Collision.h"
 #include "game/localization/Manager.h"
 #include "game/session/GameHandler.h"

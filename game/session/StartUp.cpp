@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "engine/core/Log.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/json/JsonRecord.h"
 #include "engine/scene/SceneManager.h"

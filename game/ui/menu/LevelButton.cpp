@@ -6,6 +6,7 @@
 
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Log.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/json/JsonRecord.h"

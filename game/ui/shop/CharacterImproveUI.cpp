@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/data/FieldCodec.h"
 #include "game/localization/Manager.h"
 #include "game/persistence/Savegame.h"
 #include "game/persistence/SavegameHandler.h"

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/data/FieldCodec.h"
 #include "game/persistence/Savegame.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/ui/shop/CurrencyDisplay.h"

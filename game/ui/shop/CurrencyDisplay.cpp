@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/data/FieldCodec.h"
 #include "game/persistence/SavegameHandler.h"
 
 namespace TavrelGames::Aerowisp::UI {

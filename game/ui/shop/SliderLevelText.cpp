@@ -1,5 +1,6 @@
 #include "game/ui/shop/SliderLevelText.h"
 
+#include "engine/data/FieldCodec.h"
 #include "game/localization/Manager.h"
 
 namespace TavrelGames::Aerowisp::UI {
