@@ -59,7 +59,9 @@ TEST_F(ListenerListTest, AnOwnerDestroyedDuringACallIsSkippedInThatCall) {
   Listener* killer = MakeListener("Killer");
   Listener* victim = MakeListener("Victim");
   int victimCalls = 0;
-  list_.Add(killer, [&](int) { engine_.world().Destroy(victim); });
+  list_.Add(killer, [&, target = engine::Ref<Listener>(victim)](int) {
+    if (Listener* alive = target.get()) engine_.world().Destroy(alive);
+  });
   list_.Add(victim, [&](int) { ++victimCalls; });
   list_.Invoke(1);
   engine_.StepFrames(1);

@@ -91,9 +91,11 @@ TEST_P(PanelTypingTest, TheFieldKeepsEveryKeyTheStartUpWaitsAndTheGameSeesNone) 
   // Closed, the start-up goes on: a new player is sent to the tutorial.
   engine::GameObject* close = aw_test::FindInHierarchy(*panel, "Close Button", /*activeOnly=*/true);
   ASSERT_NE(close, nullptr);
+  const engine::Ref<engine::GameObject> closing(panel);
   aw_test::ClickAt(*close->GetComponent<engine::UiButton>());
   game.engine->StepFrames(1);
-  EXPECT_FALSE(panel->activeInHierarchy());
+  // The tutorial may load in this very frame and take the start scene's panel with it.
+  EXPECT_TRUE(!closing || !closing->activeInHierarchy());
   ASSERT_TRUE(game.StepUntilScene("Tutorial"));
   EXPECT_EQ(loaded, std::vector<std::string>{"Tutorial"});
 }
