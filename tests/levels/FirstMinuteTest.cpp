@@ -73,14 +73,6 @@ PlayerHealth* Health() {
 
 class EveryLevel : public ::testing::TestWithParam<int> {};
 
-// Declared after the engine: puts the session's level back before the engine goes.
-struct LevelReset {
-  ~LevelReset() {
-    GameHandler::SetLevelMode(LevelMode::Arena);
-    GameHandler::selectedLevelDifficulty = 0;
-  }
-};
-
 }  // namespace
 
 // Left alone at the start, the player is not hit for the first 8 seconds: no creature's
@@ -91,7 +83,6 @@ TEST_P(EveryLevel, OpensWithThePlayerOutOfFire) {
     engine::EngineConfig config = Config("aerowisp-first-minute-idle-" + std::to_string(GetParam()));
     config.seed = seed;
     engine::Engine engine(config);
-    LevelReset reset;
     const CampaignLevel level = LevelOfTheMenu(GetParam());
     aw_test::InstallHeadlessGame(engine);
     Enter(engine, level);
@@ -109,7 +100,6 @@ TEST_P(EveryLevel, OpensWithThePlayerOutOfFire) {
 // within the first 30 seconds.
 TEST_P(EveryLevel, GivesAPlayerWhoFliesThroughAndFiresPointsInThirtySeconds) {
   engine::Engine engine(Config("aerowisp-first-minute-fly-" + std::to_string(GetParam())));
-  LevelReset reset;
   const CampaignLevel level = LevelOfTheMenu(GetParam());
   aw_test::InstallHeadlessGame(engine);
   auto& bot = engine.AddModule<BotRun>(BotStyle::FlyThrough);
@@ -122,7 +112,6 @@ TEST_P(EveryLevel, GivesAPlayerWhoFliesThroughAndFiresPointsInThirtySeconds) {
 TEST_P(EveryLevel, LetsItsWeakestEntrantLiveThroughTheFirstMinute) {
   if (kSanitized) GTEST_SKIP() << "a simulated minute per level is too slow under the address sanitizer";
   engine::Engine engine(Config("aerowisp-first-minute-hunt-" + std::to_string(GetParam())));
-  LevelReset reset;
   const CampaignLevel level = LevelOfTheMenu(GetParam());
   aw_test::InstallHeadlessGame(engine);
   auto& bot = engine.AddModule<BotRun>();
@@ -178,7 +167,6 @@ int DistanceShown(const EscapeExit& exit) {
 TEST_P(EscapeLevel, ShowsTheWayAndTheDistanceAndPaysAtTheExit) {
   Language english("en");
   engine::Engine engine(Config("aerowisp-escape-" + std::to_string(GetParam())));
-  LevelReset reset;
   const CampaignLevel level = LevelOfTheMenu(GetParam());
   ASSERT_EQ(level.mode, LevelMode::Escape);
   aw_test::InstallHeadlessGame(engine);
@@ -222,7 +210,6 @@ INSTANTIATE_TEST_SUITE_P(Campaign, EscapeLevel, ::testing::Values(5, 8));
 TEST(EscapeExitLabel, SpeaksTheGameLanguage) {
   Language german("de");
   engine::Engine engine(Config("aerowisp-escape-german"));
-  LevelReset reset;
   const CampaignLevel level = LevelOfTheMenu(5);
   aw_test::InstallHeadlessGame(engine);
   engine.AddModule<BotRun>(BotStyle::FlyThrough);
