@@ -9,6 +9,7 @@
 #include <string>
 
 #include "HeadlessGame.h"
+#include "Sanitized.h"
 #include "StepUntil.h"
 #include "TestFolder.h"
 #include "app/RegisterTypes.h"
@@ -33,17 +34,7 @@ using TavrelGames::Aerowisp::UI::LevelMode;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using aw_test::kSanitized;
 
 constexpr int kFramesPerSecond = 30;
 

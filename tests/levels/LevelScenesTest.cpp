@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "HeadlessGame.h"
+#include "Sanitized.h"
 #include "tests/api/LocalApiServer.h"
 #include "LevelFiles.h"
 #include "TestFolder.h"
@@ -36,17 +37,7 @@ using TavrelGames::Aerowisp::UI::LevelMode;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using aw_test::kSanitized;
 
 // Five simulated minutes; a shorter stretch under the address sanitizer, which is slow.
 constexpr uint64_t kBotFrames = kSanitized ? 30 * 40 : 30 * 300;
