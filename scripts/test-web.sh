@@ -42,7 +42,8 @@ native_replay_plays_in_web() {
 
 browser() {
   (cd tests/web && npm ci --no-audit --no-fund --silent) || return 1
-  node tests/web/browser-test.mjs --web build/web \
+  # Bounded: a page that never reaches a scene fails here instead of holding CI.
+  timeout 600 node tests/web/browser-test.mjs --web build/web \
     --server build/default/tools/api-server/api-server --savegame-tool build/default/tools/savegame-tool/savegame-tool \
     --out build/web-test
 }
