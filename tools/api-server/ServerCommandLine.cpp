@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "tools/api-server/ApiStore.h"
+
 namespace apiserver {
 
 namespace {
@@ -41,7 +43,7 @@ void Describe(CLI::App& app, ServerCommandLine& line) {
 
   auto* promo = app.add_subcommand("add-promo", "add a promotion code worth COINS, once per user id");
   promo->add_option("CODE", line.code)->required();
-  promo->add_option("COINS", line.coins)->required()->check(CLI::Range(std::int64_t{1}, std::int64_t{2147483647}));
+  promo->add_option("COINS", line.coins)->required()->check(CLI::Range(std::int64_t{1}, ApiStore::kMaxPromoCoins));
   promo->callback([&line] { line.action = ServerCommandLine::Action::AddPromo; });
   auto* transfer = app.add_subcommand("add-transfer", "add a transfer code that restores the savegame file");
   transfer->add_option("CODE", line.code)->required();
