@@ -32,13 +32,18 @@ constexpr milliseconds kAcceptRetry{50};
 
 struct HttpTransport::Loop {
   Loop(Limits limits, Handler handler, Logger logger)
-      : limits(limits),
-        handler(std::move(handler)),
-        logger(std::move(logger)),
-        io(static_cast<int>(std::max<std::size_t>(1, limits.threads))),
-        acceptStrand(asio::make_strand(io)),
-        acceptor(acceptStrand),
-        retry(acceptStrand) {}
+      : limits(limits), handler(std::move(handler)), logger(std::move(logger)), loops(MakeLoops(limits.threads)),
+        acceptor(*loops.front()), retry(*loops.front()) {
+    for (auto& io : loops) keepRunning.emplace_back(io->get_executor());
+  }
+
+  static std::vector<std::unique_ptr<asio::io_context>> MakeLoops(std::size_t count) {
+    std::vector<std::unique_ptr<asio::io_context>> made;
+    for (std::size_t i = 0; i < std::max<std::size_t>(1, count); ++i) made.push_back(std::make_unique<asio::io_context>(1));
+    return made;
+  }
+  // The loops take the new connections in turn.
+  asio::io_context& NextLoop() { return *loops[nextLoop++ % loops.size()]; }
 
   void Accept();
   void CloseIdleConnections();
@@ -46,8 +51,11 @@ struct HttpTransport::Loop {
   const Limits limits;
   const Handler handler;
   const Logger logger;
-  asio::io_context io;
-  asio::strand<asio::io_context::executor_type> acceptStrand;
+  // One event loop per thread: no lock between them, and a request that blocks its thread (on
+  // the store) holds up only the connections of that loop.
+  std::vector<std::unique_ptr<asio::io_context>> loops;
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keepRunning;  // until Stop()
+  std::size_t nextLoop = 0;  // on the first loop, with the acceptor
   tcp::acceptor acceptor;
   asio::steady_timer retry;
   std::atomic<bool> serving = false;
@@ -56,7 +64,7 @@ struct HttpTransport::Loop {
   std::unordered_map<Connection*, std::weak_ptr<Connection>> connections;
 };
 
-// One client connection, its handlers serialized on a strand of its own.
+// One client connection, on the one thread of its loop.
 class HttpTransport::Connection : public std::enable_shared_from_this<Connection> {
  public:
   Connection(Loop& loop, tcp::socket socket, std::string remoteAddress)
@@ -214,7 +222,7 @@ class HttpTransport::Connection : public std::enable_shared_from_this<Connection
 };
 
 void HttpTransport::Loop::Accept() {
-  acceptor.async_accept(asio::make_strand(io), [this](beast::error_code error, tcp::socket socket) {
+  acceptor.async_accept(NextLoop(), [this](beast::error_code error, tcp::socket socket) {
     if (!acceptor.is_open()) return;
     if (error) {
       retry.expires_after(kAcceptRetry);
@@ -232,10 +240,14 @@ void HttpTransport::Loop::Accept() {
 }
 
 void HttpTransport::Loop::CloseIdleConnections() {
-  std::lock_guard lock(connectionsMutex);
-  for (const auto& [raw, weak] : connections)
-    if (auto connection = weak.lock())
-      asio::post(connection->Executor(), [connection] { connection->CloseIfIdle(); });
+  std::vector<std::shared_ptr<Connection>> open;
+  {
+    // Released outside the lock: dropping the last reference ends a connection, whose destructor takes it.
+    std::lock_guard lock(connectionsMutex);
+    for (const auto& [raw, weak] : connections)
+      if (auto connection = weak.lock()) open.push_back(std::move(connection));
+  }
+  for (auto& connection : open) asio::post(connection->Executor(), [connection] { connection->CloseIfIdle(); });
 }
 
 HttpTransport::HttpTransport(Limits limits, Handler handler, Logger logger)
@@ -245,7 +257,7 @@ HttpTransport::~HttpTransport() = default;
 
 int HttpTransport::Bind(const std::string& host, int port) {
   beast::error_code error;
-  tcp::resolver resolver(loop->io);
+  tcp::resolver resolver(*loop->loops.front());
   const auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::passive, error);
   if (error || found.empty()) return -1;
   const tcp::endpoint endpoint = found.begin()->endpoint();
@@ -261,25 +273,27 @@ int HttpTransport::Bind(const std::string& host, int port) {
 }
 
 void HttpTransport::Serve() {
-  asio::post(loop->acceptStrand, [this] {
+  asio::post(*loop->loops.front(), [this] {
     if (!loop->stopping) loop->Accept();
   });
   loop->serving = true;
   std::vector<std::thread> helpers;
-  for (std::size_t i = 1; i < loop->limits.threads; ++i) helpers.emplace_back([this] { loop->io.run(); });
-  loop->io.run();
+  for (std::size_t i = 1; i < loop->loops.size(); ++i) helpers.emplace_back([this, i] { loop->loops[i]->run(); });
+  loop->loops.front()->run();
   for (auto& helper : helpers) helper.join();
 }
 
 bool HttpTransport::IsServing() const { return loop->serving; }
 
 void HttpTransport::Stop() {
-  asio::post(loop->acceptStrand, [this] {
+  asio::post(*loop->loops.front(), [this] {
     loop->stopping = true;
     beast::error_code ignored;
     loop->acceptor.close(ignored);
     loop->retry.cancel();
     loop->CloseIdleConnections();
+    // Each loop ends once its connections have.
+    for (auto& guard : loop->keepRunning) guard.reset();
   });
 }
 

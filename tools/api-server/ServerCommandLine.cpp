@@ -32,7 +32,7 @@ void Describe(CLI::App& app, ServerCommandLine& line) {
       ->option_text("USER:PASSWORD")->envname("AEROWISP_SERVER_BASIC_AUTH");
   app.add_option("--rate-limit", server.rateLimitPerMinute, "name requests per client address and minute; 0: off")
       ->check(CLI::Range(0, 1000000))->option_text("PER_MINUTE")->envname("AEROWISP_SERVER_RATE_LIMIT");
-  app.add_option("--threads", server.threads, "connections served at once (default 64)")
+  app.add_option("--threads", server.threads, "requests answered at once (default 64)")
       ->check(CLI::Range(1, 1024))->option_text("COUNT")->envname("AEROWISP_SERVER_THREADS");
   app.add_option("--access-log", server.accessLog, "one line per request: text, json or off (default text)")
       ->transform(CLI::CheckedTransformer(

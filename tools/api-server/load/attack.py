@@ -6,7 +6,7 @@
 
 idle: connections that never send a byte. slowloris: requests whose header lines arrive one
 every few seconds and never end. slow keep-alive: one connection each sending a whole request
-every 4.5 s. Once they are all open, a normal client sends one request at a time on a fresh
+every 4.5 s. Each reconnects when the server hangs up, so the count stays up. Once they are all open, a normal client sends one request at a time on a fresh
 connection and the p50 / p99 / max of its answers are printed. Every socket stays on this
 machine; the run ends by itself after --seconds.
 """
@@ -22,61 +22,76 @@ import time
 REQUEST = b"GET /v2/besthighscore?levelid=1 HTTP/1.1\r\nHost: attack\r\n\r\n"
 
 
-async def idle(port, opened, stop):
+async def connect(port, opened, kind):
     try:
-        reader, writer = await asyncio.open_connection("127.0.0.1", port)
+        connection = await asyncio.open_connection("127.0.0.1", port)
     except OSError:
-        return
-    opened["idle"] += 1
-    await stop.wait()
-    writer.close()
+        opened["refused"] += 1
+        await asyncio.sleep(0.5)
+        return None
+    opened[kind] += 1
+    return connection
+
+
+async def until_stopped(stop, seconds):
+    try:
+        await asyncio.wait_for(stop.wait(), seconds)
+    except asyncio.TimeoutError:
+        pass
+
+
+async def idle(port, opened, stop):
+    """Connects and sends nothing; connects again when the server hangs up."""
+    while not stop.is_set():
+        connection = await connect(port, opened, "idle")
+        if connection is None:
+            continue
+        reader, writer = connection
+        waits = [asyncio.ensure_future(reader.read()), asyncio.ensure_future(stop.wait())]
+        _, pending = await asyncio.wait(waits, return_when=asyncio.FIRST_COMPLETED)
+        for wait in pending:
+            wait.cancel()
+        writer.close()
 
 
 async def slowloris(port, opened, stop, gap):
-    try:
-        reader, writer = await asyncio.open_connection("127.0.0.1", port)
-        writer.write(b"GET /v2/besthighscore?levelid=1 HTTP/1.1\r\nHost: attack\r\n")
-        await writer.drain()
-    except OSError:
-        return
-    opened["slowloris"] += 1
-    n = 0
+    """Sends a request line and then one header line every `gap` seconds, never the end."""
     while not stop.is_set():
+        connection = await connect(port, opened, "slowloris")
+        if connection is None:
+            continue
+        reader, writer = connection
         try:
-            await asyncio.wait_for(stop.wait(), gap)
-        except asyncio.TimeoutError:
-            pass
-        try:
-            writer.write(b"X-Wait-%d: x\r\n" % n)
-            await writer.drain()
+            writer.write(b"GET /v2/besthighscore?levelid=1 HTTP/1.1\r\nHost: attack\r\n")
+            n = 0
+            while not stop.is_set() and not reader.at_eof():
+                await writer.drain()
+                await until_stopped(stop, gap)
+                writer.write(b"X-Wait-%d: x\r\n" % n)
+                n += 1
         except OSError:
-            opened["slowloris cut off"] += 1
-            return
-        n += 1
-    writer.close()
+            pass
+        writer.close()
 
 
 async def slow_keepalive(port, opened, stop, gap):
-    try:
-        reader, writer = await asyncio.open_connection("127.0.0.1", port)
-    except OSError:
-        return
-    opened["slow keep-alive"] += 1
+    """A whole request every `gap` seconds on one kept-alive connection."""
     while not stop.is_set():
+        connection = await connect(port, opened, "slow keep-alive")
+        if connection is None:
+            continue
+        reader, writer = connection
         try:
-            writer.write(REQUEST)
-            await writer.drain()
-            head = await reader.readuntil(b"\r\n\r\n")
-            length = re.search(rb"(?i)\r\ncontent-length: *(\d+)", head)
-            await reader.readexactly(int(length.group(1)) if length else 0)
+            while not stop.is_set():
+                writer.write(REQUEST)
+                await writer.drain()
+                head = await reader.readuntil(b"\r\n\r\n")
+                length = re.search(rb"(?i)\r\ncontent-length: *(\d+)", head)
+                await reader.readexactly(int(length.group(1)) if length else 0)
+                await until_stopped(stop, gap)
         except (OSError, asyncio.IncompleteReadError):
-            opened["slow keep-alive cut off"] += 1
-            return
-        try:
-            await asyncio.wait_for(stop.wait(), gap)
-        except asyncio.TimeoutError:
             pass
-    writer.close()
+        writer.close()
 
 
 def normal_request(port, timeout):
@@ -109,7 +124,8 @@ async def main():
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
     stop = asyncio.Event()
-    opened = {"idle": 0, "slowloris": 0, "slow keep-alive": 0, "slowloris cut off": 0, "slow keep-alive cut off": 0}
+    # Connections made of each kind (the first round, then each reconnection after a hang-up).
+    opened = {"idle": 0, "slowloris": 0, "slow keep-alive": 0, "refused": 0}
     tasks = []
     for _ in range(args.idle):
         tasks.append(asyncio.create_task(idle(args.port, opened, stop)))
@@ -118,7 +134,7 @@ async def main():
     for _ in range(args.slow_keepalive):
         tasks.append(asyncio.create_task(slow_keepalive(args.port, opened, stop, 4.5)))
     await asyncio.sleep(3)
-    print("open:", opened, flush=True)
+    print("connections made:", opened, flush=True)
 
     latencies, failures = [], []
     deadline = time.monotonic() + args.seconds
@@ -129,7 +145,7 @@ async def main():
         except OSError as error:
             failures.append(str(error))
         await asyncio.sleep(0.02)
-    print("open at the end:", opened, flush=True)
+    print("connections made by the end:", opened, flush=True)
     stop.set()
     await asyncio.gather(*tasks, return_exceptions=True)
 
