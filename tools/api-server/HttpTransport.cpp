@@ -4,6 +4,8 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -57,6 +59,8 @@ struct HttpTransport::Loop {
   std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keepRunning;  // until Stop()
   std::size_t nextLoop = 0;  // on the first loop, with the acceptor
   tcp::acceptor acceptor;
+  // Its descriptor, for Stop() to refuse new connections at once from any thread; -1 once it has.
+  std::atomic<int> listeningSocket = -1;
   asio::steady_timer retry;
   std::atomic<bool> serving = false;
   std::atomic<bool> stopping = false;
@@ -269,6 +273,7 @@ int HttpTransport::Bind(const std::string& host, int port) {
   // second for the retry.
   if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
   if (error) return -1;
+  loop->listeningSocket = acceptor.native_handle();
   return acceptor.local_endpoint().port();
 }
 
@@ -286,6 +291,9 @@ void HttpTransport::Serve() {
 bool HttpTransport::IsServing() const { return loop->serving; }
 
 void HttpTransport::Stop() {
+  // The loop closes the acceptor when it gets to it; until then the kernel would still take
+  // connections that nobody answers.
+  if (const int listening = loop->listeningSocket.exchange(-1); listening >= 0) ::shutdown(listening, SHUT_RDWR);
   asio::post(*loop->loops.front(), [this] {
     loop->stopping = true;
     beast::error_code ignored;
