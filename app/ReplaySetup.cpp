@@ -1,11 +1,15 @@
 #include "app/ReplaySetup.h"
 
-#include <unistd.h>
+#include <stdlib.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "engine/app/Engine.h"
@@ -58,14 +62,67 @@ std::vector<engine::ReplayFileEntry> SavedFiles(const fs::path& dataFolder) {
   return files;
 }
 
+// Far beyond any real run (a day at 30 frames a second); a larger end frame would play for ever.
+constexpr uint64_t kLongestReplayFrames = 24ull * 60 * 60 * 30;
+// A saved file sits a folder or two deep; the bounds keep every path writable on any file system.
+constexpr std::size_t kDeepestFilePath = 16;
+constexpr std::size_t kLongestFileName = 255;
+
+// Refuses a list of files that cannot be laid out as one folder: paths too deep
+// or too long, a folder that is also a file, a file named twice.
+void CheckFiles(const std::vector<engine::ReplayFileEntry>& files) {
+  std::set<fs::path> fileNames, folderNames;
+  for (const engine::ReplayFileEntry& file : files) {
+    const fs::path path = fs::path(file.path).lexically_normal();
+    if (std::distance(path.begin(), path.end()) > static_cast<std::ptrdiff_t>(kDeepestFilePath))
+      throw engine::ReplayError("the replay names a file path deeper than " + std::to_string(kDeepestFilePath) +
+                                " folders");
+    for (const fs::path& part : path)
+      if (part.native().size() > kLongestFileName)
+        throw engine::ReplayError("the replay names a file name longer than " + std::to_string(kLongestFileName) +
+                                  " bytes");
+    if (!path.has_filename()) throw engine::ReplayError("the replay names a folder as a file: \"" + file.path + "\"");
+    fs::path folder;
+    for (auto part = path.begin(); std::next(part) != path.end(); ++part) {
+      folder /= *part;
+      if (fileNames.contains(folder))
+        throw engine::ReplayError("the replay names \"" + folder.generic_string() + "\" both as a file and as a folder");
+      folderNames.insert(folder);
+    }
+    if (folderNames.contains(path))
+      throw engine::ReplayError("the replay names \"" + path.generic_string() + "\" both as a file and as a folder");
+    if (!fileNames.insert(path).second)
+      throw engine::ReplayError("the replay names the file \"" + path.generic_string() + "\" twice");
+  }
+}
+
+void CheckBounds(const engine::Replay& replay) {
+  if (replay.lastFrame > kLongestReplayFrames)
+    throw engine::ReplayError("the replay ends at frame " + std::to_string(replay.lastFrame) +
+                              ", beyond the longest run a replay may hold (" + std::to_string(kLongestReplayFrames) +
+                              " frames)");
+  CheckFiles(replay.header.files);
+}
+
 void WriteFiles(const fs::path& folder, const std::vector<engine::ReplayFileEntry>& files) {
   for (const engine::ReplayFileEntry& file : files) {
     const fs::path path = folder / file.path;
-    fs::create_directories(path.parent_path());
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    if (error) throw engine::ReplayError("cannot make " + path.parent_path().string() + " for the replay: " + error.message());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(file.content.data(), static_cast<std::streamsize>(file.content.size()));
     if (!out) throw engine::ReplayError("cannot write " + path.string() + " for the replay");
   }
+}
+
+// A folder of its own that no other user can have named in advance.
+std::string MakeReplayFolder() {
+  std::string name = (fs::temp_directory_path() / "aerowisp-replay-XXXXXX").string();
+  if (!::mkdtemp(name.data()))
+    throw engine::ReplayError("cannot make a folder for the replay in " + fs::temp_directory_path().string() + ": " +
+                              std::strerror(errno));
+  return name;
 }
 
 }  // namespace
@@ -83,16 +140,23 @@ ReplaySetup::ReplaySetup(CommandLine& options) : options_(options) {
   options.scene = header.scene;
   options.bot = header.flags & kBotPlayed;
   options.mode = ReplayedMode(header.settings);
-  replayFolder_ = (fs::temp_directory_path() / ("aerowisp-replay-" + std::to_string(::getpid()))).string();
-  fs::remove_all(replayFolder_);
-  fs::create_directories(replayFolder_);
-  WriteFiles(replayFolder_, header.files);
+  CheckBounds(*replay_);
+  replayFolder_ = MakeReplayFolder();
+  try {
+    WriteFiles(replayFolder_, header.files);
+  } catch (...) {
+    RemoveReplayFolder();
+    throw;
+  }
   options.dataDir = replayFolder_;
 }
 
-ReplaySetup::~ReplaySetup() {
+ReplaySetup::~ReplaySetup() { RemoveReplayFolder(); }
+
+void ReplaySetup::RemoveReplayFolder() {
   std::error_code ignored;
   if (!replayFolder_.empty()) fs::remove_all(replayFolder_, ignored);
+  replayFolder_.clear();
 }
 
 void ReplaySetup::AddModules(engine::Engine& engine, const std::string& firstScene) {

@@ -26,7 +26,8 @@ const char* BuildVersion();
 class ReplaySetup {
  public:
   // With --replay: reads the file and takes seed, scene, bot and a fresh data
-  // folder (holding the recorded files) into `options`. Throws engine::ReplayError.
+  // folder (holding the recorded files) into `options`. Throws engine::ReplayError,
+  // with nothing left behind, for a file whose entries or bounds cannot be played.
   explicit ReplaySetup(CommandLine& options);
   ~ReplaySetup();
 
@@ -36,6 +37,8 @@ class ReplaySetup {
   int Finish(engine::Engine& engine);
 
  private:
+  void RemoveReplayFolder();
+
   const CommandLine& options_;
   std::optional<engine::Replay> replay_;
   std::string replayFolder_;

@@ -17,6 +17,9 @@
 #include "engine/time/Time.h"
 #include "game/bot/BotRun.h"
 #include "game/session/GameHandler.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/BrowserLoop.h"
+#endif
 
 int main(int argc, char** argv) {
   aerowisp::CommandLine options;
@@ -28,6 +31,7 @@ int main(int argc, char** argv) {
     std::fputs((options.help ? aerowisp::UsageText() : aerowisp::VersionText()).c_str(), stdout);
     return 0;
   }
+#ifndef __EMSCRIPTEN__  // a page always has its canvas
   if (!options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     std::fprintf(stderr,
                  "aerowisp: no display to open a window on. Run it headless instead:\n"
@@ -35,6 +39,7 @@ int main(int argc, char** argv) {
                  argv[0]);
     return 1;
   }
+#endif
 
   try {
     aerowisp::ReplaySetup replay(options);
@@ -58,6 +63,9 @@ int main(int argc, char** argv) {
     replay.AddModules(engine, first);
     aerowisp::StartScene(engine, first);
     engine::Log::Info("Running scene \"" + first + "\"" + (options.headless ? " headless" : ""));
+#ifdef __EMSCRIPTEN__
+    if (!options.headless) engine::web::HandFramesToBrowser(engine);
+#endif
     engine.Run(options.frames);
     if (bot) {
       const auto summary = bot->Summary();

@@ -48,6 +48,9 @@ function(aw_test name)
   target_compile_definitions(${name} PRIVATE
     AW_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     AW_ASSET_DIR="${AW_ASSET_DIR}")
+  if(EMSCRIPTEN)
+    aw_web_test_options(${name})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 

@@ -35,6 +35,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "game/bot/BotRun.h"
+#include "game/character/HurtScreenEdge.h"
 #include "game/weapon/BaseBullet.h"
 
 namespace {
@@ -68,6 +69,12 @@ void PrintSlowest(const std::vector<double>& micros, size_t count) {
   std::printf("\n");
 }
 
+bool EdgeShowing(engine::Engine& engine) {
+  for (const auto* edge : engine.world().FindComponentsOfType<TavrelGames::Aerowisp::Character::HurtScreenEdge>())
+    if (edge->color.a > 0) return true;
+  return false;
+}
+
 FrameCost PlayLevel(const Run& run) {
   // One folder per run, so runs side by side do not clear each other's savegame.
   const auto data = std::filesystem::temp_directory_path() / ("aerowisp-level-bench-" + std::to_string(getpid()));
@@ -79,7 +86,7 @@ FrameCost PlayLevel(const Run& run) {
   aerowisp::bench::ApplyLoadFactor(engine, run.load);
   aerowisp::StartScene(engine, "1");
 
-  std::vector<double> micros;
+  std::vector<double> micros, edgeMicros;  // every frame; those with the hurt edge showing
   micros.reserve(run.frames);
   uint64_t bulletFrames = 0;
   for (uint64_t f = 0; f < run.frames; ++f) {
@@ -90,6 +97,7 @@ FrameCost PlayLevel(const Run& run) {
     micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     if (profiled) CALLGRIND_STOP_INSTRUMENTATION;
     bulletFrames += engine.world().FindComponentsOfType<TavrelGames::Aerowisp::Weapon::BaseBullet>().size();
+    if (EdgeShowing(engine)) edgeMicros.push_back(micros.back());
     if (run.reportEvery && (f + 1) % run.reportEvery == 0) std::printf("%s\n", bot.Summary().ToLine().c_str());
   }
   if (run.slowest) PrintSlowest(micros, run.slowest);
@@ -108,6 +116,11 @@ FrameCost PlayLevel(const Run& run) {
   std::printf("%s: frame median %.3f ms, p99 %.3f ms, max %.3f ms; peak memory %.1f MB; mean bullets active %.1f\n",
               run.options.render ? "rendered 1280x720" : "simulation only", cost.medianMs, cost.p99Ms, cost.maxMs,
               usage.ru_maxrss / 1024.0, cost.meanBullets);
+  if (run.options.render && !edgeMicros.empty()) {
+    std::sort(edgeMicros.begin(), edgeMicros.end());
+    std::printf("with the hurt edge showing: %zu frames, median %.3f ms, p99 %.3f ms\n", edgeMicros.size(),
+                edgeMicros[edgeMicros.size() / 2] / 1000, edgeMicros[edgeMicros.size() * 99 / 100] / 1000);
+  }
   std::fflush(stdout);
   return cost;
 }

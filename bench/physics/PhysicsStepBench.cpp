@@ -3,6 +3,9 @@
 // (respawned when they hit something), 30 falling bomb triggers and 20 pick-up triggers.
 // "Ours" is one engine physics step (components' OnPhysicsStep, Box2D, contacts delivered);
 // "Raw" is a bare Box2D world with the same bodies, bullets as gravity-free dynamic sensors.
+// "Limit" is the least the step can cost: the same Box2D world without the bullets and
+// bombs, which are plain records moved and tested against the level's solid cells, the
+// player and a grid of the enemies' boxes and range circles rebuilt each step.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -36,7 +39,7 @@ namespace {
 constexpr int kW = 140, kH = 60;
 constexpr int kEnemies = 40, kBombs = 30, kPickups = 20;
 constexpr float kBulletSpeed = 20, kBombSpeed = 5;
-constexpr float kBulletRadius = 0.1f, kEnemyHalf = 0.45f;
+constexpr float kBulletRadius = 0.1f, kEnemyHalf = 0.45f, kRange = 4;
 
 // The level: borders, floors with gaps, and scattered blocks; solid[y][x].
 struct Level {
@@ -196,7 +199,7 @@ struct OurScene {
       auto* range = w.CreateObject("Range", e);
       range->SetLayer(layerIndex("Enemy"));
       auto* c = range->AddComponent<CircleCollider>();
-      c->SetRadius(4);
+      c->SetRadius(kRange);
       c->SetTrigger(true);
       range->AddComponent<RangeCheck>();
     }
@@ -309,7 +312,7 @@ struct RawScene : b2ContactListener {
     for (int i = 0; i < kEnemies; ++i) {
       b2Body* e = dynamicBox(at(101 + i * 97), kEnemyHalf, 1);
       b2CircleShape range;
-      range.m_radius = 4;
+      range.m_radius = kRange;
       b2FixtureDef fd;
       fd.shape = &range;
       fd.isSensor = true;
@@ -365,6 +368,118 @@ struct RawScene : b2ContactListener {
   }
 };
 
+struct GridLimitScene {
+  struct Shot {
+    Vec2 position, velocity;
+    float half;  // radius of a bullet, half size of a bomb's box
+    bool round, meetsEnemies;
+  };
+  b2World world{b2Vec2(0, -9.81f)};
+  b2Body* player = nullptr;
+  std::vector<b2Body*> enemies;
+  std::vector<Shot> shots;
+  std::vector<std::vector<uint8_t>> enemyCells;  // per level cell, the enemies whose range reaches it
+  long bulletHits = 0;
+  std::mt19937 rng{11};
+
+  explicit GridLimitScene(int nBullets) {
+    const auto& cells = TheLevel().freeCells;
+    auto at = [&](size_t i) { return Vec2{cells[i % cells.size()].first, cells[i % cells.size()].second}; };
+    b2BodyDef levelDef;
+    b2Body* level = world.CreateBody(&levelDef);
+    for (const auto& r : LevelRects()) {
+      b2PolygonShape box;
+      box.SetAsBox(r.width * 0.5f, r.height * 0.5f, b2Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f), 0);
+      level->CreateFixture(&box, 0);
+    }
+    auto dynamicBox = [&](Vec2 p, float half, float gravity) {
+      b2BodyDef d;
+      d.type = b2_dynamicBody;
+      d.position = b2Vec2(p.x, p.y);
+      d.fixedRotation = true;
+      d.gravityScale = gravity;
+      b2Body* b = world.CreateBody(&d);
+      b2PolygonShape s;
+      s.SetAsBox(half, half);
+      b->CreateFixture(&s, 1);
+      return b;
+    };
+    player = dynamicBox(at(5), 0.4f, 0);
+    for (int i = 0; i < kEnemies; ++i) {
+      b2Body* e = dynamicBox(at(101 + i * 97), kEnemyHalf, 1);
+      b2CircleShape range;
+      range.m_radius = kRange;
+      b2FixtureDef fd;
+      fd.shape = &range;
+      fd.isSensor = true;
+      e->CreateFixture(&fd);
+      enemies.push_back(e);
+    }
+    for (int i = 0; i < nBullets; ++i)
+      shots.push_back({at(1000 + i * 37), {i % 2 ? kBulletSpeed : -kBulletSpeed, 0}, kBulletRadius, true, i % 5 != 0});
+    for (int i = 0; i < kBombs; ++i) shots.push_back({at(3000 + i * 53), {0, -kBombSpeed}, 0.25f, false, false});
+    // As in the engine's scene, the bombs meet only the level (the player is far from them).
+    for (int i = 0; i < kPickups; ++i) {
+      b2BodyDef d;
+      const Vec2 p = at(5000 + i * 71);
+      d.position = b2Vec2(p.x, p.y);
+      b2Body* pickup = world.CreateBody(&d);
+      b2CircleShape c;
+      c.m_radius = 0.4f;
+      b2FixtureDef fd;
+      fd.shape = &c;
+      fd.isSensor = true;
+      pickup->CreateFixture(&fd);
+    }
+    enemyCells.assign(kW * kH, {});
+    Step();
+  }
+  bool MeetsWall(const Shot& s) const {
+    if (s.round) return CircleMeetsSolidCell(s.position, s.half);
+    for (int y = int(std::floor(s.position.y - s.half)); y <= int(std::floor(s.position.y + s.half)); ++y)
+      for (int x = int(std::floor(s.position.x - s.half)); x <= int(std::floor(s.position.x + s.half)); ++x)
+        if (x >= 0 && y >= 0 && x < kW && y < kH && TheLevel().solid[y][x]) return true;
+    return false;
+  }
+  // A player's bullet meets an enemy's box or its range; an enemy's shot meets the player.
+  bool MeetsBody(const Shot& s) const {
+    if (!s.meetsEnemies) {
+      const b2Vec2 c = player->GetPosition();
+      return CircleMeetsBox(s.position, s.half, {c.x, c.y}, {0.4f, 0.4f});
+    }
+    const int x = int(std::floor(s.position.x)), y = int(std::floor(s.position.y));
+    if (x < 0 || y < 0 || x >= kW || y >= kH) return false;
+    for (uint8_t e : enemyCells[y * kW + x]) {
+      const b2Vec2 c = enemies[e]->GetPosition();
+      const Vec2 d{s.position.x - c.x, s.position.y - c.y};
+      if (d.x * d.x + d.y * d.y < (kRange + s.half) * (kRange + s.half) ||
+          CircleMeetsBox(s.position, s.half, {c.x, c.y}, {kEnemyHalf, kEnemyHalf}))
+        return true;
+    }
+    return false;
+  }
+  void Step() {
+    world.Step(0.02f, 8, 3);
+    // Each enemy in every cell its box, grown by a bullet's radius, overlaps.
+    for (auto& cell : enemyCells) cell.clear();
+    for (size_t e = 0; e < enemies.size(); ++e) {
+      const b2Vec2 c = enemies[e]->GetPosition();
+      const float reach = kRange + kBulletRadius;
+      for (int y = std::max(0, int(std::floor(c.y - reach))); y <= std::min(kH - 1, int(std::floor(c.y + reach))); ++y)
+        for (int x = std::max(0, int(std::floor(c.x - reach))); x <= std::min(kW - 1, int(std::floor(c.x + reach))); ++x)
+          enemyCells[y * kW + x].push_back(static_cast<uint8_t>(e));
+    }
+    const auto& cells = TheLevel().freeCells;
+    for (Shot& s : shots) {
+      s.position = s.position + s.velocity * 0.02f;
+      if (!MeetsWall(s) && !MeetsBody(s)) continue;
+      ++bulletHits;
+      const auto c = cells[rng() % cells.size()];
+      s.position = {c.first, c.second};
+    }
+  }
+};
+
 void BM_OurStep(benchmark::State& state) {
   OurScene scene(static_cast<int>(state.range(0)));
   for (int i = 0; i < 50; ++i) scene.Step();
@@ -393,14 +508,27 @@ void BM_RawStep(benchmark::State& state) {
   state.counters["bulletHitsPerStep"] = double(scene.bulletHits - hits0) / steps;
 }
 
+void BM_GridLimitStep(benchmark::State& state) {
+  GridLimitScene scene(static_cast<int>(state.range(0)));
+  for (int i = 0; i < 50; ++i) scene.Step();
+  const long hits0 = scene.bulletHits;
+  long steps = 0;
+  for (auto _ : state) {
+    scene.Step();
+    ++steps;
+  }
+  state.counters["bulletHitsPerStep"] = double(scene.bulletHits - hits0) / steps;
+}
+
 BENCHMARK(BM_OurStep)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawStep)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GridLimitStep)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "--callgrind") == 0) {
-    const bool ours = std::strcmp(argv[2], "ours") == 0;
+    const bool ours = std::strcmp(argv[2], "ours") == 0, limit = std::strcmp(argv[2], "limit") == 0;
     const int bullets = std::atoi(argv[3]), steps = std::atoi(argv[4]);
     if (ours) {
       OurScene s(bullets);
@@ -411,6 +539,13 @@ int main(int argc, char** argv) {
       s.CheckedSteps(200);
       std::printf("ours bullets=%d hits=%ld lost=%ld missed=%ld (200 checked steps) rects=%zu\n", bullets,
                   s.counters.bulletHits, s.counters.bulletsLost, s.counters.missedContacts, TileCollider::MergeCells(*s.engine.world().FindComponentOfType<TileLayer>()).size());
+    } else if (limit) {
+      GridLimitScene s(bullets);
+      for (int i = 0; i < 50; ++i) s.Step();
+      CALLGRIND_START_INSTRUMENTATION;
+      for (int i = 0; i < steps; ++i) s.Step();
+      CALLGRIND_STOP_INSTRUMENTATION;
+      std::printf("limit bullets=%d hits=%ld\n", bullets, s.bulletHits);
     } else {
       RawScene s(bullets);
       for (int i = 0; i < 50; ++i) s.Step();

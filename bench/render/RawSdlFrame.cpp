@@ -79,11 +79,22 @@ RawSdlFrame::RawSdlFrame(const FrameLayout& layout) {
   SDL_SetTextureBlendMode(effects_, SDL_BLENDMODE_BLEND);
   SDL_SetTextureAlphaMod(effects_, Byte(layout.hurtEdge.alpha));
   const nlohmann::json effectEntries = AtlasEntries(AW_ASSET_DIR "/Sprites/Effects.json");
+  // Each band stretched and faded once into a texture of its drawn size, then blended 1:1
+  // every frame: SDL's software renderer blends a plain copy several times faster than
+  // it stretches, fades and blends in one go.
+  SDL_SetTextureBlendMode(effects_, SDL_BLENDMODE_NONE);
   for (const PictureQuad& q : layout.hurtEdge.bands) {
     const auto& r = effectEntries.at(q.name).at("rect");
-    edgeSources_.push_back({r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>()});
+    const SDL_Rect source{r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>()};
+    SDL_Texture* band = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, q.width, q.height);
+    Require(band, "band texture");
+    SDL_SetRenderTarget(renderer_, band);
+    SDL_RenderCopy(renderer_, effects_, &source, nullptr);
+    SDL_SetTextureBlendMode(band, SDL_BLENDMODE_BLEND);
+    edgeBands_.push_back(band);
     edgeRects_.push_back({q.left, q.top, q.width, q.height});
   }
+  SDL_SetRenderTarget(renderer_, nullptr);
 
   Require(TTF_WasInit() || TTF_Init() == 0, "SDL_ttf");
   TTF_Font* font = TTF_OpenFont(AW_ASSET_DIR "/fonts/DejaVuSans.ttf", kTextPoints);
@@ -106,6 +117,7 @@ RawSdlFrame::~RawSdlFrame() {
   for (const Text& t : texts_) SDL_DestroyTexture(t.texture);
   if (atlas_) SDL_DestroyTexture(atlas_);
   if (whiteAtlas_) SDL_DestroyTexture(whiteAtlas_);
+  for (SDL_Texture* band : edgeBands_) SDL_DestroyTexture(band);
   if (effects_) SDL_DestroyTexture(effects_);
   if (backdrop_) SDL_DestroyTexture(backdrop_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -138,7 +150,7 @@ void RawSdlFrame::Draw() {
     SDL_SetRenderDrawColor(renderer_, d.color.r, d.color.g, d.color.b, d.color.a);
     SDL_RenderFillRects(renderer_, d.rects.data(), static_cast<int>(d.rects.size()));
   }
-  for (size_t i = 0; i < edgeRects_.size(); ++i) SDL_RenderCopy(renderer_, effects_, &edgeSources_[i], &edgeRects_[i]);
+  for (size_t i = 0; i < edgeRects_.size(); ++i) SDL_RenderCopy(renderer_, edgeBands_[i], nullptr, &edgeRects_[i]);
   for (const Text& t : texts_) {
     const SDL_Rect dst{t.left, t.top, t.w, t.h};
     SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);

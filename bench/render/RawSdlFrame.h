@@ -1,8 +1,9 @@
 #pragma once
 // The benchmark frame drawn by a bare SDL loop: the same quads from the same
 // atlas texture (the hit flashes from a white copy of it made once), the debris as
-// one filled-rectangle call per burst, the hurt edge's bands stretched from the
-// effects atlas and the same pre-rendered texts, on a software renderer.
+// one filled-rectangle call per burst, the hurt edge's bands stretched and faded from
+// the effects atlas once and blended 1:1, and the same pre-rendered texts, on a
+// software renderer.
 
 #include <SDL_rect.h>
 #include <SDL_pixels.h>
@@ -52,7 +53,8 @@ class RawSdlFrame {
   std::vector<PictureQuad> backdropRects_;
   std::vector<Quad> quads_;
   std::vector<Debris> debris_;
-  std::vector<SDL_Rect> edgeSources_, edgeRects_;  // the hurt edge's bands
+  std::vector<SDL_Texture*> edgeBands_;  // the hurt edge's bands, stretched and faded
+  std::vector<SDL_Rect> edgeRects_;
   std::vector<Text> texts_;
 };
 

@@ -87,11 +87,15 @@ void Engine::StepFrames(int count) {
   for (int i = 0; i < count; ++i) StepFrame(step);
 }
 
+bool Engine::KeepRunning() const {
+  return !quit_ && std::none_of(modules_.begin(), modules_.end(), [](const auto& m) { return !m->KeepRunning(); });
+}
+
 void Engine::Run(uint64_t maxFrames) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  for (uint64_t frame = 0; !quit_ && (maxFrames == 0 || frame < maxFrames); ++frame) {
-    if (std::any_of(modules_.begin(), modules_.end(), [](const auto& m) { return !m->KeepRunning(); })) break;
+  for (uint64_t frame = 0; maxFrames == 0 || frame < maxFrames; ++frame) {
+    if (!KeepRunning()) break;
     const bool fixed = config_.fixedFrameSeconds > 0;
     if (fixed && !config_.paceFixedFrames) {
       StepFrame(config_.fixedFrameSeconds);

@@ -92,6 +92,8 @@ class Engine {
   // Until a module or Quit asks to stop, or `maxFrames` (0: no limit) have run.
   void Run(uint64_t maxFrames = 0);
   void Quit() { quit_ = true; }
+  // False once Quit was called or a module asks to stop (window closed).
+  bool KeepRunning() const;
 
  private:
   EngineConfig config_;

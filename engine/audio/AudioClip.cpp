@@ -15,13 +15,23 @@ namespace {
 
 // Converts any SDL audio buffer to float stereo at our rate. A periodic buffer is
 // resampled with its end before it and its start after it, as it sounds repeating.
+// Output frames of `inFrames` frames at `freq`, as Convert cuts them.
+size_t FramesAtOurRate(size_t inFrames, int freq) {
+  return static_cast<size_t>(std::lround(static_cast<double>(inFrames) * kAudioRate / std::max(freq, 1)));
+}
+
+size_t InputFrames(Uint32 bytes, const SDL_AudioSpec& format) {
+  const int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+  return frameBytes > 0 ? bytes / frameBytes : 0;
+}
+
 std::vector<float> Convert(const Uint8* data, Uint32 bytes, const SDL_AudioSpec& format, bool periodic) {
   SDL_AudioStream* stream = SDL_NewAudioStream(format.format, format.channels, format.freq, AUDIO_F32SYS, 2, kAudioRate);
   std::vector<float> out;
   if (!stream) return out;
   const int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
-  const size_t inFrames = frameBytes > 0 ? bytes / frameBytes : 0;
-  const size_t frames = static_cast<size_t>(std::lround(static_cast<double>(inFrames) * kAudioRate / std::max(format.freq, 1)));
+  const size_t inFrames = InputFrames(bytes, format);
+  const size_t frames = FramesAtOurRate(inFrames, format.freq);
   // The wrap-around: a whole number of output frames' worth of input (a multiple of
   // rate / gcd), some 50 ms, far longer than the resampler's filter.
   const size_t unit = static_cast<size_t>(std::max(format.freq, 1) / std::gcd(std::max(format.freq, 1), kAudioRate));
@@ -46,7 +56,16 @@ std::vector<float> Convert(const Uint8* data, Uint32 bytes, const SDL_AudioSpec&
   return out;
 }
 
-std::shared_ptr<AudioClip> LoadClip(const std::string& path, bool periodic) {
+enum class Decode { Once, Periodic, LengthOnly };
+
+void Fill(AudioClip& clip, const Uint8* data, Uint32 bytes, const SDL_AudioSpec& format, Decode decode) {
+  if (decode == Decode::LengthOnly)
+    clip.silentFrames = FramesAtOurRate(InputFrames(bytes, format), format.freq);
+  else
+    clip.samples = Convert(data, bytes, format, decode == Decode::Periodic);
+}
+
+std::shared_ptr<AudioClip> LoadClip(const std::string& path, Decode decode) {
   auto file = Platform::FindResource(path);
   if (!file) throw DataError("no sound \"" + path + "\"");
   auto clip = std::make_shared<AudioClip>();
@@ -55,7 +74,7 @@ std::shared_ptr<AudioClip> LoadClip(const std::string& path, bool periodic) {
   Uint8* data = nullptr;
   Uint32 bytes = 0;
   if (file->extension() == ".wav" && SDL_LoadWAV(file->string().c_str(), &wavSpec, &data, &bytes)) {
-    clip->samples = Convert(data, bytes, wavSpec, periodic);
+    Fill(*clip, data, bytes, wavSpec, decode);
     SDL_FreeWAV(data);
     return clip;
   }
@@ -69,14 +88,15 @@ std::shared_ptr<AudioClip> LoadClip(const std::string& path, bool periodic) {
   s.format = format;
   s.channels = static_cast<Uint8>(channels);
   s.freq = freq;
-  clip->samples = Convert(chunk->abuf, chunk->alen, s, periodic);
+  Fill(*clip, chunk->abuf, chunk->alen, s, decode);
   Mix_FreeChunk(chunk);
   return clip;
 }
 
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) { return LoadClip(path, false); }
-std::shared_ptr<AudioClip> AudioClip::LoadLoop(const std::string& path) { return LoadClip(path, true); }
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) { return LoadClip(path, Decode::Once); }
+std::shared_ptr<AudioClip> AudioClip::LoadLoop(const std::string& path) { return LoadClip(path, Decode::Periodic); }
+std::shared_ptr<AudioClip> AudioClip::LoadLength(const std::string& path) { return LoadClip(path, Decode::LengthOnly); }
 
 }  // namespace engine

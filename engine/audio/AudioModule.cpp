@@ -174,8 +174,9 @@ void AudioModule::MixVoice(Voice& v, float* out, int frames, float target) {
   if (!v.mixed) v.audible = target;
   v.mixed = true;
   const float groupGain = EffectiveVolume(v.group);
-  // Silent (over the copy limit, or a muted group): only its place in the clip moves on.
-  if ((target == 0 && v.audible == 0) || (groupGain == 0 && v.fadeStep == 0)) {
+  // Silent (over the copy limit, a muted group, or a clip read for its length only):
+  // only its place in the clip moves on.
+  if ((target == 0 && v.audible == 0) || (groupGain == 0 && v.fadeStep == 0) || s.empty()) {
     v.audible = target;
     v.position += v.pitch * frames;
     if (v.loop) v.position = std::fmod(v.position, static_cast<double>(n));

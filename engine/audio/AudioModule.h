@@ -60,6 +60,10 @@ class AudioModule : public EngineModule {
 
   // Mixes `frames` stereo frames into out (device callback, or the null backend's clock).
   void Mix(float* out, int frames);
+  // Whether anybody hears the mix: a device, or a reader of Mix() without one (tests,
+  // offline benches, after SetMixReadWithoutDevice). If not, clips need only their lengths.
+  bool mixHeard() const { return device_ || mixReadWithoutDevice_; }
+  void SetMixReadWithoutDevice(bool read) { mixReadWithoutDevice_ = read; }
 
   // Voices (SoundSource uses these).
   int StartVoice(std::shared_ptr<AudioClip> clip, const std::string& group, float volume, float pitch, bool loop);
@@ -111,6 +115,7 @@ class AudioModule : public EngineModule {
   float limiterEnvelope_ = 0;  // the output's recent peak, decaying
   bool lifecyclePaused_ = false;
   bool soundPaused_ = false;
+  bool mixReadWithoutDevice_ = false;
   int pauseListener_ = 0;
   Random::Generator variety_;
 };

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/camera/CameraNoise.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -19,13 +21,21 @@ void FollowCamera::Reflect(TypeBuilder& t) {
 
 CameraNoise* FollowCamera::noise() const { return GetComponent<CameraNoise>(); }
 
+Vec2 FollowCamera::ViewHalfSize() const {
+  const Camera* camera = GetComponent<Camera>();
+  const RenderModule* render = RenderModule::Current();
+  if (!camera || !render || render->canvasHeight() <= 0) return viewHalfSize;
+  return camera->ViewHalfSize(render->canvasWidth(), render->canvasHeight());
+}
+
 Vec2 FollowCamera::Confined(Vec2 p) const {
   if (!confine) return p;
   auto axis = [](float v, float lo, float hi, float half) {
     if (hi - lo <= 2 * half) return (lo + hi) * 0.5f;  // bounds smaller than the view: centre
     return Clamp(v, lo + half, hi - half);
   };
-  return {axis(p.x, boundsMin.x, boundsMax.x, viewHalfSize.x), axis(p.y, boundsMin.y, boundsMax.y, viewHalfSize.y)};
+  const Vec2 half = ViewHalfSize();
+  return {axis(p.x, boundsMin.x, boundsMax.x, half.x), axis(p.y, boundsMin.y, boundsMax.y, half.y)};
 }
 
 void FollowCamera::OnStart() { SnapToTarget(); }

@@ -24,7 +24,13 @@ std::vector<CellPos> FindPath(const AStarQuery& q) {
   };
   std::unordered_map<CellPos, Node> nodes;
   using Entry = std::pair<float, CellPos>;
-  auto cmp = [](const Entry& a, const Entry& b) { return a.first > b.first; };
+  // Equal costs leave by row, then column: heaps give back equal entries in an order
+  // of their own, which differs between C++ libraries (the web build's among them).
+  auto cmp = [](const Entry& a, const Entry& b) {
+    if (a.first != b.first) return a.first > b.first;
+    if (a.second.y != b.second.y) return a.second.y > b.second.y;
+    return a.second.x > b.second.x;
+  };
   std::priority_queue<Entry, std::vector<Entry>, decltype(cmp)> open(cmp);
   nodes[q.start] = {0, q.start, false};
   open.push({Octile(q.start, q.goal), q.start});

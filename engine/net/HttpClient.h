@@ -5,9 +5,9 @@
 // during Poll, so callers see them in the frame in which they complete.
 //
 // TLS peer and host verification are always on (system CA bundle). Only http
-// and https are allowed, redirects are not followed, and there is no time
-// limit: a transfer ends when the peer answers, the network fails, or the
-// caller cancels it.
+// and https are allowed, redirects are not followed, and a transfer ends when
+// the peer answers, the network fails, the request's time-out passes (a
+// network failure too), or the caller cancels it.
 
 #include <cstddef>
 #include <memory>
@@ -35,7 +35,8 @@ class HttpClient {
   std::shared_ptr<HttpTransfer> Send(const HttpRequest& request);
   void Poll();
   // Blocks until every transfer in flight has ended, then polls: answers land
-  // in the frame after their request, however fast the peer was.
+  // in the frame after their request, however fast the peer was. A peer that
+  // never finishes holds it for no longer than the request's time-out.
   void WaitForAll();
 
   // Transfers started and neither finished nor cancelled yet.

@@ -497,6 +497,7 @@ void DeliverSide(Collider& self, Collider& other, Moment m, bool trigger, Vec2 p
 void PhysicsModule::Impl::Deliver() {
   struct Event {
     Moment moment;
+    uint64_t key;
     ContactPair pair;
   };
   std::vector<Event> events;
@@ -507,9 +508,15 @@ void PhysicsModule::Impl::Deliver() {
     return it != in.end() && it->second.trigger == p.trigger;
   };
   for (const auto& [key, pair] : previous)
-    if (!continues(current, key, pair)) events.push_back({Moment::End, pair});
+    if (!continues(current, key, pair)) events.push_back({Moment::End, key, pair});
   for (const auto& [key, pair] : current)
-    events.push_back({continues(previous, key, pair) ? Moment::Stay : Moment::Begin, pair});
+    events.push_back({continues(previous, key, pair) ? Moment::Stay : Moment::Begin, key, pair});
+  // Ends first, then by pair: the maps' own order differs between C++ libraries
+  // (the web build's among them), and the game reacts to contacts in the order it hears them.
+  std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+    const bool aEnds = a.moment == Moment::End, bEnds = b.moment == Moment::End;
+    return aEnds != bEnds ? aEnds : a.key < b.key;
+  });
   std::swap(previous, current);
   current.clear();
 

@@ -37,7 +37,14 @@ constexpr float kCellSize = 2;  // units; most level rectangles and every bullet
 // Boxes a little larger than the shapes, so nothing the exact test could call touching is left out.
 constexpr float kMargin = 4 * b2_linearSlop;
 
-int CellOf(float v) { return static_cast<int>(std::floor(v / kCellSize)); }
+// floor(v / kCellSize) without the library call (std::floor is one where SSE4.1 is not
+// assumed): a bullet's box asks for it a dozen times a step. Exact: the cell size is a
+// power of two, and level coordinates are far inside int's range.
+int CellOf(float v) {
+  const float cells = v * (1 / kCellSize);
+  const int truncated = static_cast<int>(cells);
+  return truncated - (cells < static_cast<float>(truncated));
+}
 uint64_t CellKey(int x, int y) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(y); }
 
 b2AABB Widened(b2AABB box) {
@@ -127,8 +134,9 @@ void SensorSweep::FindPairs(PhysicsModule::Impl& m) {
   }
   for (const Entry& e : entries_) QueryGrid(m, e);
   const auto byLeft = [](const Entry& a, const Entry& b) { return a.box.lowerBound.x < b.box.lowerBound.x; };
-  std::sort(entries_.begin(), entries_.end(), byLeft);
-  std::sort(movers_.begin(), movers_.end(), byLeft);
+  // Stable: equal left edges stay in body order, the same in every build.
+  std::stable_sort(entries_.begin(), entries_.end(), byLeft);
+  std::stable_sort(movers_.begin(), movers_.end(), byLeft);
   const auto overlapY = [](const Entry& a, const Entry& b) {
     return a.box.lowerBound.y <= b.box.upperBound.y && b.box.lowerBound.y <= a.box.upperBound.y;
   };

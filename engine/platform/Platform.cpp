@@ -70,10 +70,41 @@ std::filesystem::path DataFolder() {
 
 void SetDataFolder(std::filesystem::path folder) { DataFolderOverride() = std::move(folder); }
 
+namespace detail {
+// The platform's own store: engine/platform/web/BrowserStorage.cpp in the page.
+void StoreDataFolder(std::function<void(bool stored)> done);
+#ifndef __EMSCRIPTEN__
+void StoreDataFolder(std::function<void(bool stored)> done) { done(true); }  // the disk has it already
+#endif
+}  // namespace detail
+
+namespace {
+std::function<void(std::function<void(bool)>)>& DataFolderStore() {
+  static std::function<void(std::function<void(bool)>)> store;
+  return store;
+}
+}  // namespace
+
+void PersistDataFolder(std::function<void(bool stored)> done) {
+  if (!done) done = [](bool) {};
+  if (const auto& store = DataFolderStore())
+    store(std::move(done));
+  else
+    detail::StoreDataFolder(std::move(done));
+}
+
+void SetDataFolderStore(std::function<void(std::function<void(bool stored)> done)> store) {
+  DataFolderStore() = std::move(store);
+}
+
 std::filesystem::path ResourceFolder() {
   if (!ResourceFolderOverride().empty()) return ResourceFolderOverride();
+#ifdef __EMSCRIPTEN__
+  static const std::filesystem::path found("/assets");  // where the page's asset package is mounted
+#else
   static const std::filesystem::path found =
       ChooseResourceFolder(ExecutableFolder(), std::getenv("AEROWISP_ASSET_DIR"), AW_ASSET_DIR);
+#endif
   return found;
 }
 

@@ -18,6 +18,14 @@ namespace engine::Platform {
 std::filesystem::path DataFolder();
 void SetDataFolder(std::filesystem::path folder);
 
+// Makes what was written in the data folder outlast the program where the platform
+// keeps files in memory (the browser, whose storage is IndexedDB). `done` hears
+// whether that worked, on the main thread, possibly after the call has returned.
+// Files on a disk need nothing: done(true) at once.
+void PersistDataFolder(std::function<void(bool stored)> done);
+// Replaces the platform's way of storing for PersistDataFolder (tests). An empty store restores it.
+void SetDataFolderStore(std::function<void(std::function<void(bool stored)> done)> store);
+
 // The folder of packaged resources. Precedence: SetResourceFolder, the
 // installed tree (../share/aerowisp from the executable), the
 // AEROWISP_ASSET_DIR environment variable, then the source tree's assets

@@ -17,6 +17,11 @@ CameraView Camera::View(int canvasHeight) const {
   return view;
 }
 
+Vec2 Camera::ViewHalfSize(int canvasWidth, int canvasHeight) const {
+  const float half = std::max(orthographicSize, 0.001f);
+  return {half * canvasWidth / std::max(canvasHeight, 1), half};
+}
+
 Camera* Camera::Main() {
   for (Camera* c : ActiveSet<Camera>::members())
     if (c->isActiveAndEnabled()) return c;

@@ -24,6 +24,8 @@ class Camera : public Component {
 
   // The view for a canvas of that height.
   CameraView View(int canvasHeight) const;
+  // Half the world a canvas of that size shows (units): the height is fixed, the width follows the shape.
+  Vec2 ViewHalfSize(int canvasWidth, int canvasHeight) const;
 
   // The first enabled camera on an active object, or nullptr.
   static Camera* Main();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/data/DataError.h"
 
@@ -41,6 +42,36 @@ SDL_Surface* TextureSource(SDL_Surface* picture, bool mirrored, bool silhouette)
   }
   return s;
 }
+// Nearest-pixel stretch with the sampling of SDL's scaling blitters (from the middle of
+// each step) and their tint (each channel times the tint's over 255), so that the copy
+// blended 1:1 looks as a stretched, tinted draw does. A fade tints anew every frame, so
+// each source row is tinted once and a row that repeats one above it is copied.
+void FillStretched(SDL_Surface* to, SDL_Surface* picture, const PixelRect& a, int w, int h, uint32_t tint) {
+  const uint32_t incX = (static_cast<uint32_t>(a.w) << 16) / w, incY = (static_cast<uint32_t>(a.h) << 16) / h;
+  uint32_t table[4][256];
+  for (int i = 0; i < 4; ++i)
+    for (uint32_t v = 0; v < 256; ++v) table[i][v] = (v * ((tint >> (8 * i)) & 0xFF) / 255) << (8 * i);
+  std::vector<uint32_t> tinted(a.w);
+  const uint32_t* previous = nullptr;
+  uint32_t previousY = UINT32_MAX, posY = incY / 2;
+  for (int y = 0; y < h; ++y, posY += incY) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to->pixels) + y * to->pitch);
+    if ((posY >> 16) == previousY) {
+      std::memcpy(row, previous, w * sizeof(uint32_t));
+      continue;
+    }
+    previousY = posY >> 16;
+    const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(picture->pixels) +
+                                                         (a.y + previousY) * picture->pitch) + a.x;
+    for (int x = 0; x < a.w; ++x) {
+      const uint32_t c = from[x];
+      tinted[x] = table[0][c & 0xFF] | table[1][(c >> 8) & 0xFF] | table[2][(c >> 16) & 0xFF] | table[3][c >> 24];
+    }
+    uint32_t posX = incX / 2;
+    for (int x = 0; x < w; ++x, posX += incX) row[x] = tinted[posX >> 16];
+    previous = row;
+  }
+}
 }  // namespace
 
 Image::Image(SDL_Surface* surface, std::string source) : surface_(surface), source_(std::move(source)) {}
@@ -49,6 +80,8 @@ Image::~Image() {
   // Textures of a renderer that still lives are freed; older ones went with their renderer.
   for (const CachedTexture& t : textures_)
     if (t.texture && t.generation == detail::RendererGeneration()) SDL_DestroyTexture(t.texture);
+  for (const Stretched& t : stretched_)
+    if (t.cached.texture && t.cached.generation == detail::RendererGeneration()) SDL_DestroyTexture(t.cached.texture);
   SDL_FreeSurface(surface_);
 }
 
@@ -89,6 +122,17 @@ PixelRect Image::VisibleBounds(const PixelRect& a) const {
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
+std::optional<uint32_t> Image::UniformColor(const PixelRect& a) const {
+  constexpr int kLargest = 32 * 32;  // a swatch; larger areas are pictures, not worth the scan
+  if (!Contains(a) || a.w <= 0 || a.h <= 0 || a.w * a.h > kLargest) return std::nullopt;
+  const auto row = [&](int y) { return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch); };
+  const uint32_t first = row(a.y)[a.x];
+  for (int y = a.y; y < a.y + a.h; ++y)
+    for (int x = a.x; x < a.x + a.w; ++x)
+      if (row(y)[x] != first) return std::nullopt;
+  return first;
+}
+
 SDL_Texture* Image::Texture(SDL_Renderer* renderer, bool mirrored, bool silhouette) {
   if (!renderer) return nullptr;
   CachedTexture& cached = textures_[(mirrored ? 1 : 0) + (silhouette ? 2 : 0)];
@@ -99,8 +143,54 @@ SDL_Texture* Image::Texture(SDL_Renderer* renderer, bool mirrored, bool silhouet
     cached.texture = SDL_CreateTextureFromSurface(renderer, source);
     SDL_FreeSurface(source);
   }
-  if (cached.texture) SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+  if (cached.texture) {
+    SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+    // Pixel for pixel: a filtered picture blends its edges with its neighbours in the
+    // sheet, and a stretched one (a dimming backdrop) fades out towards its sides.
+    SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeNearest);
+  }
   return cached.texture;
+}
+
+SDL_Texture* Image::StretchedTexture(SDL_Renderer* renderer, const PixelRect& area, int w, int h, uint32_t tint) {
+  if (!renderer || w <= 0 || h <= 0 || !Contains(area) || area.w <= 0 || area.h <= 0) return nullptr;
+  const uint64_t now = detail::RendererGeneration();
+  auto same = [&](const Stretched& t) {
+    return t.w == w && t.h == h && t.area.x == area.x && t.area.y == area.y && t.area.w == area.w && t.area.h == area.h;
+  };
+  auto it = std::find_if(stretched_.begin(), stretched_.end(), same);
+  const bool kept = it != stretched_.end() && it->cached.texture && it->cached.generation == now;
+  if (kept && it->tint == tint) {
+    it->lastUse = ++stretchUses_;
+    return it->cached.texture;
+  }
+  if (it == stretched_.end()) {
+    if (stretched_.size() >= kStretchedKept) {
+      it = std::min_element(stretched_.begin(), stretched_.end(),
+                            [](const Stretched& a, const Stretched& b) { return a.lastUse < b.lastUse; });
+      if (it->cached.texture && it->cached.generation == now) SDL_DestroyTexture(it->cached.texture);
+      it->cached.texture = nullptr;
+    } else {
+      it = stretched_.emplace(stretched_.end());
+    }
+  }
+  // The pitch as in TextureSource: a spare column keeps rows off SDL's non-temporal copy.
+  SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w + (w % 4 == 0 ? 1 : 0), h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!pixels) return nullptr;
+  FillStretched(pixels, surface_, area, w, h, tint);
+  if (kept) {
+    SDL_UpdateTexture(it->cached.texture, nullptr, pixels->pixels, pixels->pitch);
+  } else {
+    it->cached = {SDL_CreateTextureFromSurface(renderer, pixels), now};
+    if (it->cached.texture) SDL_SetTextureBlendMode(it->cached.texture, SDL_BLENDMODE_BLEND);
+  }
+  SDL_FreeSurface(pixels);
+  it->area = area;
+  it->w = w;
+  it->h = h;
+  it->tint = tint;
+  it->lastUse = ++stretchUses_;
+  return it->cached.texture;
 }
 
 }  // namespace engine

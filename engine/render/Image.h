@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 struct SDL_Surface;
 struct SDL_Texture;
@@ -38,20 +40,39 @@ class Image {
   bool IsOpaque(const PixelRect& area) const;
   // The smallest part of the area holding every pixel that is not fully transparent (w 0: none).
   PixelRect VisibleBounds(const PixelRect& area) const;
+  // The one ARGB colour of a small area whose pixels are all alike (a swatch stretched over
+  // the screen, drawn as a filled rectangle); none for a larger or a varied one.
+  std::optional<uint32_t> UniformColor(const PixelRect& area) const;
 
   // The texture for the renderer in use (nullptr on the null backend). The mirrored
   // one holds picture column x at width() - 1 - x; the silhouette is white with the
   // picture's alpha.
   SDL_Texture* Texture(SDL_Renderer* renderer, bool mirrored = false, bool silhouette = false);
+  // The area stretched to w x h by nearest pixel, as SDL's software renderer stretches,
+  // and tinted (ARGB bytes) as it tints: that renderer blends a plain copy 1:1 several times
+  // faster than it stretches, tints and blends in one go (a screen-wide band or panel is
+  // hundreds of thousands of pixels). Kept for the last few sizes asked for per picture;
+  // a new tint of a kept size refills it (a fade costs that once a frame, still cheaper).
+  SDL_Texture* StretchedTexture(SDL_Renderer* renderer, const PixelRect& area, int w, int h, uint32_t tint = 0xFFFFFFFFu);
 
  private:
   struct CachedTexture {
     SDL_Texture* texture = nullptr;
     uint64_t generation = 0;
   };
+  struct Stretched {
+    PixelRect area;
+    int w = 0, h = 0;
+    uint32_t tint = 0;
+    CachedTexture cached;
+    uint64_t lastUse = 0;
+  };
+  static constexpr size_t kStretchedKept = 8;
   SDL_Surface* surface_;
   std::string source_;
   CachedTexture textures_[4];  // as is, mirrored, silhouette, mirrored silhouette
+  std::vector<Stretched> stretched_;
+  uint64_t stretchUses_ = 0;
 };
 
 namespace detail {

@@ -32,6 +32,10 @@ void ParallaxLayer::Reflect(TypeBuilder& t) {
       .Field("color", &ParallaxLayer::color);
 }
 
+void ParallaxLayer::Prepare(SDL_Renderer* renderer) {
+  if (sprite && sprite->image) sprite->image->Texture(renderer);
+}
+
 void ParallaxLayer::Draw(RenderContext& context) {
   if (!sprite) return;
   const Sprite& picture = *sprite.get();

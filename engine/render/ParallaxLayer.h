@@ -42,6 +42,7 @@ class ParallaxLayer : public Renderer {
   Color color = Color::White();
 
   void Draw(RenderContext& context) override;
+  void Prepare(SDL_Renderer* renderer) override;
 };
 
 }  // namespace engine

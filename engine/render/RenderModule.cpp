@@ -184,9 +184,12 @@ void RenderModule::UpdateLayout() {
   if (canvas_) SDL_DestroyTexture(canvas_);
   canvas_ = nullptr;
   if (renderer_ && (canvasWidth_ != outputWidth_ || canvasHeight_ != outputHeight_)) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, canvasWidth_, canvasHeight_);
-    if (canvas_) SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    if (canvas_) {
+      SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+      // Only the finished canvas is smoothed; SDL's global hint would smooth every picture too.
+      SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeLinear);
+    }
   }
 }
 

@@ -9,6 +9,10 @@
 namespace engine {
 namespace {
 uint8_t Byte(float v) { return static_cast<uint8_t>(Clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint32_t Argb(Color c) {
+  return static_cast<uint32_t>(Byte(c.a)) << 24 | static_cast<uint32_t>(Byte(c.r)) << 16 |
+         static_cast<uint32_t>(Byte(c.g)) << 8 | Byte(c.b);
+}
 
 // Sizes within a hair of the source draw exactly 1:1 (SDL's software renderer
 // copies unscaled rectangles several times faster than scaled ones).
@@ -20,6 +24,12 @@ void Prepare(SDL_Texture* texture, const Sprite& sprite, Color tint) {
   SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
   SDL_SetTextureAlphaMod(texture, Byte(tint.a));
   SDL_SetTextureBlendMode(texture, sprite.opaque && tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+// Only SDL's software renderer stretches slowly; the others stretch on the graphics card.
+bool IsSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 // The white silhouette drawn over the sprite for a hit flash (SDL's colour modulation
@@ -110,12 +120,27 @@ void RenderContext::DrawSpriteRect(const Sprite& sprite, float x, float y, float
 void RenderContext::DrawSpritePart(const Sprite& sprite, const PixelRect& source, float x, float y, float w, float h,
                                    Color tint) {
   if (!renderer || !sprite.image || tint.a <= 0 || source.w <= 0 || source.h <= 0) return;
-  SDL_Texture* texture = sprite.image->Texture(renderer);
-  if (!texture) return;
-  const SDL_Rect src{source.x, source.y, source.w, source.h};
   const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), SnapSize(w, source.w),
                      SnapSize(h, source.h)};
-  Prepare(texture, sprite, tint);
+  if (dst.w <= 0 || dst.h <= 0) return;
+  const bool stretched = (dst.w != source.w || dst.h != source.h) && IsSoftware(renderer);
+  // A swatch stretched over much of the screen: a filled rectangle blends several times faster.
+  if (const auto uniform = stretched ? sprite.image->UniformColor(source) : std::nullopt) {
+    const auto channel = [&](int shift) { return static_cast<float>((*uniform >> shift) & 0xFF) / 255.0f; };
+    FillRect(static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w), static_cast<float>(dst.h),
+             {channel(16) * tint.r, channel(8) * tint.g, channel(0) * tint.b, channel(24) * tint.a});
+    return;
+  }
+  SDL_Texture* texture = stretched ? sprite.image->StretchedTexture(renderer, source, dst.w, dst.h, Argb(tint))
+                                   : sprite.image->Texture(renderer);
+  if (!texture) return;
+  const SDL_Rect src = stretched ? SDL_Rect{0, 0, dst.w, dst.h} : SDL_Rect{source.x, source.y, source.w, source.h};
+  if (stretched) {
+    Prepare(texture, sprite, Color::White());  // the tint is in the copy
+    if (tint.a < 1) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  } else {
+    Prepare(texture, sprite, tint);
+  }
   ++drawCalls;
   SDL_RenderCopy(renderer, texture, &src, &dst);
 }

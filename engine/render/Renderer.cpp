@@ -4,6 +4,7 @@
 
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/render/RenderModule.h"
 
 namespace engine {
 void Renderer::Reflect(TypeBuilder& t) {
@@ -24,6 +25,7 @@ const std::vector<Renderer*>& Renderer::Active() { return ActiveSet<Renderer>::m
 void Renderer::OnActivate() {
   static uint64_t next = 0;
   if (membership_.Join()) activationIndex_ = ++next;
+  if (const RenderModule* module = RenderModule::Current(); module && module->sdlRenderer()) Prepare(module->sdlRenderer());
 }
 
 void Renderer::OnDeactivate() { membership_.Leave(); }

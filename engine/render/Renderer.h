@@ -24,6 +24,10 @@ class Renderer : public Component {
 
   int SortingLayerIndex() const;
   virtual void Draw(RenderContext& context) = 0;
+  // Makes now what the first Draw would make (pictures read, textures made), so that a
+  // scene's first frame does not; called when the object becomes active and a renderer
+  // draws (never headless without pictures).
+  virtual void Prepare(SDL_Renderer* /*renderer*/) {}
 
   // The renderers of active objects, in the order they became active.
   static const std::vector<Renderer*>& Active();

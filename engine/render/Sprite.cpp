@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/data/Assets.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/SceneManager.h"
 
 namespace engine {
 namespace {
@@ -41,6 +41,17 @@ std::shared_ptr<Atlas> LoadAtlas(const std::string& path) {
   return atlas;
 }
 
+// Parsing an atlas costs more than all of its sprites, and a scene takes many from each.
+std::shared_ptr<const Atlas> SceneAtlas(const std::string& path) {
+  if (!SceneManager::HasCurrent()) return LoadAtlas(path);
+  SceneManager& scenes = SceneManager::Current();
+  const std::string key = "atlas:" + path;
+  if (auto kept = scenes.SceneResource(key)) return std::static_pointer_cast<const Atlas>(kept);
+  auto atlas = LoadAtlas(path);
+  scenes.KeepForScene(key, atlas);
+  return atlas;
+}
+
 std::shared_ptr<Sprite> LoadSprite(const std::string& path) {
   const auto hash = path.find('#');
   if (hash == std::string::npos) {
@@ -49,21 +60,20 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& path) {
     return sprite;
   }
   const std::string atlasPath = path.substr(0, hash), name = path.substr(hash + 1);
-  static std::map<std::string, std::weak_ptr<Atlas>> atlases;
-  auto atlas = atlases[atlasPath].lock();
-  if (!atlas) atlases[atlasPath] = atlas = LoadAtlas(atlasPath);
-  if (!atlas->sprites.contains(name)) throw DataError("atlas \"" + atlasPath + "\" has no sprite \"" + name + "\"");
-  const auto& entry = atlas->sprites[name];
+  const auto atlas = SceneAtlas(atlasPath);
+  const auto found = atlas->sprites.find(name);
+  if (found == atlas->sprites.end()) throw DataError("atlas \"" + atlasPath + "\" has no sprite \"" + name + "\"");
+  const auto& entry = *found;
   auto sprite = std::make_shared<Sprite>();
   sprite->image = atlas->image;
   sprite->path = path;
   try {
     const auto& r = entry.at("rect");
     sprite->rect = {r.at(0).get<int>(), r.at(1).get<int>(), r.at(2).get<int>(), r.at(3).get<int>()};
-    if (entry.contains("pivot")) sprite->pivot = {entry["pivot"].at(0).get<float>(), entry["pivot"].at(1).get<float>()};
+    if (entry.contains("pivot")) sprite->pivot = {entry.at("pivot").at(0).get<float>(), entry.at("pivot").at(1).get<float>()};
     sprite->pixelsPerUnit = entry.value("pixelsPerUnit", atlas->pixelsPerUnit);
     if (entry.contains("border")) {
-      const auto& b = entry["border"];
+      const auto& b = entry.at("border");
       sprite->border = {b.at(0).get<int>(), b.at(1).get<int>(), b.at(2).get<int>(), b.at(3).get<int>()};
     }
   } catch (const nlohmann::json::exception& e) {

@@ -11,6 +11,10 @@ void SpriteRenderer::Reflect(TypeBuilder& t) {
       .Field("flash", &SpriteRenderer::flash);
 }
 
+void SpriteRenderer::Prepare(SDL_Renderer* renderer) {
+  if (sprite && sprite->image) sprite->image->Texture(renderer);
+}
+
 void SpriteRenderer::Draw(RenderContext& context) {
   if (!sprite) return;
   const Transform& t = transform();

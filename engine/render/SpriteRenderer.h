@@ -24,6 +24,7 @@ class SpriteRenderer : public Renderer {
     sprite.asset = std::move(s);
   }
   void Draw(RenderContext& context) override;
+  void Prepare(SDL_Renderer* renderer) override;
 };
 
 }  // namespace engine

@@ -31,19 +31,34 @@ void TileLayerRenderer::Draw(RenderContext& context) {
     if (centre.x < topLeft.x - margin || centre.x > bottomRight.x + margin || centre.y > topLeft.y + margin ||
         centre.y < bottomRight.y - margin)
       return;
-    auto [it, inserted] = sprites_.try_emplace(path);
-    if (inserted) {
-      try {
-        it->second = Assets::Load<Sprite>(path);
-      } catch (const DataError& e) {
-        Log::Error(std::string("Tile sprite: ") + e.what());
-      }
-    }
-    if (!it->second) return;
+    const Sprite* sprite = SpriteFor(path);
+    if (!sprite) return;
     SpriteDraw d;
     d.position = centre.xy();
     d.tint = color;
-    context.DrawSprite(*it->second, d);
+    context.DrawSprite(*sprite, d);
+  });
+}
+
+const Sprite* TileLayerRenderer::SpriteFor(const std::string& path) {
+  auto [it, inserted] = sprites_.try_emplace(path);
+  if (inserted) {
+    try {
+      it->second = Assets::Load<Sprite>(path);
+    } catch (const DataError& e) {
+      Log::Error(std::string("Tile sprite: ") + e.what());
+    }
+  }
+  return it->second.get();
+}
+
+void TileLayerRenderer::Prepare(SDL_Renderer* renderer) {
+  const TileLayer* layer = GetComponent<TileLayer>();
+  if (!layer) return;
+  layer->ForEachTile([&](CellPos cell, const TileType&) {
+    const std::string& path = layer->SpritePathAt(cell);
+    if (path.empty()) return;
+    if (const Sprite* sprite = SpriteFor(path)) sprite->image->Texture(renderer);
   });
 }
 

@@ -22,8 +22,11 @@ class TileLayerRenderer : public Renderer {
   Color color = Color::White();
 
   void Draw(RenderContext& context) override;
+  void Prepare(SDL_Renderer* renderer) override;
 
  private:
+  // The sprite of a path, read on first use (none when it cannot be read: logged once).
+  const Sprite* SpriteFor(const std::string& path);
   std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites_;
 };
 

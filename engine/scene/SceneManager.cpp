@@ -15,6 +15,13 @@ namespace {
 SceneManager* currentManager = nullptr;
 
 std::string ScenePath(const std::string& name) { return "Scenes/" + name; }
+
+#ifdef __EMSCRIPTEN__
+// A page has no threads: the scene file is read at the frame boundary where it takes over.
+constexpr auto kBackgroundLaunch = std::launch::deferred;
+#else
+constexpr auto kBackgroundLaunch = std::launch::async;
+#endif
 }  // namespace
 
 SceneManager::SceneManager(World& world) : world_(world) { currentManager = this; }
@@ -24,6 +31,8 @@ SceneManager::~SceneManager() {
     if (p.data.valid()) p.data.wait();
   if (currentManager == this) currentManager = nullptr;
 }
+
+bool SceneManager::HasCurrent() { return currentManager != nullptr; }
 
 SceneManager& SceneManager::Current() {
   assert(currentManager && "no scene manager is running");
@@ -49,8 +58,15 @@ std::shared_ptr<const SceneLoad> SceneManager::Enqueue(const SceneInfo& scene, b
   pending.load = std::make_shared<SceneLoad>();
   pending.load->scene_ = scene;
   pending.background = background;
-  if (background)
-    pending.data = std::async(std::launch::async, [path = ScenePath(scene.name)] { return SceneData::LoadResource(path); });
+  if (auto kept = KeptSceneData(scene)) {
+    // Reloading the current scene (a retry): its file is not read and parsed again.
+    std::promise<std::shared_ptr<const SceneData>> ready;
+    ready.set_value(std::move(kept));
+    pending.data = ready.get_future();
+    pending.background = true;
+  } else if (background) {
+    pending.data = std::async(kBackgroundLaunch, [path = ScenePath(scene.name)] { return SceneData::LoadResource(path); });
+  }
   pending_.push_back(std::move(pending));
   return pending_.back().load;
 }
@@ -84,8 +100,12 @@ std::shared_ptr<const SceneLoad> SceneManager::LoadSceneInBackground(int index) 
 void SceneManager::LoadSceneNow(const std::string& name) {
   auto scene = Resolve(name);
   if (!scene) throw DataError("there is no scene \"" + name + "\"");
-  auto data = SceneData::LoadResource(ScenePath(name));
-  TakeOver(*scene, *data);
+  auto data = KeptSceneData(*scene);
+  TakeOver(*scene, data ? data : SceneData::LoadResource(ScenePath(name)));
+}
+
+std::shared_ptr<const SceneData> SceneManager::KeptSceneData(const SceneInfo& scene) {
+  return std::static_pointer_cast<const SceneData>(SceneResource("scene:" + scene.name));
 }
 
 int SceneManager::AddSceneLoadedListener(Listener listener) {
@@ -101,22 +121,42 @@ void SceneManager::RunFrameBoundary() {
   if (pending_.empty()) return;
   Pending& next = pending_.front();
   if (next.background && !waitForBackgroundLoads_ &&
-      next.data.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+      next.data.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
     return;
   Pending taken = std::move(next);
   pending_.erase(pending_.begin());
   try {
-    auto data = taken.background ? taken.data.get() : SceneData::LoadResource(ScenePath(taken.scene.name));
-    TakeOver(taken.scene, *data);
+    TakeOver(taken.scene, taken.background ? taken.data.get() : SceneData::LoadResource(ScenePath(taken.scene.name)));
     taken.load->done_ = true;
   } catch (const DataError& e) {
     Log::Error(std::string("Loading the scene failed: ") + e.what());
   }
 }
 
-void SceneManager::TakeOver(const SceneInfo& scene, const SceneData& data) {
+std::shared_ptr<const void> SceneManager::SceneResource(const std::string& key) {
+  if (auto it = sceneResources_.find(key); it != sceneResources_.end()) return it->second;
+  auto outgoing = outgoingResources_.extract(key);
+  if (outgoing.empty()) return nullptr;
+  return sceneResources_.insert(std::move(outgoing)).position->second;
+}
+
+void SceneManager::KeepForScene(const std::string& key, std::shared_ptr<const void> resource) {
+  sceneResources_[key] = std::move(resource);
+}
+
+void SceneManager::TakeOver(const SceneInfo& scene, std::shared_ptr<const SceneData> data) {
+  outgoingResources_ = std::exchange(sceneResources_, {});
   // Built detached first, so a bad file leaves the current scene as it was.
-  auto roots = Instantiate(world_, data, {.adopt = false});
+  std::vector<GameObject*> roots;
+  try {
+    roots = Instantiate(world_, *data, {.adopt = false});
+  } catch (...) {
+    sceneResources_.merge(outgoingResources_);
+    outgoingResources_.clear();
+    throw;
+  }
+  outgoingResources_.clear();
+  KeepForScene("scene:" + scene.name, std::move(data));
   world_.DestroySceneObjects();
   try {
     for (GameObject* root : roots) world_.Adopt(root);

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,7 @@ class SceneManager {
   ~SceneManager();
 
   static SceneManager& Current();
+  static bool HasCurrent();
 
   // Loads at the next frame boundary. A name outside the scene list loads too, with index -1.
   // Unknown names are logged and ignored.
@@ -62,6 +64,13 @@ class SceneManager {
 
   const SceneInfo& currentScene() const { return current_; }
 
+  // Resources the current scene's objects are built from, by a key that names their kind
+  // and file ("atlas:World/Tiles"; the scene's own data is "scene:" and its name): kept for
+  // the scene's life, so a loader reads each file once per scene; let go once the next
+  // scene is built, so what both use is read once, and a reload reads nothing again.
+  std::shared_ptr<const void> SceneResource(const std::string& key);  // none: not kept
+  void KeepForScene(const std::string& key, std::shared_ptr<const void> resource);
+
   // True: a background load takes over at the first frame boundary after the
   // request, which waits for the worker. False (the default): frames go on
   // until the worker is done.
@@ -78,9 +87,14 @@ class SceneManager {
     bool background = false;
   };
   std::optional<SceneInfo> Resolve(const std::string& name) const;
+  using Resources = std::map<std::string, std::shared_ptr<const void>>;
+  Resources sceneResources_;
+  Resources outgoingResources_;  // the previous scene's, while the next one is built
   std::optional<SceneInfo> Resolve(int index) const;
   std::shared_ptr<const SceneLoad> Enqueue(const SceneInfo& scene, bool background);
-  void TakeOver(const SceneInfo& scene, const SceneData& data);
+  void TakeOver(const SceneInfo& scene, std::shared_ptr<const SceneData> data);
+  // The current scene's own data, when `scene` is the current scene.
+  std::shared_ptr<const SceneData> KeptSceneData(const SceneInfo& scene);
 
   World& world_;
   SceneInfo current_;

@@ -21,6 +21,8 @@ MusicPlayer::~MusicPlayer() {
 }
 
 void MusicPlayer::BeginFrame() {
+  std::erase_if(abandoned_, [](const auto& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  TakeDecodedLoop();
   const std::string& scene = scenes_.currentScene().name;
   if (sceneSeen_ && scene == scene_) return;
   sceneSeen_ = true;
@@ -31,19 +33,38 @@ void MusicPlayer::BeginFrame() {
 void MusicPlayer::Play(const std::string& track) {
   engine::AudioModule* audio = engine::AudioModule::Current();
   if (!audio || track == track_) return;
+  if (decoding_.valid()) abandoned_.push_back(std::move(decoding_));
+  track_ = track;
+  if (track.empty()) return CrossFadeTo(nullptr);
   // The clip is not kept in the asset cache: a loop is megabytes, and only the playing one is needed.
-  std::shared_ptr<engine::AudioClip> clip;
-  if (!track.empty()) {
-    try {
-      clip = engine::AudioClip::LoadLoop(track);
-    } catch (const engine::DataError& e) {
-      engine::Log::Error(std::string("No music for scene \"") + scene_ + "\": " + e.what());
-    }
+  if (audio->mixHeard()) {
+    decoding_ = std::async(std::launch::async, [track] { return engine::AudioClip::LoadLoop(track); });
+    return;
   }
+  CrossFadeToLoaded([&track] { return engine::AudioClip::LoadLength(track); });
+}
+
+void MusicPlayer::TakeDecodedLoop() {
+  if (!decoding_.valid() || decoding_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  CrossFadeToLoaded([this] { return decoding_.get(); });
+}
+
+void MusicPlayer::CrossFadeToLoaded(const std::function<std::shared_ptr<engine::AudioClip>()>& load) {
+  try {
+    CrossFadeTo(load());
+  } catch (const engine::DataError& e) {
+    engine::Log::Error(std::string("No music for scene \"") + scene_ + "\": " + e.what());
+    track_.clear();
+    CrossFadeTo(nullptr);
+  }
+}
+
+void MusicPlayer::CrossFadeTo(std::shared_ptr<engine::AudioClip> clip) {
+  engine::AudioModule* audio = engine::AudioModule::Current();
+  if (!audio) return;
   const float fade = table_->crossFadeSeconds;
   if (voice_) audio->FadeVoice(voice_, 0, fade, true);
-  track_ = clip ? track : std::string();
-  voice_ = clip ? audio->StartVoice(clip, Group, 0, 1, true) : 0;
+  voice_ = clip ? audio->StartVoice(std::move(clip), Group, 0, 1, true) : 0;
   if (voice_) audio->FadeVoice(voice_, table_->volume, fade);
 }
 

@@ -4,13 +4,20 @@
 // it outlives scene loads: a scene whose loop is the one playing lets it play on; any
 // other cross-fades to its own loop (or to silence). The loop is read from disk when
 // its scene comes and let go when it is faded out, so only one or two are in memory.
-// Without audio it does nothing; headless audio advances the loop without mixing it.
+// A heard loop is decoded and resampled on a thread of its own (a loop costs the main
+// thread some 30 ms otherwise) and cross-fades in when it is ready; a loop nobody hears
+// is read for its length only, so it plays at once and "is playing" holds headless.
+// Without audio it does nothing.
 
+#include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app/Engine.h"
+#include "engine/audio/AudioClip.h"
 #include "game/audio/MusicTable.h"
 
 namespace TavrelGames::Aerowisp::Audio {
@@ -28,10 +35,15 @@ class MusicPlayer : public engine::EngineModule {
   void BeginFrame() override;
 
   const std::string& currentTrack() const { return track_; }  // empty: none
-  int currentVoice() const { return voice_; }                  // 0: none
+  int currentVoice() const { return voice_; }                  // 0: none, or the loop is still being decoded
 
  private:
   void Play(const std::string& track);
+  // Cross-fades from the playing loop to `clip` (none: to silence).
+  void CrossFadeTo(std::shared_ptr<engine::AudioClip> clip);
+  // The same for a loop still to be read; one that cannot be read is logged, and silence follows.
+  void CrossFadeToLoaded(const std::function<std::shared_ptr<engine::AudioClip>()>& load);
+  void TakeDecodedLoop();
 
   engine::SceneManager& scenes_;
   std::optional<MusicTable> table_;
@@ -39,6 +51,10 @@ class MusicPlayer : public engine::EngineModule {
   bool sceneSeen_ = false;
   std::string track_;
   int voice_ = 0;
+  std::future<std::shared_ptr<engine::AudioClip>> decoding_;  // the loop of track_, until ready
+  // Loops asked for and left behind by a quick change of scene: their futures would block
+  // the frame if dropped, so they are let go once ready (or wait in the destructor).
+  std::vector<std::future<std::shared_ptr<engine::AudioClip>>> abandoned_;
 };
 
 }  // namespace TavrelGames::Aerowisp::Audio

@@ -6,6 +6,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Random.h"
+#include "engine/core/WrappingMath.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/physics/Collision.h"
 #include "engine/render/ParticleBurst.h"
@@ -93,14 +94,16 @@ void Health::ReactToContact(const engine::Collision& contact) {
 void Health::InfilictDamage(int amount, bool /*cameraShake*/) {
   if (invincible || currentHealth == 0) return;
   StartRoutine(HitFlash());
-  if (currentHealth - amount <= 0) {
+  // Hit points and damage grow from savegame levels, so they wrap rather than overflow.
+  const int remaining = engine::wrapping::Sub(currentHealth, amount);
+  if (remaining <= 0) {
     currentHealth = 0;
     if (animator) animator->SetTrigger("die");
     deathCounter += 1;
     OnDeath();
     return;
   }
-  currentHealth -= amount;
+  currentHealth = remaining;
   if (!hurtAudios.empty()) {
     const auto& clip = hurtAudios[engine::Random::Range(0, static_cast<int>(hurtAudios.size()))];
     soundSource.pitchVariation = soundPitchVariation;
@@ -108,7 +111,9 @@ void Health::InfilictDamage(int amount, bool /*cameraShake*/) {
   }
 }
 
-void Health::AddHealth(int amount) { currentHealth = std::min(maximumHealth, currentHealth + amount); }
+void Health::AddHealth(int amount) {
+  currentHealth = std::min(maximumHealth, engine::wrapping::Add(currentHealth, amount));
+}
 
 void Health::ActivateInvincibility(float time) {
   if (!invincible) StartRoutine(InvinicibleTime(time));

@@ -9,14 +9,16 @@
 #include <string_view>
 
 #include "engine/core/Random.h"
+#include "engine/core/WrappingMath.h"
 #include "engine/platform/Platform.h"
 
 namespace TavrelGames::Utilities {
 namespace {
 
-int32_t Add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
-int32_t Sub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
-int32_t Mul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
+using engine::wrapping::Add;
+using engine::wrapping::Mul;
+using engine::wrapping::Sub;
+
 int32_t Div(int32_t a, int32_t b) {
   if (b == 0) return 0;
   if (a == std::numeric_limits<int32_t>::min() && b == -1) return a;

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/WrappingMath.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "game/character/PlayerHealth.h"
@@ -48,11 +49,11 @@ void EnemyHealth::OnCreate() {
   if (engine::GameObject* effect = world().FindWithTag(sparkleAnimationHandlerTag))
     sparkleAnimationHandler = effect->GetComponent<VFX::SparkleAnimationHandler>();
   playersDamageLevel = Data::SavegameHandler::GetCurrentDamageLevel();
-  damagePerBullet *= playersDamageLevel;
-  damagePerLaserShot *= playersDamageLevel;
-  damagePerElectroBall *= playersDamageLevel;
-  damagePerToxicShot *= playersDamageLevel;
-  damagePerBomb *= playersDamageLevel;
+  damagePerBullet = engine::wrapping::Mul(damagePerBullet, playersDamageLevel);
+  damagePerLaserShot = engine::wrapping::Mul(damagePerLaserShot, playersDamageLevel);
+  damagePerElectroBall = engine::wrapping::Mul(damagePerElectroBall, playersDamageLevel);
+  damagePerToxicShot = engine::wrapping::Mul(damagePerToxicShot, playersDamageLevel);
+  damagePerBomb = engine::wrapping::Mul(damagePerBomb, playersDamageLevel);
   currentDifficulty = Data::GameHandler::selectedLevelDifficulty;
   DoOnDeath.Add(this, [this] { LevelUp(); });
   DoOnDeath.Add(this, [] { Data::GameHandler::KilledEnemy(); });

@@ -50,27 +50,33 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-void Write(const std::filesystem::path& target, std::span<const uint8_t> bytes, const std::filesystem::path& backup,
-           bool durable) {
+std::optional<std::system_error> Write(const std::filesystem::path& target, std::span<const uint8_t> bytes,
+                                      const std::filesystem::path& backup, bool durable) {
   std::filesystem::path temporary = target;
   temporary += ".tmp";
+  std::optional<std::system_error> backupError;
   try {
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    // Whatever sits at the temporary path (a stale file, a planted link) is removed, and
+    // the new file is created fresh: never written through a link or into another's file.
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) ThrowErrno("cannot remove the stale", temporary);
+    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (fd.Get() < 0) ThrowErrno("cannot create", temporary);
     WriteAll(fd.Get(), bytes, temporary);
     if (durable && ::fsync(fd.Get()) != 0) ThrowErrno("cannot flush", temporary);
     if (::close(fd.Release()) != 0) ThrowErrno("cannot close", temporary);
 
     // The previous good file becomes the backup; a crash right here leaves only
-    // the backup, which the loader falls back to.
+    // the backup, which the loader falls back to. Something that is not ours in the
+    // backup's place only costs the backup: the replace below is atomic by itself.
     if (!backup.empty() && ::rename(target.c_str(), backup.c_str()) != 0 && errno != ENOENT)
-      ThrowErrno("cannot keep backup", backup);
+      backupError.emplace(errno, std::generic_category(), "cannot keep backup " + backup.string());
     if (::rename(temporary.c_str(), target.c_str()) != 0) ThrowErrno("cannot replace", target);
   } catch (...) {
     ::unlink(temporary.c_str());
     throw;
   }
   if (durable) SyncFolder(target.parent_path().empty() ? "." : target.parent_path());
+  return backupError;
 }
 
 std::vector<uint8_t> Read(const std::filesystem::path& file, std::size_t maxBytes) {

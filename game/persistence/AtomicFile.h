@@ -4,17 +4,21 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
+#include <system_error>
 #include <vector>
 
 namespace TavrelGames::Utilities::AtomicFile {
 
-// Writes the bytes to "<target>.tmp", flushes them to the disk when durable is set,
-// moves the current target to the backup path and renames the temporary file over
-// the target, then flushes the folder. An empty backup path keeps no backup. Throws std::system_error on failure, leaving
-// the target as it was.
-void Write(const std::filesystem::path& target, std::span<const uint8_t> bytes, const std::filesystem::path& backup,
-           bool durable);
+// Writes the bytes to a new "<target>.tmp" (removing whatever has that name, and
+// never following a link), flushes them to the disk when durable is set, moves the
+// current target to the backup path and renames the temporary file over the target,
+// then flushes the folder. An empty backup path keeps no backup. Throws
+// std::system_error on failure, leaving the target as it was. Returns why the backup
+// could not be kept, when it could not; the target is replaced all the same.
+std::optional<std::system_error> Write(const std::filesystem::path& target, std::span<const uint8_t> bytes,
+                                      const std::filesystem::path& backup, bool durable);
 
 // The whole content of a regular file, refusing anything else (without blocking on
 // a pipe) and files larger than maxBytes (errc::file_too_large). Throws std::system_error.

@@ -36,6 +36,13 @@ fs::path WithSuffix(fs::path file, const std::string& suffix) {
 
 fs::path BackupOf(const fs::path& file) { return WithSuffix(file, ".bak"); }
 
+// Replaces the record file, keeping the previous one as its backup where that can be done.
+void WriteRecordFile(const fs::path& file, std::span<const uint8_t> bytes) {
+  if (const auto backupError = AtomicFile::Write(file, bytes, BackupOf(file), FlushToDisk()))
+    engine::Log::Error("Savegame backup " + BackupOf(file).string() + " could not be kept (" + backupError->what() +
+                       "); the savegame is saved without it");
+}
+
 // Set-aside files are kept for inspection, but a file that is bad at every start
 // must not fill the folder.
 constexpr std::size_t keptSetAsideFiles = 3;
@@ -105,7 +112,7 @@ bool IOHandler::SaveBytes(const std::string& path, const std::string& name, cons
   }
   engine::Log::Info("Directory to save data exists.");
   const fs::path file = PathOfFile(path, name, fileExtension);
-  AtomicFile::Write(file, stream(), BackupOf(file), FlushToDisk());
+  WriteRecordFile(file, stream());
   return true;
 }
 
@@ -142,13 +149,21 @@ bool IOHandler::LoadBytes(const std::string& path, const std::string& name, cons
                                  "); it is left in place");
       }
       anyMalformed = true;
-      const fs::path aside = SetAside(candidate);
-      engine::Log::Error("Savegame file " + candidate.string() + " cannot be read (" + error.what() + "); kept as " +
-                         aside.string());
+      try {
+        const fs::path aside = SetAside(candidate);
+        engine::Log::Error("Savegame file " + candidate.string() + " cannot be read (" + error.what() + "); kept as " +
+                           aside.string());
+      } catch (const std::exception& moveError) {
+        // A folder that cannot be written: the backup can still be played on.
+        engine::Log::Error("Savegame file " + candidate.string() + " cannot be read (" + error.what() +
+                           ") nor set aside (" + moveError.what() + "); it is left in place");
+      }
       continue;
     }
     if (candidate != file) {
       engine::Log::Warning("Savegame restored from the backup " + candidate.string());
+      // A file still in the way would become the backup in place of the one just read.
+      if (fs::exists(fs::symlink_status(file))) return true;
       // The backup decoded, so it stays whatever happens here; the next save writes the file.
       try {
         AtomicFile::Write(file, bytes, BackupOf(file), FlushToDisk());

@@ -1,6 +1,7 @@
 #include "game/persistence/SavegameHandler.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "game/persistence/IOHandler.h"
 
 namespace TavrelGames::Aerowisp::Data {
@@ -66,7 +67,15 @@ bool SavegameHandler::SaveSavegame() {
     engine::Log::Error("Savegame not saved: the savegame file could not be loaded.");
   } else {
     try {
-      if (Utilities::IOHandler::SaveData(folder, fileName, *handler->savegame, extension)) return true;
+      if (Utilities::IOHandler::SaveData(folder, fileName, *handler->savegame, extension)) {
+        // Where files live in memory (a browser tab) the save lasts only once the platform has stored it.
+        engine::Platform::PersistDataFolder([](bool stored) {
+          if (stored) return;
+          engine::Log::Error("Savegame not stored by the platform, progress is kept until the next save.");
+          if (SavegameHandler* live = Instance()) live->doOnSaveFailed.Invoke();
+        });
+        return true;
+      }
       engine::Log::Error("Savegame not saved: its folder is missing; progress is kept until the next save.");
     } catch (const std::exception& error) {
       engine::Log::Error(std::string("Savegame not saved, progress is kept until the next save: ") + error.what());

@@ -7,7 +7,8 @@
 
 void LoadMainMenuOnContact::Reflect(engine::TypeBuilder& t) {
   t.Field("loadingScene", &LoadMainMenuOnContact::loadingScene)
-      .Field("loadingtriggered", &LoadMainMenuOnContact::loadingtriggered);
+      .Field("loadingtriggered", &LoadMainMenuOnContact::loadingtriggered)
+      .Field("secondsBeforeLoading", &LoadMainMenuOnContact::secondsBeforeLoading);
 }
 
 void LoadMainMenuOnContact::OnActivate() { engine::analytics::TutorialStart(tutorialId); }
@@ -17,6 +18,11 @@ void LoadMainMenuOnContact::OnTriggerBegin(const engine::Collision& collision) {
   engine::analytics::TutorialComplete(tutorialId);
   if (auto* loading = loadingScene.get()) loading->SetActive(true);
   loadingtriggered = true;
+  StartRoutine(LoadMainMenu());
+}
+
+engine::Routine LoadMainMenuOnContact::LoadMainMenu() {
+  if (secondsBeforeLoading > 0) co_await engine::WaitSeconds(secondsBeforeLoading);
   // Not in the background; the switch itself still waits for the frame boundary,
   // never happening inside a contact notification.
   engine::SceneManager::Current().LoadScene(mainMenuSceneName);

@@ -3,12 +3,14 @@
 #include "engine/data/TypeRegistry.h"
 #include "game/session/LoadMainMenuOnContact.h"
 #include "game/session/StartUp.h"
+#include "game/session/TutorialPrompt.h"
 
 namespace TavrelGames::Aerowisp {
 
 void RegisterStartUpTypes(engine::TypeRegistry& registry) {
   registry.Add<StartUp>();
   registry.Add<LoadMainMenuOnContact>();
+  registry.Add<TutorialPrompt>();
 }
 
 }  // namespace TavrelGames::Aerowisp

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <regex>
 #include <thread>
+#include <utility>
 
 #include "game/persistence/ByteConversions.h"
 #include "tests/api/ServerProcess.h"
@@ -150,9 +151,11 @@ TEST_F(ApiServerProcessTest, LogsEveryRequestWithItsTimeAndLatency) {
   ASSERT_EQ(client.Get("/v2/getid")->status, 200);
   ASSERT_EQ(client.Get("/v2/checkusername?name=secret")->status, 429);
   const std::regex answered(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z 127\.0\.0\.1 GET /v2/getid 200 \d+\.\d{3}ms$)");
-  const std::string first = server.ReadLine();
+  // A line is written once its answer has gone out, so the two may come in either order.
+  std::string first = server.ReadLine();
+  std::string second = server.ReadLine();
+  if (first.find("/v2/getid") == std::string::npos) std::swap(first, second);
   EXPECT_TRUE(std::regex_match(first, answered)) << first;
-  const std::string second = server.ReadLine();
   EXPECT_NE(second.find(" GET /v2/checkusername 429 "), std::string::npos) << second;
   EXPECT_NE(second.find("(rate limit: more than 1 name requests a minute from this address)"), std::string::npos)
       << second;

@@ -3,6 +3,8 @@
 #include "engine/app/Engine.h"
 #include "engine/camera/CameraNoise.h"
 #include "engine/camera/FollowCamera.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
 
 using namespace engine;
 
@@ -43,6 +45,34 @@ TEST_F(CameraScene, StaysInsideConfiningBounds) {
   engine.StepFrames(2);
   EXPECT_NEAR(camera->transform().position().x, 8, 1e-4);
   EXPECT_NEAR(camera->transform().position().y, 15.5f, 1e-4);
+}
+
+// The view a wide or a tall window shows (22.5 units high), not the scene's guess of
+// 16:9, decides where the camera stops: at 2400 x 1080 it is 50 units wide, at 4:3 30.
+TEST_F(CameraScene, StopsWhereTheRealViewMeetsTheBoundsAndCentresANarrowerMap) {
+  struct Case {
+    int width, height;
+    float mapWidth, expectedX;  // the player stands at the map's left end
+  } cases[] = {
+      {2400, 1080, 142, 25},  // 20:9: half of 50 units
+      {1280, 720, 142, 20},
+      {1024, 768, 142, 15},   // 4:3: half of 30 units
+      {2400, 1080, 45, 22.5f},  // narrower than the view: its middle
+  };
+  camera->gameObject().AddComponent<Camera>()->orthographicSize = 11.25f;
+  camera->confine = true;
+  camera->boundsMin = {0, 0};
+  camera->dampingSeconds = 0;
+  camera->viewHalfSize = {20, 11.25f};
+  player->transform().SetPosition(Vec2{1, 10});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + ", map " + std::to_string(c.mapWidth));
+    RenderModule render(RenderSettings{.backend = RenderBackend::Null, .width = c.width, .height = c.height});
+    camera->boundsMax = {c.mapWidth, 20};
+    engine.StepFrames(1);
+    EXPECT_NEAR(camera->transform().position().x, c.expectedX, 1e-3);
+    EXPECT_NEAR(camera->transform().position().y, 10, 1e-3) << "20 units of map under a view 22.5 high: centred";
+  }
 }
 
 TEST_F(CameraScene, NoiseGainZeroIsStillAndGainOnePointTwoShakes) {

@@ -4,7 +4,11 @@
 #include "engine/core/Log.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
+
+#include "TestFolder.h"
 
 using testing_support::Journal;
 using testing_support::Probe;
@@ -86,4 +90,53 @@ TEST(SceneManager, ASceneWhoseObjectsFailWhileCreatedIsLoggedAndLeavesNoneOfThem
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("SelfSpawner.json"), std::string::npos) << errors[0];
   EXPECT_EQ(engine.world().ObjectCount(), 0u);
+}
+
+TEST(SceneManager, AResourceKeptForASceneLivesUntilAnotherSceneTakesOver) {
+  engine::Engine engine(testing_support::TestConfig());
+  auto& scenes = engine.scenes();
+  scenes.LoadSceneNow("First");
+  auto kept = std::make_shared<int>(7);
+  const std::weak_ptr<int> watch = kept;
+  scenes.KeepForScene("test:seven", std::move(kept));
+  EXPECT_EQ(scenes.SceneResource("test:seven"), watch.lock());
+  EXPECT_EQ(scenes.SceneResource("test:other"), nullptr);
+  engine::Log::SetListener([](engine::LogLevel, std::string_view) {});
+  scenes.LoadScene("Broken");
+  engine.StepFrames(2);
+  engine::Log::SetListener({});
+  EXPECT_EQ(scenes.SceneResource("test:seven"), watch.lock()) << "the current scene stayed, and so did its own";
+  scenes.LoadSceneNow("Second");
+  EXPECT_TRUE(watch.expired());
+  EXPECT_EQ(scenes.SceneResource("test:seven"), nullptr);
+}
+
+// A retry reloads the level it is in: the file is not read again (here it has changed on
+// disk meanwhile), in the background or at once; another scene in between reads it afresh.
+TEST(SceneManager, ReloadingTheCurrentSceneBuildsItFromTheDataAlreadyRead) {
+  const auto folder = aw_test::ProcessTempFolder("aw-scene-reload");
+  std::filesystem::create_directories(folder / "Scenes");
+  const auto write = [&](const char* scene, const char* object) {
+    std::ofstream(folder / "Scenes" / (std::string(scene) + ".json"))
+        << R"({"objects": [{"id": 1, "name": ")" << object << R"("}]})";
+  };
+  write("Level", "old");
+  write("Other", "other");
+  auto config = testing_support::TestConfig();
+  config.resourceFolder = folder;
+  engine::Engine engine(config);
+  auto& scenes = engine.scenes();
+  const auto root = [&] { return engine.world().RootObjects().at(0)->name(); };
+  scenes.LoadSceneNow("Level");
+  write("Level", "new");
+  scenes.LoadSceneNow("Level");
+  EXPECT_EQ(root(), "old");
+  auto load = scenes.LoadSceneInBackground("Level");
+  engine.StepFrames(1);
+  ASSERT_TRUE(load->isDone()) << "nothing to wait for";
+  EXPECT_EQ(root(), "old");
+  scenes.LoadSceneNow("Other");
+  scenes.LoadSceneNow("Level");
+  EXPECT_EQ(root(), "new");
+  std::filesystem::remove_all(folder);
 }

@@ -148,6 +148,22 @@ TEST_F(ManagerTest, AKeyGivenTwiceKeepsItsFirstValue) {
   EXPECT_TRUE(Logged(engine::LogLevel::Warning, "The language file \"english\" holds the key \"a\" twice."));
 }
 
+// Drawing a text of 200,000 characters took gigabytes; no real value comes near 2,000.
+TEST_F(ManagerTest, AValueLongerThanAnyRealTextIsCutAndSaysSo) {
+  std::string longest, tooLong;
+  for (int i = 0; i < 2000; ++i) longest += "\u00fc";
+  for (int i = 0; i < 200000; ++i) tooLong += "\u00fc";
+  WriteLanguage("english", R"({"items":[{"key":"long","value":")" + tooLong + R"("},{"key":"edge","value":")" +
+                               longest + R"("}]})");
+  StartEngine();
+  EXPECT_EQ(Manager::GetLocalizedValue("long"), longest) << "cut after 2,000 characters, not inside one";
+  EXPECT_EQ(Manager::GetLocalizedValue("edge"), longest);
+  EXPECT_TRUE(Logged(engine::LogLevel::Warning, "The language file \"english\" holds a value longer than 2000 "
+                                                "characters under the key \"long\"; it is cut there."));
+  EXPECT_FALSE(Logged(engine::LogLevel::Warning, "The language file \"english\" holds a value longer than 2000 "
+                                                 "characters under the key \"edge\"; it is cut there."));
+}
+
 TEST_F(ManagerTest, TheWebHostIsFilledIntoTheValues) {
   WriteLanguage("english", R"({"items":[{"key":"page","value":"{webHost}/aer/datenschutz"}]})");
   StartEngine();

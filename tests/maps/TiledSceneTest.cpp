@@ -55,16 +55,16 @@ json Point(int id, const std::string& name, const std::string& type, double x, d
 json SmallMap() {
   return {{"type", "map"}, {"version", "1.8"}, {"orientation", "orthogonal"}, {"infinite", false},
           {"width", 4}, {"height", 3}, {"tilewidth", 32}, {"tileheight", 32},
-          {"properties", {Prop("rounds", "int", 3)}},
+          {"properties", json::array({Prop("rounds", "int", 3)})},
           {"tilesets", {{{"firstgid", 1}, {"source", "Cells.tsj"}}}},
           {"layers",
            {{{"id", 1}, {"name", "Ground"}, {"type", "tilelayer"}, {"width", 4}, {"height", 3},
-             {"properties", {Prop("tag", "string", "Ground")}},
+             {"properties", json::array({Prop("tag", "string", "Ground")})},
              {"data", {0, 0, 0, 0, 2, 0, 0, 0, 1, 1, 1, 1}}},
             {{"id", 2}, {"name", "Boxes"}, {"type", "objectgroup"},
              {"objects",
-              {Point(7, "Box A", "Prefabs/Marker", 32, 64, {Prop("BoxCollider.size", "string", "oops")}),
-               Point(8, "Box B", "Prefabs/Marker", 96, 32, {Prop("active", "bool", false)})}}},
+              {Point(7, "Box A", "Prefabs/Marker", 32, 64, json::array({Prop("BoxCollider.size", "string", "oops")})),
+               Point(8, "Box B", "Prefabs/Marker", 96, 32, json::array({Prop("active", "bool", false)}))}}},
             {{"id", 3}, {"name", "Markers"}, {"type", "objectgroup"},
              {"objects", {Point(9, "Start", "", 16, 80),
                           {{"id", 10}, {"name", "Area"}, {"type", "Prefabs/Marker"}, {"x", 32}, {"y", 0},
@@ -125,8 +125,8 @@ TEST(TiledScene, ObjectsArePlacedInCellsWithTheirTypeAndProperties) {
 TEST(TiledScene, APropertyWithAChildPathSetsAFieldOnTheTemplatesDescendant) {
   engine::Engine engine(Config());
   json small = SmallMap();
-  small["layers"][1]["objects"] = {Point(7, "Held", "Prefabs/Holder", 32, 64,
-                                         {Prop("Inside/BoxCollider.isTrigger", "bool", false)})};
+  small["layers"][1]["objects"] = json::array({Point(7, "Held", "Prefabs/Holder", 32, 64,
+                                                      json::array({Prop("Inside/BoxCollider.isTrigger", "bool", false)}))});
   auto data = engine::SceneData::Parse(Expand({{"objects", json::array()}}, small).dump(), "Scenes/Small.json");
   auto roots = engine::Instantiate(engine.world(), *data);
   engine::GameObject* inside = nullptr;
@@ -135,7 +135,7 @@ TEST(TiledScene, APropertyWithAChildPathSetsAFieldOnTheTemplatesDescendant) {
   ASSERT_NE(inside, nullptr);
   EXPECT_FALSE(inside->GetComponent<engine::BoxCollider>()->isTrigger());
 
-  small["layers"][1]["objects"][0]["properties"] = {Prop("Outside/BoxCollider.isTrigger", "bool", false)};
+  small["layers"][1]["objects"][0]["properties"] = json::array({Prop("Outside/BoxCollider.isTrigger", "bool", false)});
   const std::string error = ErrorOf([&] { Expand({{"objects", json::array()}}, small); });
   EXPECT_NE(error.find("object 7 \"Held\", property \"Outside/BoxCollider.isTrigger\": template \"Prefabs/Holder\" has no child \"Outside\""),
             std::string::npos)
@@ -215,15 +215,15 @@ TEST(TiledScene, BadMapsAreRejectedNamingWhatIsWrong) {
        "layer \"Ground\": cell (0, 2): unknown tile id 9"},
       {"tile without sprite", [](json& m) { m["layers"][0]["data"][1] = 3; },
        "layer \"Ground\": tile 2 of Cells.tsj: unknown tile property \"colour\""},
-      {"property value against its type", [&](json& m) { objects(m)[1]["properties"] = {Prop("active", "bool", "no")}; },
+      {"property value against its type", [&](json& m) { objects(m)[1]["properties"] = json::array({Prop("active", "bool", "no")}); },
        "layer \"Boxes\", object 8 \"Box B\", property \"active\": a value of type \"bool\" was expected"},
-      {"field of a component the object lacks", [&](json& m) { objects(m)[1]["properties"] = {Prop("Rigidbody.mass", "float", 2)}; },
+      {"field of a component the object lacks", [&](json& m) { objects(m)[1]["properties"] = json::array({Prop("Rigidbody.mass", "float", 2)}); },
        "object 8 \"Box B\", property \"Rigidbody.mass\": the object has no component \"Rigidbody\""},
-      {"own property of the wrong type", [&](json& m) { objects(m)[1]["properties"] = {Prop("active", "int", 1)}; },
+      {"own property of the wrong type", [&](json& m) { objects(m)[1]["properties"] = json::array({Prop("active", "int", 1)}); },
        "object 8 \"Box B\", property \"active\": not a field"},
-      {"reference to a marker", [&](json& m) { objects(m)[1]["properties"] = {Prop("BoxCollider.other", "object", 9)}; },
+      {"reference to a marker", [&](json& m) { objects(m)[1]["properties"] = json::array({Prop("BoxCollider.other", "object", 9)}); },
        "property \"BoxCollider.other\": refers to object 9, which is no object of the scene"},
-      {"unknown layer property", [](json& m) { m["layers"][0]["properties"] = {Prop("colour", "string", "red")}; },
+      {"unknown layer property", [](json& m) { m["layers"][0]["properties"] = json::array({Prop("colour", "string", "red")}); },
        "layer \"Ground\": unknown layer property \"colour\""},
       {"flipped tile", [](json& m) { m["layers"][0]["data"][8] = 0x80000001u; },
        "layer \"Ground\": cell (0, 0): flipped or rotated tiles are not supported"},

@@ -43,6 +43,23 @@ TEST(OnlineLevelTexts, ARegisteredPlayerSeesTheRecordHolderAndTheRankOfTheBestSe
   EXPECT_EQ(server.Store().Position(1, player.id), 2);
 }
 
+// A name of 3 MB from a server cost 190 MB to draw; it is cut after the 24
+// characters a registered name may have.
+TEST(OnlineLevelTexts, ARecordHolderNameLongerThanAnyRegisteredOneIsCutWithAnEllipsis) {
+  testing_peer::TestPeer peer;  // no real server stores such a name
+  std::string shown;
+  for (int i = 0; i < 24; ++i) shown += "\u00c5";
+  aw_menu_test::MenuGame game(peer.Url("/record/1500000"));
+  RegisteredWithUnsentBest(42);
+  game.Start("MainMenu");
+  LevelButton* first = nullptr;
+  ASSERT_TRUE(game.StepUntil([&] {
+    first = game.Level(1);
+    return first && game.Text(first->worldRecordText) != "-";
+  }));
+  EXPECT_EQ(game.Text(first->worldRecordText), shown + "\u2026: 900");
+}
+
 TEST(OnlineLevelTexts, UnreadableAnswersShowServerErrorAndAQuestionMarkRank) {
   testing_peer::TestPeer peer;  // answers every request with 200 "ok"
   aw_menu_test::MenuGame game(peer.Url("/any"));

@@ -7,14 +7,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HeadlessGame.h"
+#include "StepUntil.h"
 #include "TestFolder.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioModule.h"
@@ -42,11 +45,25 @@ engine::EngineConfig Config(const std::string& name, const fs::path& resources =
   return {.fixedFrameSeconds = 0.1f, .dataFolder = folder, .resourceFolder = resources, .logToFile = false};
 }
 
+// Headless, nobody hears the mix; `mixRead` reads Mix() as a device would.
 struct Game {
-  explicit Game(const std::string& name) : engine(Config(name)) {
+  explicit Game(const std::string& name, bool mixRead = false) : engine(Config(name)) {
     aw_test::InstallHeadlessGame(engine);
     music = engine.FindModule<MusicPlayer>();
     audio = engine.FindModule<engine::AudioModule>();
+    audio->SetMixReadWithoutDevice(mixRead);
+  }
+  // Once a loop is decoded and playing.
+  bool WaitForTheLoop() {
+    return aw_test::StepUntil(engine, [&] { return music->currentVoice() != 0; });
+  }
+  // The loudest sample of the next `frames` of the mix.
+  float MixPeak(int frames = 2048) {
+    std::vector<float> out(2 * frames);
+    audio->Mix(out.data(), frames);
+    float peak = 0;
+    for (float s : out) peak = std::max(peak, std::fabs(s));
+    return peak;
   }
   void Load(const std::string& scene) {
     engine.scenes().LoadSceneNow(scene);
@@ -147,9 +164,50 @@ TEST(MusicPlayer, FollowsTheScenesAndPlaysOnAcrossLoadsOfTheSameKind) {
   EXPECT_FALSE(game.audio->VoicePlaying(levelVoice));
 }
 
+TEST(MusicPlayer, AHeardLoopIsDecodedOffTheFrameAndCrossFadesInWhenReady) {
+  Game game("aw-music-heard", true);
+  game.Load("MainMenu");
+  EXPECT_EQ(game.music->currentTrack(), kMenuLoop);
+  EXPECT_EQ(game.music->currentVoice(), 0) << "the frame does not wait for the loop";
+  ASSERT_TRUE(game.WaitForTheLoop());
+  game.engine.StepFrames(20);  // faded in
+  EXPECT_GT(game.MixPeak(), 0.05f);
+  const int menuVoice = game.music->currentVoice();
+
+  game.Load("1");
+  EXPECT_EQ(game.music->currentVoice(), menuVoice) << "the menu loop plays on until the level's is ready";
+  ASSERT_TRUE(aw_test::StepUntil(game.engine, [&] { return game.music->currentVoice() != menuVoice; }));
+  EXPECT_TRUE(game.audio->VoicePlaying(game.music->currentVoice()));
+  game.engine.StepFrames(20);
+  EXPECT_FALSE(game.audio->VoicePlaying(menuVoice));
+
+  const int levelVoice = game.music->currentVoice();
+  game.Load("MainMenu");  // left again before its loop is ready: the last scene's silence wins
+  game.Load("Blank");
+  EXPECT_TRUE(aw_test::StepUntil(game.engine, [&] { return !game.audio->VoicePlaying(levelVoice); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the menu loop's decoding ends meanwhile
+  game.engine.StepFrames(2);
+  EXPECT_EQ(game.music->currentVoice(), 0);
+  EXPECT_EQ(game.music->currentTrack(), "");
+  EXPECT_EQ(game.MixPeak(), 0);
+}
+
+TEST(MusicPlayer, ALoopNobodyHearsPlaysAtOnceWithItsLengthAndNoSamples) {
+  Game game("aw-music-unheard");
+  game.Load("MainMenu");
+  const int voice = game.music->currentVoice();
+  ASSERT_NE(voice, 0);
+  const float seconds = engine::AudioClip::LoadLoop(kMenuLoop)->lengthSeconds();
+  EXPECT_NEAR(engine::AudioClip::LoadLength(kMenuLoop)->lengthSeconds(), seconds, 1e-6f);
+  game.engine.StepFrames(static_cast<int>(seconds / 0.1f) + 5);  // past its end: a loop goes on
+  EXPECT_TRUE(game.audio->VoicePlaying(voice));
+  EXPECT_EQ(game.MixPeak(), 0) << "nothing was decoded to be heard";
+}
+
 TEST(MusicPlayer, TheMusicSwitchMutesTheMusicAndLeavesTheEffects) {
-  Game game("aw-music-switch");
+  Game game("aw-music-switch", true);
   game.Load("SettingsPreview");
+  ASSERT_TRUE(game.WaitForTheLoop());
   game.engine.StepFrames(20);  // the menu loop faded in
   auto menus = game.engine.world().FindComponentsOfType<TavrelGames::Aerowisp::UI::SettingsMenu>(true);
   ASSERT_EQ(menus.size(), 1u);

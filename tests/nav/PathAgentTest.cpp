@@ -71,6 +71,32 @@ TEST(AStar, NoDiagonalThroughTwoTouchingCorners) {
   EXPECT_TRUE(FindPath(Query(map, {0, 0, 0}, {1, 1, 0})).empty());
 }
 
+// Routes of equal cost: which one is taken follows from the cells alone (cost, then
+// row, then column leave the open list first), never from the order in which a
+// library's heap gives back equal entries, so every build plans the same routes.
+TEST(AStar, OfRoutesOfEqualCostTheCellsDecideWhichIsTaken) {
+  const std::vector<std::string> open = {
+      "........",
+      "........",
+      "........",
+      "........",
+      "........",
+  };
+  struct Case {
+    CellPos start, goal;
+    std::vector<CellPos> path;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, {7, 2, 0}, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}, {6, 1, 0}, {7, 2, 0}}},
+      {{7, 4, 0}, {0, 1, 0}, {{7, 4, 0}, {6, 3, 0}, {5, 2, 0}, {4, 1, 0}, {3, 1, 0}, {2, 1, 0}, {1, 1, 0}, {0, 1, 0}}},
+      {{1, 0, 0}, {6, 4, 0}, {{1, 0, 0}, {2, 1, 0}, {3, 2, 0}, {4, 2, 0}, {5, 3, 0}, {6, 4, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("from (" + std::to_string(c.start.x) + ", " + std::to_string(c.start.y) + ")");
+    EXPECT_EQ(FindPath(Query(open, c.start, c.goal)), c.path);
+  }
+}
+
 class PathAgentTest : public aw_test::PhysicsScene {
  protected:
   // A kinematic flier that heads for `target`, held in place until told to move.

@@ -49,6 +49,22 @@ TestPeer::TestPeer() {
     std::this_thread::sleep_for(std::chrono::milliseconds(Count(request)));
     response.set_content("late", "text/plain");
   });
+  server.Get(R"(/drip/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+    const std::size_t total = Count(request);
+    response.set_chunked_content_provider("text/plain", [total](std::size_t offset, httplib::DataSink& sink) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (!sink.write("a", 1)) return false;
+      if (offset + 1 >= total) sink.done();
+      return true;
+    });
+  });
+  const auto record = [](const httplib::Request& request, httplib::Response& response) {
+    std::string name;
+    for (std::size_t i = Count(request); i > 0; --i) name += "\u00c5";
+    response.set_content(R"({"name":")" + name + R"(","highscore":900,"posi":1})", "application/json");
+  };
+  server.Get(R"(/record/(\d+)/.*)", record);
+  server.Post(R"(/record/(\d+)/.*)", record);
   const auto any = [](const httplib::Request&, httplib::Response& response) {
     response.set_content("ok", "text/plain");
   };

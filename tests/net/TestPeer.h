@@ -5,6 +5,8 @@
 //   /bytes/N     GET: N bytes "a" with a Content-Length
 //   /chunked/N   GET: N bytes "a", chunked, so the size is not known in advance
 //   /delay/MS    GET, also with any path after it: answers "late" after MS milliseconds
+//   /drip/N      GET: N bytes "a", chunked, one every 100 milliseconds
+//   /record/N/...  GET and POST: a record answer {"name","highscore":900,"posi":1} whose name is N "Å"
 //   /any/...     GET and POST: 200 "ok", so a base URL can point here and every request is seen
 // Every routed request is recorded before its answer is written.
 

@@ -100,7 +100,7 @@ TEST_F(StorageFaultTest, ADecodedBackupIsKeptWhenTheRestoredFileCannotBeWritten)
     aw_test::ArmedWriteFault full(WriteFault::DiskFull, File());
     EXPECT_EQ(Load().Currency(), 139);
   }
-  EXPECT_TRUE(ErrorStarts("Restored savegame " + File().string() + " could not be written", "No space left on device"));
+  EXPECT_TRUE(ErrorStarts("Restored savegame " + File().string() + " could not be written", aw_test::FaultReason(WriteFault::DiskFull)));
   EXPECT_EQ(Bytes(Backup()), backup);
   ASSERT_EQ(SetAside().size(), 1u) << "only the torn file";
   EXPECT_EQ(Bytes(SetAside()[0]), torn);

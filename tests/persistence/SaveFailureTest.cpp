@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "StorageFaultFixture.h"
 #include "StorageFaults.h"
+#include "engine/platform/Platform.h"
 #include "game/persistence/SavegameHandler.h"
 
 namespace {
@@ -64,6 +68,30 @@ TEST_F(HandlerFaultTest, ANewInstallationThatCannotWriteYetStillSavesLater) {
   }
   EXPECT_TRUE(SavegameHandler::SaveSavegame());
   EXPECT_EQ(OnDisk().Currency(), 105);
+}
+
+// Where the platform keeps files in memory (a browser tab), a save counts once the
+// platform has stored the folder; that store may fail later, after the write.
+TEST_F(HandlerFaultTest, AStoreThatFailsAfterTheWriteGetsTheNoticeOfAFailedSave) {
+  Start();
+  struct PlatformStoreBack {
+    ~PlatformStoreBack() { engine::Platform::SetDataFolderStore({}); }
+  } platformStoreBack;
+  std::vector<std::function<void(bool)>> stores;
+  engine::Platform::SetDataFolderStore([&stores](std::function<void(bool)> done) { stores.push_back(std::move(done)); });
+  int told = 0;
+  SavegameHandler::AddDoOnSaveFailedDelegate(this, [&told] { ++told; });
+
+  SavegameHandler::AddCoins(7);
+  EXPECT_TRUE(SavegameHandler::SaveSavegame());
+  EXPECT_TRUE(SavegameHandler::SaveSavegame());
+  ASSERT_EQ(stores.size(), 2u);
+  stores[0](true);
+  EXPECT_EQ(told, 0);
+  stores[1](false);
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(ErrorStarts("Savegame not stored by the platform, progress is kept until the next save", ""));
+  EXPECT_EQ(SavegameHandler::GetCoins(), 107);
 }
 
 }  // namespace

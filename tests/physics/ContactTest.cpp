@@ -459,3 +459,35 @@ TEST_F(ContactTest, AKinematicBodyStoppedAtAWallLeavesItAndSlidesAlongIt) {
   EXPECT_TRUE(probe->Has("CollisionBegin:Wall"));
   EXPECT_FALSE(probe->Has("CollisionEnd:Wall")) << "still touching it";
 }
+
+// Several contacts in one step reach the game in pair order (ends first), not in
+// the order of a hash map, which differs between C++ libraries.
+TEST_F(ContactTest, ContactsOfOneStepArriveEndsFirstThenInTheOrderTheCollidersWereMade) {
+  auto* visitor = Make("Visitor", {0, 0});
+  visitor->AddComponent<BoxCollider>();
+  Body(visitor, BodyType::Dynamic, 0);
+  auto* probe = visitor->AddComponent<ContactProbe>();
+  std::vector<std::string> left, right;
+  for (int i = 0; i < 6; ++i) {
+    left.push_back("L" + std::to_string(i));
+    StaticBox(left.back(), {0, 0}, {2, 2}, true);
+  }
+  for (int i = 0; i < 6; ++i) {
+    right.push_back("R" + std::to_string(i));
+    StaticBox(right.back(), {20, 0}, {2, 2}, true);
+  }
+  auto moments = [&](const char* moment, const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    for (const auto& n : names) out.push_back(std::string(moment) + ":" + n);
+    return out;
+  };
+
+  Step(1);
+  EXPECT_EQ(probe->events, moments("TriggerBegin", left));
+  probe->events.clear();
+  visitor->GetComponent<Rigidbody>()->Teleport({20, 0});
+  Step(1);
+  auto expected = moments("TriggerEnd", left);
+  for (const auto& e : moments("TriggerBegin", right)) expected.push_back(e);
+  EXPECT_EQ(probe->events, expected);
+}

@@ -17,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
@@ -86,6 +87,95 @@ TEST_F(RenderTest, AtlasRectsThatLeaveThePictureOrAreEmptyAreRejected) {
       EXPECT_NE(std::string(e.what()).find(std::string("\"") + name + "\""), std::string::npos) << e.what();
     }
   }
+}
+
+// Parsing an atlas costs more than its sprites: a scene reads each atlas file once, and
+// the next scene reads it again (here after it has changed on disk).
+TEST_F(RenderTest, AnAtlasIsReadOncePerScene) {
+  const auto folder = aw_test::ProcessTempFolder("aw_render_atlas_per_scene");
+  std::filesystem::create_directories(folder / "demo");
+  std::filesystem::create_directories(folder / "Scenes");
+  std::filesystem::copy_file(std::filesystem::path(AW_ASSET_DIR) / "demo/atlas.png", folder / "demo/atlas.png",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(folder / "Scenes/Next.json") << R"({"objects": []})";
+  const auto writeAtlas = [&](const char* sprite) {
+    std::ofstream(folder / "demo/atlas.json") << R"({"sprites": {")" << sprite << R"(": {"rect": [0, 0, 8, 8]}}})";
+  };
+  writeAtlas("first");
+  EngineConfig config = TestConfig();
+  config.resourceFolder = folder;
+  Engine engine(config);
+  engine.AddModule<RenderModule>(RenderSettings{.backend = RenderBackend::Null});
+  EXPECT_NO_THROW(Assets::Load<Sprite>("demo/atlas#first"));
+  writeAtlas("second");
+  EXPECT_THROW(Assets::Load<Sprite>("demo/atlas#second"), DataError) << "the scene's atlas was read again";
+  engine.scenes().LoadSceneNow("Next");
+  EXPECT_NO_THROW(Assets::Load<Sprite>("demo/atlas#second")) << "the next scene reads it afresh";
+  std::filesystem::remove_all(folder);
+}
+
+// The software renderer draws a stretched picture from a copy stretched and tinted once to
+// the drawn size and blends that 1:1: the pixels are those of SDL's own stretching draw, at
+// odd ratios both ways; blended ones within SDL's rounding (its 1:1 blend divides by 256).
+// A one-colour swatch is drawn as a filled rectangle, with the same colour.
+TEST_F(RenderTest, AStretchedDrawGivesTheSdlStretchsPixelsFromACopyMadeOncePerSize) {
+  Engine engine(TestConfig());
+  auto& render = engine.AddModule<RenderModule>(RenderSettings{.width = 320, .height = 180, .logicalWidth = 320, .logicalHeight = 180});
+  SDL_Renderer* sdl = render.sdlRenderer();
+  RenderContext context;
+  context.renderer = sdl;
+  context.logicalWidth = 320;
+  context.logicalHeight = 180;
+  const struct {
+    const char* sprite;
+    Color tint;
+    int w, h;
+    int tolerance;  // per channel
+  } cases[] = {{"demo/atlas#ground", Color::White(), 317, 23, 0},
+               {"demo/atlas#ground", {0.5f, 1, 0.25f, 1}, 31, 170, 0},
+               {"demo/atlas#hero_0", Color::White(), 97, 97, 2},
+               {"demo/atlas#hero_0", {0.9f, 0.6f, 1, 0.7f}, 13, 7, 2},
+               {"demo/atlas#hero_0", {1, 1, 1, 0.3f}, 300, 100, 2},
+               {"demo/atlas#white", {0.1f, 0.02f, 0.04f, 0.7f}, 320, 178, 2},  // a swatch: a filled rectangle
+               {"demo/atlas#white", {0.3f, 0.6f, 0.9f, 1}, 100, 50, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.sprite) + " at " + std::to_string(c.w) + " x " + std::to_string(c.h));
+    auto sprite = Assets::Load<Sprite>(c.sprite);
+    std::vector<uint32_t> pictures[2];
+    for (int pass = 0; pass < 2; ++pass) {
+      SDL_SetRenderDrawColor(sdl, 40, 80, 120, 255);
+      SDL_RenderClear(sdl);
+      if (pass == 0) {
+        context.DrawSpriteRect(*sprite, 1, 2, static_cast<float>(c.w), static_cast<float>(c.h), c.tint);
+      } else {
+        SDL_Texture* texture = sprite->image->Texture(sdl);
+        const auto byte = [](float v) { return static_cast<Uint8>(v * 255 + 0.5f); };
+        SDL_SetTextureColorMod(texture, byte(c.tint.r), byte(c.tint.g), byte(c.tint.b));
+        SDL_SetTextureAlphaMod(texture, byte(c.tint.a));
+        SDL_SetTextureBlendMode(texture, sprite->opaque && c.tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const SDL_Rect src{sprite->rect.x, sprite->rect.y, sprite->rect.w, sprite->rect.h}, dst{1, 2, c.w, c.h};
+        SDL_RenderCopy(sdl, texture, &src, &dst);
+      }
+      pictures[pass].resize(320 * 180);
+      SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pictures[pass].data(), 320 * 4);
+    }
+    int worst = 0;
+    for (size_t i = 0; i < pictures[0].size(); ++i)
+      for (int shift : {0, 8, 16})
+        worst = std::max(worst, std::abs(static_cast<int>((pictures[0][i] >> shift) & 0xFF) -
+                                         static_cast<int>((pictures[1][i] >> shift) & 0xFF)));
+    EXPECT_LE(worst, c.tolerance);
+  }
+  auto hero = Assets::Load<Sprite>("demo/atlas#hero_0");
+  SDL_Texture* made = hero->image->StretchedTexture(sdl, hero->rect, 317, 23);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(hero->image->StretchedTexture(sdl, hero->rect, 317, 23), made) << "made once";
+  int w = 0, h = 0;
+  SDL_QueryTexture(made, nullptr, nullptr, &w, &h);
+  EXPECT_GE(w, 317);
+  EXPECT_EQ(h, 23);
+  for (int extra = 1; extra <= 8; ++extra) hero->image->StretchedTexture(sdl, hero->rect, 10 + extra, 10);
+  EXPECT_NE(hero->image->StretchedTexture(sdl, hero->rect, 317, 23), nullptr) << "an older size is made again";
 }
 
 TEST_F(RenderTest, NullBackendRunsFramesWithoutDrawing) {

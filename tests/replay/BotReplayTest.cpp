@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -19,17 +21,19 @@ namespace {
 namespace fs = std::filesystem;
 
 // Long enough for the bot to die once and play on after the retry.
-constexpr const char* kBotRun = "--headless --no-render --bot --seed 1 --frames 6000";
+// Seed 2: its run has a death, so the recording goes through a retry.
+constexpr const char* kBotRun = "--headless --no-render --bot --seed 2 --frames 6000";
 
 struct Outcome {
   int exitCode = -1;
   std::string out;  // standard output, then standard error
 };
 
-Outcome RunGame(const std::string& arguments, const fs::path& folder) {
+// A run that does not end within the time-out counts as exit code 124.
+Outcome RunGame(const std::string& arguments, const fs::path& folder, const std::string& environment = "") {
   const fs::path output = folder / "output.txt";
-  const std::string command = std::string("AEROWISP_ASSET_DIR='") + AW_ASSET_DIR + "' '" + AW_GAME_BINARY + "' " +
-                              arguments + " >'" + output.string() + "' 2>&1";
+  const std::string command = environment + " AEROWISP_ASSET_DIR='" + AW_ASSET_DIR + "' timeout 300 '" +
+                              AW_GAME_BINARY + "' " + arguments + " >'" + output.string() + "' 2>&1";
   const int status = std::system(command.c_str());
   std::ifstream in(output);
   std::stringstream text;
@@ -135,3 +139,68 @@ TEST_F(BotReplay, ABadReplayFileIsRefusedWithAReason) {
   EXPECT_EQ(played.exitCode, 1) << played.out;
   EXPECT_NE(played.out.find("is damaged: the file ends inside the header"), std::string::npos) << played.out;
 }
+
+struct HostileReplay {
+  const char* name;
+  std::function<void(engine::Replay&)> damage;
+  const char* reason;
+  friend void PrintTo(const HostileReplay& r, std::ostream* os) { *os << r.name; }
+};
+
+class HostileReplayTest : public BotReplay, public testing::WithParamInterface<HostileReplay> {};
+
+// Refused before anything runs: exit 1 with the reason, and no replay folder is left in the temporary folder.
+TEST_P(HostileReplayTest, IsRefusedWithTheReasonAndLeavesNoFolderBehind) {
+  engine::Replay replay;
+  replay.header.buildVersion = "hostile";
+  replay.header.scene = "MainMenu";
+  replay.lastFrame = 30;
+  replay.checksums.push_back({30, 0});
+  GetParam().damage(replay);
+  const fs::path file = folder_ / "hostile.awreplay";
+  engine::WriteReplayFile(file, replay);
+  const fs::path temporary = folder_ / "tmp";
+  fs::create_directories(temporary);
+
+  const Outcome played = RunGame("--headless --no-render --replay '" + file.string() + "'", folder_,
+                                 "TMPDIR='" + temporary.string() + "'");
+  EXPECT_EQ(played.exitCode, 1) << played.out;
+  EXPECT_NE(played.out.find(GetParam().reason), std::string::npos) << played.out;
+  EXPECT_TRUE(fs::is_empty(temporary)) << fs::directory_iterator(temporary)->path();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replays, HostileReplayTest,
+    testing::Values(
+        HostileReplay{"AFileWhereAFolderIsNeeded",
+                      [](engine::Replay& r) {
+                        r.header.files = {{"aer", "x"}, {"aer/savegame.xxx", "y"}};
+                      },
+                      "the replay names \"aer\" both as a file and as a folder"},
+        HostileReplay{"AFolderWhereAFileIsNeeded",
+                      [](engine::Replay& r) {
+                        r.header.files = {{"aer/savegame.xxx", "y"}, {"aer", "x"}};
+                      },
+                      "the replay names \"aer\" both as a file and as a folder"},
+        HostileReplay{"TheSameFileTwice",
+                      [](engine::Replay& r) {
+                        r.header.files = {{"aer/savegame.xxx", "y"}, {"aer/./savegame.xxx", "x"}};
+                      },
+                      "the replay names the file \"aer/savegame.xxx\" twice"},
+        HostileReplay{"APathTwoThousandFoldersDeep",
+                      [](engine::Replay& r) {
+                        std::string deep;
+                        for (int i = 0; i < 2000; ++i) deep += "d/";
+                        r.header.files = {{deep + "f", "x"}};
+                      },
+                      "a file path deeper than"},
+        HostileReplay{"ANameLongerThanAFileSystemTakes",
+                      [](engine::Replay& r) { r.header.files = {{std::string(300, 'n'), "x"}}; },
+                      "a file name longer than"},
+        HostileReplay{"ALastFrameThatNeverComes",
+                      [](engine::Replay& r) {
+                        r.lastFrame = uint64_t(1) << 63;
+                        r.checksums = {{r.lastFrame, 0}};
+                      },
+                      "ends at frame 9223372036854775808, beyond the longest run a replay may hold"}),
+    [](const testing::TestParamInfo<HostileReplay>& info) { return info.param.name; });

@@ -178,6 +178,23 @@ TEST(ReplayFile, AMissingFileIsAClearError) {
   }
 }
 
+// Hours of input that changes every frame fit in 16 MB; a larger file is refused by
+// its size, before it is read into memory.
+TEST(ReplayFile, AFileFarLargerThanAnyRunIsRefusedUnread) {
+  const std::filesystem::path folder = aw_test::ProcessTempFolder("aerowisp-large-replay");
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / "large.awreplay";
+  engine::WriteReplayFile(file, engine::Replay{.checksums = {{1, 0}}, .lastFrame = 1});
+  std::filesystem::resize_file(file, (16u << 20) + 1);  // sparse: costs the test no disk
+  try {
+    engine::ReadReplayFile(file);
+    ADD_FAILURE() << "a file over 16 MB was read";
+  } catch (const engine::ReplayError& e) {
+    EXPECT_NE(std::string(e.what()).find("is far too large (more than 16 MB)"), std::string::npos) << e.what();
+  }
+  std::filesystem::remove_all(folder);
+}
+
 TEST(ReplayFile, EverySingleByteCorruptionReadsOrIsRefused) {
   const std::string good = Encoded();
   for (size_t at = 0; at < good.size(); ++at)

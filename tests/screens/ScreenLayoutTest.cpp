@@ -1,7 +1,9 @@
-// Every screen of the game drawn at a 16:9, a 20:9 and a 4:3 window, checked the
-// way a player holding a phone would look at it: nothing leaves the screen or
+// Every screen of the game drawn at a 16:9, a 20:9, a 4:3 and a tall window, checked
+// the way a player holding a phone would look at it: nothing leaves the screen or
 // crowds its edges, nothing covers anything else, text fits its place and is large
 // enough to read, and buttons are large enough to touch and apart enough to miss.
+// A dimming backdrop covers the whole picture evenly, the menus spread over the
+// width, and the camera shows nothing outside the map.
 //
 // What counts: every widget that draws (an image, a non-empty text, a button, a
 // slider, an input field) in a display layer that is not tied to a world position.
@@ -26,11 +28,15 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "SceneSearch.h"
 #include "TestFolder.h"
 #include "app/CommandLine.h"
 #include "app/RegisterTypes.h"
 #include "engine/app/Engine.h"
+#include "engine/camera/FollowCamera.h"
+#include "engine/input/EventPump.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/DisplayLayer.h"
@@ -63,6 +69,7 @@ constexpr float kButtonGap = 8;
 constexpr int kBodyText = 24;
 constexpr float kLabelPadding = 8;  // a caption keeps this far from its button's sides
 constexpr int kHudNumber = 32;
+constexpr float kMenuGap = 48;  // the widest empty column a menu may leave, canvas pixels
 
 struct Drawn {
   UiRect* widget;
@@ -112,6 +119,25 @@ CanvasRect LetterBlock(const engine::UiText& text, const CanvasRect& r) {
   if (text.alignment == engine::TextAlignment::Center) x = r.x + (r.w - w) / 2;
   if (text.alignment == engine::TextAlignment::Right) x = r.x + r.w - w;
   return {x, r.y + (r.h - h) / 2, w, h};
+}
+
+// A picture stretched over the whole screen (a dimming backdrop) keeps its colour up to
+// the edges: filtered, it would blend with its neighbours in the sprite sheet and fade
+// out towards the sides of a wide window.
+void CheckBackdropsEven(float canvasW, float canvasH) {
+  auto* render = engine::RenderModule::Current();
+  for (engine::DisplayLayer* layer : engine::DisplayLayer::Sorted())
+    for (UiRect* widget : layer->Widgets()) {
+      auto* image = dynamic_cast<engine::UiImage*>(widget);
+      const CanvasRect r = widget->Rect();
+      if (!image || !image->sprite.asset || r.w < canvasW - 0.5f || r.h < canvasH - 0.5f) continue;
+      SDL_Texture* texture = image->sprite.asset->image->Texture(render->sdlRenderer());
+      if (!texture) continue;
+      SDL_ScaleMode mode = SDL_ScaleModeLinear;
+      ASSERT_EQ(SDL_GetTextureScaleMode(texture, &mode), 0);
+      EXPECT_EQ(mode, SDL_ScaleModeNearest) << PathOf(widget->gameObject())
+                                            << " is filtered and fades out towards the edges of the screen";
+    }
 }
 
 // The widgets a player sees, in drawing order; what a backdrop covers is dropped.
@@ -179,6 +205,41 @@ void CheckLayout(float canvasW, float canvasH) {
     }
 }
 
+// A menu spreads over the width: no column of the screen between its outermost widgets is left empty.
+void CheckUsesTheWidth(float canvasW, float canvasH) {
+  std::vector<std::pair<float, float>> spans;
+  for (const Drawn& d : VisibleWidgets(canvasW, canvasH)) spans.emplace_back(d.rect.x, d.rect.x + d.rect.w);
+  ASSERT_FALSE(spans.empty());
+  std::sort(spans.begin(), spans.end());
+  float reach = spans.front().second;
+  for (const auto& [left, right] : spans) {
+    EXPECT_LE(left - reach, kMenuGap) << "nothing is drawn from x " << reach << " to " << left;
+    reach = std::max(reach, right);
+  }
+}
+
+// What the camera shows lies inside the map; a map narrower or lower than the view sits in its middle.
+// With the player at the map's left (`end` -1) or right (+1) end, the view reaches that edge.
+void CheckViewInsideMap(const engine::FollowCamera& camera, int end) {
+  auto* render = engine::RenderModule::Current();
+  const engine::CameraView view = render->view();
+  const engine::Vec2 half{render->canvasWidth() / view.pixelsPerUnit / 2, render->canvasHeight() / view.pixelsPerUnit / 2};
+  const float centre[] = {view.center.x, view.center.y}, halves[] = {half.x, half.y};
+  const float lows[] = {camera.boundsMin.x, camera.boundsMin.y}, highs[] = {camera.boundsMax.x, camera.boundsMax.y};
+  for (int axis = 0; axis < 2; ++axis) {
+    SCOPED_TRACE(axis == 0 ? "across" : "up and down");
+    if (highs[axis] - lows[axis] < 2 * halves[axis]) {
+      EXPECT_NEAR(centre[axis], (lows[axis] + highs[axis]) / 2, 0.01f) << "a map smaller than the view is centred";
+    } else {
+      EXPECT_GE(centre[axis] - halves[axis], lows[axis] - 0.01f) << "the view shows beyond the map's low edge";
+      EXPECT_LE(centre[axis] + halves[axis], highs[axis] + 0.01f) << "the view shows beyond the map's high edge";
+      if (axis == 0)
+        EXPECT_NEAR(centre[0] + end * halves[0], end < 0 ? lows[0] : highs[0], 0.01f)
+            << "the view stops short of the map's edge";
+    }
+  }
+}
+
 void PrintTo(const ScreenSize& size, std::ostream* out) { *out << size.name; }
 
 using Window = std::tuple<ScreenSize, const char*>;  // size and language
@@ -223,8 +284,8 @@ class ScreenLayoutTest : public ::testing::TestWithParam<Window> {
     engine_->StepFrames(2);
   }
 
-  // Draws the screen as it is now and checks it.
-  void Check(const std::string& screen) {
+  // Draws the screen as it is now and checks it; a menu also for its use of the width.
+  void Check(const std::string& screen, bool menu = false) {
     SCOPED_TRACE(screen + " at " + Size().name + " in " + std::get<1>(GetParam()));
     engine_->StepFrames(1);
     auto* render = engine::RenderModule::Current();
@@ -233,6 +294,37 @@ class ScreenLayoutTest : public ::testing::TestWithParam<Window> {
       render->SaveScreenshot((std::filesystem::path(folder) /
                               (screen + "-" + Size().name + "-" + std::get<1>(GetParam()) + ".png")).string());
     CheckLayout(static_cast<float>(render->canvasWidth()), static_cast<float>(render->canvasHeight()));
+    CheckBackdropsEven(static_cast<float>(render->canvasWidth()), static_cast<float>(render->canvasHeight()));
+    if (menu) CheckUsesTheWidth(static_cast<float>(render->canvasWidth()), static_cast<float>(render->canvasHeight()));
+  }
+
+  static bool FillsTheWindow() {
+    const auto* render = engine::RenderModule::Current();
+    const engine::Vec2 window = render->OutputSize();
+    return std::abs(window.x / window.y - float(render->canvasWidth()) / render->canvasHeight()) < 0.01f;
+  }
+
+  // A short touch on the right half of the screen (a shot), as a phone's player gives.
+  void TapTheRightHalf() {
+    for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.tfinger.fingerId = 1;
+      e.tfinger.x = 0.8f;
+      e.tfinger.y = 0.5f;
+      engine::EventPump::Deliver(e);
+      engine_->StepFrames(1);
+    }
+    engine_->StepFrames(2);
+  }
+
+  // The player put at `x` (world units), and the camera there with it as after a respawn.
+  void PlayerTo(engine::FollowCamera& camera, float x) {
+    GameObject* player = GameHandler::PlayerObject.get();
+    ASSERT_NE(player, nullptr);
+    player->transform().SetPosition(engine::Vec2{x, player->transform().position().y});
+    camera.SnapToTarget();
+    engine_->StepFrames(2);
   }
 
   const ScreenSize& Size() const { return std::get<0>(GetParam()); }
@@ -254,9 +346,9 @@ TEST_P(ScreenLayoutTest, StartSceneAndItsPanels) {
 
 TEST_P(ScreenLayoutTest, MainMenuPagesAndPopUps) {
   Open("MainMenu");
-  Check("main-menu");
+  Check("main-menu", true);
   Click("Next Page");
-  Check("level-page-2");
+  Check("level-page-2", true);
   const std::pair<const char*, const char*> popUps[] = {
       {"Level 1", "level-popup-play"}, {"Level 2", "level-popup-unlock"}, {"Level 4", "level-popup-locked"}};
   for (auto [level, screen] : popUps) {
@@ -318,6 +410,30 @@ TEST_P(ScreenLayoutTest, LevelHudWithTheBossAndTheRoundBanner) {
   Check("level-boss");
 }
 
+// At both ends of the tutorial and of a level the camera stops at the map's edge, and
+// the tutorial's first prompt fits the screen with the HUD.
+TEST_P(ScreenLayoutTest, TheCameraKeepsToTheMap) {
+  for (const char* scene : {"Tutorial", "1"}) {
+    SCOPED_TRACE(scene);
+    Open(scene);
+    auto cameras = engine_->world().FindComponentsOfType<engine::FollowCamera>();
+    ASSERT_EQ(cameras.size(), 1u);
+    engine::FollowCamera& camera = *cameras.front();
+    PlayerTo(camera, camera.boundsMin.x + 3);
+    Check(std::string(scene) == "1" ? "level-start" : "tutorial");
+    CheckViewInsideMap(camera, -1);
+    // A phone (held across, so never with bars): the drawn stick and fire button show and keep
+    // clear of the prompt. (Behind bars the stick's size, a share of the window's height, grows.)
+    if (std::string(scene) == "Tutorial" && FillsTheWindow()) {
+      TapTheRightHalf();
+      Check("tutorial-touch");
+    }
+    PlayerTo(camera, camera.boundsMax.x - 3);
+    CheckViewInsideMap(camera, +1);
+    Check(std::string(scene) == "1" ? "level-end" : "tutorial-end");
+  }
+}
+
 TEST_P(ScreenLayoutTest, WaitingOverlays) {
   Open("Blank");
   TavrelGames::UI::UiHandler::EnableLoadingScreen();
@@ -327,11 +443,13 @@ TEST_P(ScreenLayoutTest, WaitingOverlays) {
   Check("waiting-for-server");
 }
 
-// German texts run longest; English is the other table.
+// German texts run longest; English is the other table. The tall window is narrower than
+// the game's narrowest picture (4:3), so it shows that picture with bars above and below.
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutTest,
                          ::testing::Combine(::testing::Values(ScreenSize{1280, 720, "1280x720"},
                                                               ScreenSize{2400, 1080, "2400x1080"},
-                                                              ScreenSize{1024, 768, "1024x768"}),
+                                                              ScreenSize{1024, 768, "1024x768"},
+                                                              ScreenSize{1080, 1350, "1080x1350"}),
                                             ::testing::Values("english", "german")),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name).replace(4, 1, "_") + "_" +

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "StepUntil.h"
 #include "TestFolder.h"
 #include "app/CommandLine.h"
 #include "app/RegisterTypes.h"
@@ -91,9 +92,12 @@ TEST(SettingsSwitchesOnTheDevice, MusicAndEffectsGroupsFallSilentWhenSwitchedOff
   aerowisp::InstallModules(*engine, options);
   aerowisp::StartScene(*engine, "SettingsPreview");
   engine->StepFrames(1);
-  // The tones below stand for the music; the game's own loop would sound on both channels.
-  if (auto* gameMusic = engine->FindModule<MusicPlayer>(); gameMusic && engine::AudioModule::Current())
+  // The tones below stand for the music; the game's own loop would sound on both channels
+  // once it is decoded.
+  if (auto* gameMusic = engine->FindModule<MusicPlayer>(); gameMusic && engine::AudioModule::Current()) {
+    ASSERT_TRUE(aw_test::StepUntil(*engine, [&] { return gameMusic->currentVoice() != 0; }));
     engine::AudioModule::Current()->StopVoice(gameMusic->currentVoice());
+  }
   auto menus = engine->world().FindComponentsOfType<SettingsMenu>(true);
   ASSERT_EQ(menus.size(), 1u);
   SettingsMenu& menu = *menus.front();

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <utility>
 #include <limits>
 
 #include "game/ui/shop/CharacterImproveUI.h"
@@ -44,6 +47,19 @@ TEST(ShopPriceTest, GeometricPricesSumTheTruncatedSinglePrecisionTerms) {
   };
   for (const PriceCase& c : cases)
     EXPECT_EQ(CharacterImproveUI::CalculatePrice(c.base, c.multiplier, c.start, c.end), c.price) << c.what;
+}
+
+// A level from a hostile savegame far below 1: every term down there is cut to 0,
+// so the price is that of the whole terms alone, and it comes at once.
+TEST(ShopPriceTest, APriceFromTheLowestLevelIsTheSumOfItsWholeTermsAndComesAtOnce) {
+  for (const auto& [base, multiplier] : {std::pair{1, kSkill}, std::pair{1000, kOverheat}}) {
+    int64_t whole = 0;
+    for (int32_t k = -2000; k < 3; ++k) whole += int32_t(std::pow(multiplier, float(k)) * float(base));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(CharacterImproveUI::CalculatePrice(base, multiplier, std::numeric_limits<int32_t>::min(), 3), whole);
+    EXPECT_EQ(CharacterImproveUI::CalculatePrice(base, multiplier, -2000, 3), whole);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "base " << base;
+  }
 }
 
 TEST(ShopPriceTest, TheNextLevelCostsOneMoreThanTheLevelTimesTheBasePrice) {

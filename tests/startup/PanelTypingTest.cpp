@@ -88,12 +88,11 @@ TEST_P(PanelTypingTest, TheFieldKeepsEveryKeyTheStartUpWaitsAndTheGameSeesNone) 
   EXPECT_TRUE(panel->activeInHierarchy());
   EXPECT_EQ(engine::Time::TimeScale(), 1);
 
-  // Closed, the start-up goes on: a new player is sent to the tutorial.
+  // Closed, the start-up goes on: a new player is sent to the tutorial (the panel's
+  // objects go with the start scene, so only the scene is looked at from here on).
   engine::GameObject* close = aw_test::FindInHierarchy(*panel, "Close Button", /*activeOnly=*/true);
   ASSERT_NE(close, nullptr);
   aw_test::ClickAt(*close->GetComponent<engine::UiButton>());
-  game.engine->StepFrames(1);
-  EXPECT_FALSE(panel->activeInHierarchy());
   ASSERT_TRUE(game.StepUntilScene("Tutorial"));
   EXPECT_EQ(loaded, std::vector<std::string>{"Tutorial"});
 }

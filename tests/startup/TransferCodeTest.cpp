@@ -23,6 +23,7 @@
 #include "game/ui/shop/CurrencyDisplay.h"
 #include "tests/api/LocalApiServer.h"
 #include "tests/net/TestPeer.h"
+#include "tests/persistence/HostileSavegames.h"
 #include "tools/api-server/TransferAnswer.h"
 
 using aw_startup_test::FreshDataFolder;
@@ -115,6 +116,28 @@ TEST_F(TransferCodeTest, AKnownCodeRestoresTheSavegameAndOpensTheMainMenuWithIts
   // Long after the logo time the player is still in the menu.
   game->StepSeconds(10);
   EXPECT_EQ(game->Scene(), "MainMenu");
+}
+
+// A transferred record gets what a file gets: numbers at the ends of their range
+// and tens of thousands of levels open the main menu and run it (the sanitizer
+// build stops at any undefined arithmetic).
+TEST_F(TransferCodeTest, AHostileTransferredRecordRunsTheMainMenuLikeAFileDoes) {
+  testing_api::LocalApiServer server;
+  const auto records = aw_test::HostileSavegames();
+  for (std::size_t i = 0; i < records.size(); ++i)
+    server.Store().AddTransferCode("HOSTILE-" + std::to_string(i),
+                                   apiserver::TransferAnswerFromFile(data::ObjectToByteArray(records[i].record())));
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    SCOPED_TRACE(records[i].name);
+    game.reset();
+    std::filesystem::remove_all(dataFolder);
+    Open(server.BaseUrl());
+    Redeem("HOSTILE-" + std::to_string(i));
+    ASSERT_TRUE(game->StepUntilScene("MainMenu"));
+    game->engine->StepFrames(60);
+    EXPECT_EQ(SavegameHandler::GetCoins(), records[i].record().Currency());
+    EXPECT_EQ(game->Scene(), "MainMenu");
+  }
 }
 
 TEST_F(TransferCodeTest, AnIdAnswerArrivingAfterARestoreChangesNothing) {

@@ -3,6 +3,7 @@
 // read-only folder does not stop a write): each is armed for the life of the guard.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -32,7 +33,7 @@ inline constexpr bool canUseUpDescriptors = true;
 inline constexpr const char* descriptorFaultSkipped = "the sanitizer runtime needs free descriptors for its checks";
 
 enum class WriteFault {
-  DiskFull,                  // the temporary file is /dev/full
+  DiskFull,                  // no file may grow beyond a few bytes (what a full disk does to a write)
   DirectoryAtTemporaryPath,  // the temporary file cannot be created
   TooManyOpenFiles,          // no file descriptor is left
 };
@@ -51,7 +52,7 @@ inline void PrintTo(WriteFault fault, std::ostream* os) { *os << FaultName(fault
 // The reason the system gives for the fault, as it appears in an error text.
 inline std::string FaultReason(WriteFault fault) {
   switch (fault) {
-    case WriteFault::DiskFull: return "No space left on device";
+    case WriteFault::DiskFull: return "File too large";
     case WriteFault::DirectoryAtTemporaryPath: return "Is a directory";
     case WriteFault::TooManyOpenFiles: return "Too many open files";
   }
@@ -80,18 +81,42 @@ class NoFreeFileDescriptors {
   std::vector<int> held;
 };
 
+// Lets no file of the process grow beyond a few bytes: writes fail part way, as on a
+// full disk. (The saver never writes through a link, so /dev/full cannot stand in.)
+class FileSizeLimit {
+ public:
+  FileSizeLimit() {
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit lowered = previous;
+    lowered.rlim_cur = 16;
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
+    previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    ::signal(SIGXFSZ, previousHandler);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit previous{};
+  sighandler_t previousHandler = SIG_DFL;
+};
+
 // Makes every write of `target` (through "<target>.tmp") fail in the given way.
 class ArmedWriteFault {
  public:
   ArmedWriteFault(WriteFault fault, const std::filesystem::path& target) : temporary(target.string() + ".tmp") {
     switch (fault) {
-      case WriteFault::DiskFull: std::filesystem::create_symlink("/dev/full", temporary); break;
+      case WriteFault::DiskFull: sizeLimit.emplace(); break;
       case WriteFault::DirectoryAtTemporaryPath: std::filesystem::create_directories(temporary); break;
       case WriteFault::TooManyOpenFiles: descriptors.emplace(); break;
     }
   }
   ~ArmedWriteFault() {
     descriptors.reset();
+    sizeLimit.reset();
     std::error_code ignored;
     std::filesystem::remove_all(temporary, ignored);
   }
@@ -101,6 +126,7 @@ class ArmedWriteFault {
  private:
   std::filesystem::path temporary;
   std::optional<NoFreeFileDescriptors> descriptors;  // only for that fault
+  std::optional<FileSizeLimit> sizeLimit;            // only for that fault
 };
 
 }  // namespace aw_test

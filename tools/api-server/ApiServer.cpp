@@ -104,6 +104,8 @@ bool SameSecret(const std::string& given, const std::string& expected) {
 ApiServer::ApiServer(ApiStore& store, ApiServerSettings settings)
     : store(store),
       settings(std::move(settings)),
+      webRoot(this->settings.webRoot ? std::optional<WebRoot>(*this->settings.webRoot) : std::nullopt),
+      origins(this->settings.allowedOrigins),
       nameRequests(this->settings.rateLimitPerMinute),
       accessLog(stdout, kAccessLogBacklog),
       transport({.requestTimeout = this->settings.requestTimeout,
@@ -114,7 +116,8 @@ ApiServer::ApiServer(ApiStore& store, ApiServerSettings settings)
                  .threads = std::max<std::size_t>(1, this->settings.threads)},
                 [this](const HttpRequest& request, HttpResponse& response) { Answer(request, response); },
                 [this](const HttpRequest& request, const HttpResponse& response,
-                       std::chrono::steady_clock::duration took) { Log(request, response, took); }) {
+                       std::chrono::steady_clock::duration took) { Log(request, response, took); },
+                [this](const HttpRequest& request, HttpResponse& response) { origins.Mark(request, response); }) {
   if (!ValidTransferPath(this->settings.transferPath))
     throw std::invalid_argument("transfer path may hold only letters, digits, '-', '_' and inner '/'");
   if (this->settings.basicAuth) {
@@ -137,8 +140,12 @@ void ApiServer::Serve() { transport.Serve(); }
 void ApiServer::Stop() { transport.Stop(); }
 
 void ApiServer::Answer(const HttpRequest& request, HttpResponse& response) {
+  if (origins.AnswerPreflight(request, response)) return;
   const auto route = routes.find({request.method, request.path});
-  if (route == routes.end()) return Reject(response, 404, "not found");
+  if (route == routes.end()) {
+    if (webRoot && webRoot->Serve(request, response)) return;
+    return Reject(response, 404, "not found");
+  }
   try {
     route->second(request, response);
   } catch (const std::exception& error) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "tools/api-server/AccessLogQueue.h"
 #include "tools/api-server/HttpTransport.h"
 #include "tools/api-server/RateLimiter.h"
+#include "tools/api-server/WebHosting.h"
 
 namespace apiserver {
 
@@ -32,7 +34,8 @@ class ApiServer {
 
  private:
   using Route = std::function<void(const HttpRequest&, HttpResponse&)>;
-  // Every request comes here: the route for its method and path, else 404.
+  // Every request comes here: a CORS preflight, else the route for its method and path, else
+  // for GET and HEAD a file of the web root, else 404.
   void Answer(const HttpRequest& request, HttpResponse& response);
   void Log(const HttpRequest& request, const HttpResponse& response, std::chrono::steady_clock::duration took);
   void Get(const std::string& path, Route route) { routes[{"GET", path}] = std::move(route); }
@@ -47,6 +50,8 @@ class ApiServer {
 
   ApiStore& store;
   ApiServerSettings settings;
+  std::optional<WebRoot> webRoot;
+  AllowedOrigins origins;
   std::string expectedAuthorization;  // the whole header value; empty when not required
   RateLimiter nameRequests;
   std::map<std::pair<std::string, std::string>, Route> routes;  // by method and path

@@ -3,8 +3,10 @@
 
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace apiserver {
 
@@ -32,6 +34,10 @@ struct ApiServerSettings {
   AccessLog accessLog = AccessLog::Text;
   // After SIGTERM the requests in flight may take this long before the process gives up on them.
   int shutdownTimeout = 10;
+  // A folder served under "/" beside the API: the web build's page on the API's own origin.
+  std::optional<std::filesystem::path> webRoot;
+  // Origins ("https://host[:port]") whose pages may call the API from elsewhere (CORS).
+  std::vector<std::string> allowedOrigins;
 };
 
 }  // namespace apiserver

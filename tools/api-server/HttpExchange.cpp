@@ -25,11 +25,11 @@ int HexDigit(char c) {
 }
 
 // A malformed escape stays as it was sent.
-std::string Decode(std::string_view text) {
+std::string Decode(std::string_view text, bool plusIsSpace) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '+') {
+    if (plusIsSpace && text[i] == '+') {
       out += ' ';
     } else if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
       out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
@@ -66,14 +66,16 @@ void HttpResponse::SetHeader(const std::string& name, std::string value) {
 
 std::string HttpResponse::Header(std::string_view name) const { return Find(headers, name); }
 
+std::string DecodePercent(std::string_view text) { return Decode(text, false); }
+
 void ParseFormFields(std::string_view text, std::multimap<std::string, std::string>& into) {
   while (!text.empty()) {
     const auto end = text.find('&');
     const std::string_view field = text.substr(0, end);
     if (!field.empty()) {
       const auto equals = field.find('=');
-      into.emplace(Decode(field.substr(0, equals)),
-                   equals == std::string_view::npos ? std::string() : Decode(field.substr(equals + 1)));
+      into.emplace(Decode(field.substr(0, equals), true),
+                   equals == std::string_view::npos ? std::string() : Decode(field.substr(equals + 1), true));
     }
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);

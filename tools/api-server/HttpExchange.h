@@ -36,6 +36,8 @@ struct HttpResponse {
   std::string Header(std::string_view name) const;
 };
 
+// "/a%2Fb+c" as "/a/b+c": percent escapes decoded, '+' kept, as in a path.
+std::string DecodePercent(std::string_view text);
 // "a=1&b=x%20y+z" into its fields, percent and '+' decoded; fields without '=' have "" as value.
 void ParseFormFields(std::string_view text, std::multimap<std::string, std::string>& into);
 

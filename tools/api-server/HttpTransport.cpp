@@ -33,8 +33,9 @@ constexpr milliseconds kAcceptRetry{50};
 }  // namespace
 
 struct HttpTransport::Loop {
-  Loop(Limits limits, Handler handler, Logger logger)
-      : limits(limits), handler(std::move(handler)), logger(std::move(logger)), loops(MakeLoops(limits.threads)),
+  Loop(Limits limits, Handler handler, Logger logger, Decorator decorator)
+      : limits(limits), handler(std::move(handler)), logger(std::move(logger)), decorator(std::move(decorator)),
+        loops(MakeLoops(limits.threads)),
         acceptor(*loops.front()), retry(*loops.front()) {
     for (auto& io : loops) keepRunning.emplace_back(io->get_executor());
   }
@@ -53,6 +54,7 @@ struct HttpTransport::Loop {
   const Limits limits;
   const Handler handler;
   const Logger logger;
+  const Decorator decorator;
   // One event loop per thread: no lock between them, and a request that blocks its thread (on
   // the store) holds up only the connections of that loop.
   std::vector<std::unique_ptr<asio::io_context>> loops;
@@ -128,7 +130,8 @@ class HttpTransport::Connection : public std::enable_shared_from_this<Connection
     stream.expires_after(std::min(left, loop.limits.readTimeout));
     http::async_read_some(stream, buffer, *parser, [self = shared_from_this()](beast::error_code error, std::size_t) {
       if (!error) return self->Read();
-      if (error == http::error::body_limit) return self->Refuse(413, "request body too large");
+      // Refused from the announced length: the header is all in, though the parser has not marked it done.
+      if (error == http::error::body_limit) return self->Refuse(413, "request body too large", true);
       // The parser's own verdicts on what arrived; a hang-up or a time-out gets no answer.
       if (error.category() == http::make_error_code(http::error::bad_target).category() &&
           error != http::error::end_of_stream && error != http::error::partial_message)
@@ -153,10 +156,10 @@ class HttpTransport::Connection : public std::enable_shared_from_this<Connection
     return true;
   }
 
-  HttpRequest RequestFromHeader() const {
+  HttpRequest RequestFromHeader(bool headerIn) const {
     HttpRequest request;
     request.remoteAddress = remoteAddress;
-    if (!parser || !parser->is_header_done()) return request;
+    if (!parser || !headerIn) return request;
     const auto& message = parser->get();
     request.method = std::string(message.method_string());
     const std::string_view target(message.target().data(), message.target().size());
@@ -169,7 +172,7 @@ class HttpTransport::Connection : public std::enable_shared_from_this<Connection
   }
 
   void Answer() {
-    HttpRequest request = RequestFromHeader();
+    HttpRequest request = RequestFromHeader(true);
     request.body = std::move(parser->get().body());
     if (request.Header("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0)
       ParseFormFields(request.body, request.params);
@@ -182,19 +185,21 @@ class HttpTransport::Connection : public std::enable_shared_from_this<Connection
     Write(std::move(request), std::move(response), keepAlive, started);
   }
 
-  void Refuse(int status, const std::string& reason) {
+  void Refuse(int status, const std::string& reason, bool headerIn = false) {
     HttpResponse response;
     response.status = status;
     response.SetContent(reason, "text/plain");
-    Write(RequestFromHeader(), std::move(response), false, Clock::now());
+    Write(RequestFromHeader(headerIn || (parser && parser->is_header_done())), std::move(response), false, Clock::now());
   }
 
   void Write(HttpRequest request, HttpResponse response, bool keepAlive, Clock::time_point started) {
+    loop.decorator(request, response);
     answer.emplace(static_cast<http::status>(response.status), 11);
     for (const auto& [name, value] : response.headers) answer->set(name, value);
     answer->body() = response.body;
     answer->keep_alive(keepAlive);
     answer->prepare_payload();
+    if (request.method == "HEAD") answer->body().clear();
     headerChecked = false;
     idle = false;
     stream.expires_after(loop.limits.writeTimeout);
@@ -254,8 +259,8 @@ void HttpTransport::Loop::CloseIdleConnections() {
   for (auto& connection : open) asio::post(connection->Executor(), [connection] { connection->CloseIfIdle(); });
 }
 
-HttpTransport::HttpTransport(Limits limits, Handler handler, Logger logger)
-    : loop(std::make_unique<Loop>(limits, std::move(handler), std::move(logger))) {}
+HttpTransport::HttpTransport(Limits limits, Handler handler, Logger logger, Decorator decorator)
+    : loop(std::make_unique<Loop>(limits, std::move(handler), std::move(logger), std::move(decorator))) {}
 
 HttpTransport::~HttpTransport() = default;
 

@@ -4,7 +4,8 @@
 // a whole request (headers and body) must arrive within its deadline and each read may wait
 // only so long, so a slow client is cut off; a body announced above the payload limit is
 // refused with 413 from its headers, before a byte of it is read; a request the parser
-// cannot trust (duplicate or malformed Content-Length, say) gets 400 at once.
+// cannot trust (duplicate or malformed Content-Length, say) gets 400 at once. An answer to HEAD
+// keeps its headers (Content-Length too) and drops its body.
 
 #include <chrono>
 #include <cstddef>
@@ -30,8 +31,10 @@ class HttpTransport {
   using Handler = std::function<void(const HttpRequest&, HttpResponse&)>;
   // Once per answer sent, refusals of malformed requests included, with the time it took.
   using Logger = std::function<void(const HttpRequest&, const HttpResponse&, std::chrono::steady_clock::duration)>;
+  // The last touch on every answer before it is sent, refusals of malformed requests included.
+  using Decorator = std::function<void(const HttpRequest&, HttpResponse&)>;
 
-  HttpTransport(Limits limits, Handler handler, Logger logger);
+  HttpTransport(Limits limits, Handler handler, Logger logger, Decorator decorator);
   ~HttpTransport();
   HttpTransport(const HttpTransport&) = delete;
   HttpTransport& operator=(const HttpTransport&) = delete;

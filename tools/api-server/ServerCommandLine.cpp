@@ -10,6 +10,16 @@ namespace apiserver {
 
 namespace {
 
+// "http://host" or "https://host:port": what a browser sends as Origin, nothing more.
+std::string CheckOrigin(const std::string& text) {
+  const auto schemeEnd = text.find("://");
+  const std::string scheme = schemeEnd == std::string::npos ? "" : text.substr(0, schemeEnd);
+  const std::string rest = schemeEnd == std::string::npos ? "" : text.substr(schemeEnd + 3);
+  if ((scheme == "http" || scheme == "https") && !rest.empty() && rest.find_first_of("/?#@ ") == std::string::npos)
+    return {};
+  return "takes an origin such as https://example.org:8080, not " + text;
+}
+
 constexpr const char* kAbout =
     "The game's web API. STORE is a SQLite file, or postgresql://... to share one PostgreSQL database\n"
     "between servers. Each option may instead come from the environment variable named after it.";
@@ -40,6 +50,13 @@ void Describe(CLI::App& app, ServerCommandLine& line) {
       ->option_text("FORMAT")->envname("AEROWISP_SERVER_ACCESS_LOG");
   app.add_option("--shutdown-seconds", server.shutdownTimeout, "on SIGTERM, how long requests in flight may take")
       ->check(CLI::Range(0, 3600))->option_text("SECONDS")->envname("AEROWISP_SERVER_SHUTDOWN_SECONDS");
+  app.add_option_function<std::string>(
+         "--web-root", [&server](const std::string& folder) { server.webRoot = folder; },
+         "serve this folder (the web build, build/web) under / beside the API")
+      ->check(CLI::ExistingDirectory)->option_text("DIR")->envname("AEROWISP_SERVER_WEB_ROOT");
+  app.add_option("--allow-origin", server.allowedOrigins, "an origin whose pages may call the API (CORS); repeatable")
+      ->check(CLI::Validator(CheckOrigin, "ORIGIN"))->allow_extra_args(false)->option_text("ORIGIN")
+      ->envname("AEROWISP_SERVER_ALLOW_ORIGIN");
 
   auto* promo = app.add_subcommand("add-promo", "add a promotion code worth COINS, once per user id");
   promo->add_option("CODE", line.code)->required();

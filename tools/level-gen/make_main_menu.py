@@ -40,9 +40,10 @@ def stretch_rect():
     return {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}
 
 
-def level_button(ids, entry, position, popups):
+def level_button(ids, entry, slot, popups):
     """One level: a picture that the locked and unlocked looks swap, the mode, the level number,
-    the rank line, the record holder and the coin price."""
+    the rank line, the record holder and the coin price. `slot` is (column 0 or 1, y): the button
+    fills its half of the page, less the gap between the columns."""
     picture = image(ids, "Picture", SPRITE_UI + "panel", color=LOCKED_TINT, **FULL)
     header = text(ids, "Mode", "", font=24, color=GOLD, anchor=(0.5, 1), pivot=(0.5, 1), position=(0, -10),
                   size=(260, 32))
@@ -74,8 +75,9 @@ def level_button(ids, entry, position, popups):
         if key in entry:
             fields.update({flag: True, amount: entry[key], "unlockViaCoin": False})
     b = obj(ids, "Level %d" % entry["level"], [
-        {"type": "UiButton", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
-                                        "anchoredPosition": list(position), "sizeDelta": [280, 190],
+        {"type": "UiButton", "fields": {"anchorMin": [slot[0] * 0.5, 0.5], "anchorMax": [slot[0] * 0.5 + 0.5, 0.5],
+                                        "pivot": [0.5, 0.5], "anchoredPosition": [slot[0] * 6 - 3, slot[1]],
+                                        "sizeDelta": [-6, 190],
                                         "normalColor": [1, 1, 1, 0], "pressedColor": [0, 0, 0, 0.25],
                                         "disabledColor": [0, 0, 0, 0.3]}}],
         [picture, header, number, rank, record, coin, price, unlocked])
@@ -139,20 +141,23 @@ def popups(ids):
 
 
 def level_pages(ids, pop):
-    """The level buttons, LEVELS_PER_PAGE to a page in a 2 x 2 grid, and the arrows between pages."""
+    """The level buttons, LEVELS_PER_PAGE to a page in a 2 x 2 grid, and the arrows between pages.
+    They fill the width left of the statistics: 720 pixels on the design canvas, more on a wider
+    screen, where the buttons grow."""
     pages = []
-    slots = [(-146, 102), (146, 102), (-146, -102), (146, -102)]
+    slots = [(0, 102), (1, 102), (0, -102), (1, -102)]
     for first in range(0, len(LEVELS), LEVELS_PER_PAGE):
         chunk = LEVELS[first:first + LEVELS_PER_PAGE]
         pages.append(obj(ids, "Page %d" % (len(pages) + 1), [
-            {"type": "UiRect", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
-                                          "sizeDelta": [572, 394]}}],
+            {"type": "UiRect", "fields": {"anchorMin": [0, 0.5], "anchorMax": [1, 0.5], "pivot": [0.5, 0.5],
+                                          "sizeDelta": [-148, 394]}}],
             [level_button(ids, entry, slots[i], pop) for i, entry in enumerate(chunk)], active=not pages))
-    previous = button(ids, "Previous Page", "<", position=(-327, 0), size=(66, 120), font=44)
-    following = button(ids, "Next Page", ">", position=(327, 0), size=(66, 120), font=44)
+    previous = button(ids, "Previous Page", "<", anchor=(0, 0.5), pivot=(0, 0.5), size=(66, 120), font=44)
+    following = button(ids, "Next Page", ">", anchor=(1, 0.5), pivot=(1, 0.5), size=(66, 120), font=44)
+    # From 36 pixels in from the left edge to 12 short of the statistics (480 wide, 32 from the right).
     root = obj(ids, "Level Pages", [
-        {"type": "UiRect", "fields": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0.5, 0.5],
-                                      "anchoredPosition": [396, -4], "sizeDelta": [720, 394]}},
+        {"type": "UiRect", "fields": {"anchorMin": [0, 0.5], "anchorMax": [1, 0.5], "pivot": [0, 0.5],
+                                      "anchoredPosition": [36, -4], "sizeDelta": [-560, 394]}},
         {"type": "TavrelGames.Aerowisp.UI.LevelSelectMenu", "fields": {
             "levelPanels": [ref(p) for p in pages], "nextButton": ref(following, "UiButton"),
             "previousButton": ref(previous, "UiButton")}}], pages + [previous, following])

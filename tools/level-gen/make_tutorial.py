@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Writes assets/Scenes/Tutorial.json, the first-start tutorial: one corridor flown from left to
-right in about a minute. Each stretch teaches one thing, with a prompt from the language table
-hanging in the level above it: flying (over a low wall), firing, the gun's overheat and cool-down,
-a crate wall that must be shot open, a pick-up, a weak ground creature, a weak flier, and the end
-gate (LoadMainMenuOnContact) that leads to the main menu. Run this script again after a change."""
+right in about a minute. Each stretch teaches one thing: flying (over a low wall), firing, the
+gun's overheat and cool-down, a crate wall that must be shot open, a pick-up, a weak ground
+creature, a weak flier, and the end gate (LoadMainMenuOnContact) that says "well done" and leads
+to the main menu. A stretch's prompt (from the language table) shows while the player is in it,
+one at a time, low on the screen over the floor, where neither the player nor the HUD ever is.
+Run this script again after a change."""
 
 from level_parts import backdrop, decoration_cells, decoration_sprites, effects, player, pool, sky_colour, theme_of
 from tmj import DECORATIONS
-from uilib import FULL, SPRITE_UI, Ids, image, obj, ref, text, write_scene
+from uilib import GOLD, SPRITE_UI, Ids, image, obj, ref, text, write_scene
 
 WIDTH, HEIGHT = 142, 20
 # The view (22.5 units) is taller than the corridor: floor and ceiling reach past it.
@@ -22,18 +24,28 @@ GROUND_CREATURE = (96, [88, 104])        # spawn x; the turn-around markers arou
 FLIER = (116, 11)
 END_X = 134                              # the gate's left edge
 
-# (key, English text shown until the table answers, x, y); about 14 units (a prompt's width) apart.
+# (key, English text shown until the table answers, x where its stretch begins); a stretch ends
+# where the next one begins, the last one at the gate.
 PROMPTS = [
-    ("tutorialFlyFree", "Fly in every direction with the arrow keys", 11, 12),
-    ("tutorialFire", "Hold the fire button to shoot.", 31, 12),
-    ("tutorialOverheat", "Careful! Your gun heats up while you shoot.", 45, 15),
-    ("tutorialCoolDown", "Stop firing for a moment and the gun cools down again.", 45, 9),
-    ("tutorialCrate", "Crates can be shot to pieces. Clear the way!", 58, 12),
-    ("tutorialPickUpShoot", "Fly through the pick-up to collect it.", 80, 12),
-    ("tutorialCreatures", "Alien creatures ahead! Shoot them before they touch you.", 96, 13),
-    ("tutorialFlier", "Some creatures fly. Keep moving and keep firing!", 116, 15),
-    ("tutorialEnd", "Well done! Fly on to start your adventure.", END_X - 6, 12),
+    ("tutorialFlyFree", "Fly in every direction with the arrow keys", 2),
+    ("tutorialFire", "Hold the fire button to shoot.", 26),
+    ("tutorialOverheat", "Careful! Your gun heats up while you shoot.", 38),
+    ("tutorialCoolDown", "Stop firing for a moment and the gun cools down again.", 46),
+    ("tutorialCrate", "Crates can be shot to pieces. Clear the way!", 54),
+    ("tutorialPickUpShoot", "Fly through the pick-up to collect it.", 72),
+    ("tutorialCreatures", "Alien creatures ahead! Shoot them before they touch you.", 86),
+    ("tutorialFlier", "Some creatures fly. Keep moving and keep firing!", 106),
+    ("tutorialEnd", "Fly into the glowing gate to finish the tutorial.", 124),
 ]
+WELL_DONE_SECONDS = 2  # the gate's "well done" before the menu loads
+# The view is 22.5 units high and centred on the corridor (rows -1.25 .. 21.25), so the floor
+# under the corridor takes the lowest 5.25 / 22.5 of the screen: 168 of 720 design pixels.
+# 680 wide keeps clear of a phone's drawn stick and fire button at rest, even on a 4:3 screen.
+PROMPT_SIZE = (680, 116)
+PROMPT_BOTTOM = 30  # design pixels from the screen's bottom edge, its safe margin on a 4:3 screen
+# A shielded player is on the default layer, which does not meet itself; the pick-up layer meets
+# the player on either.
+PLAYER_TRIGGER_LAYER = "PickUp"
 
 
 def grid_rows(cells):
@@ -75,15 +87,43 @@ def decoration_symbols():
     return {cell: str(kind) for cell, kind in decoration_cells(solid, HEIGHT, DECORATIONS, keep_clear).items()}
 
 
-def prompt(ids, key, english, x, y):
-    """A text hanging in the level at (x, y) world units."""
-    return obj(ids, "Prompt " + key, [
-        {"type": "DisplayLayer", "fields": {"sortOrder": 1, "followsWorldPosition": True}},
-        {"type": "UiRect", "fields": {"sizeDelta": [430, 130]}}],
-        # The interface's own opaque panel, so the level does not show through the words.
-        [image(ids, "Backing", SPRITE_UI + "panel", **FULL),
-         text(ids, "Text", english, key, font=24, color="#ffffff", wrap=True, stretch=((0, 0), (1, 1)), size=(-40, -24))],
-        position=[x, y])
+def prompt(ids, name, children):
+    """A closed panel at the bottom of the screen, over the floor; the interface's own opaque
+    panel, so the level does not show through the words."""
+    return image(ids, name, SPRITE_UI + "panel", anchor=(0.5, 0), pivot=(0.5, 0), position=(0, PROMPT_BOTTOM),
+                 size=PROMPT_SIZE, active=False, children=children)
+
+
+def prompt_board(ids):
+    """The prompts and the gate's "well done", on a layer under the HUD (whose pause menu covers
+    them); returns the board, the prompts in the order of their stretches and the "well done"."""
+    prompts = [prompt(ids, "Prompt " + key, [text(ids, "Text", english, key, font=24, color="#ffffff", wrap=True,
+                                                  stretch=((0, 0), (1, 1)), size=(-48, -20))])
+               for key, english, _ in PROMPTS]
+    well_done = prompt(ids, "Well Done", [
+        text(ids, "Title", "Well done!", "tutorialWellDone", font=40, color=GOLD, anchor=(0.5, 1), pivot=(0.5, 1),
+             position=(0, -10), size=(640, 52)),
+        text(ids, "Text", "You have finished the tutorial. Your adventure begins!", "tutorialFinished", font=24, color="#ffffff",
+             anchor=(0.5, 0), pivot=(0.5, 0), position=(0, 14), size=(640, 36))])
+    board = obj(ids, "Tutorial Prompts", [{"type": "DisplayLayer", "fields": {"sortOrder": 8}},
+                                          {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                                                                        "sizeDelta": [0, 0]}}],
+                prompts + [well_done])
+    return board, prompts, well_done
+
+
+def prompt_areas(ids, prompts):
+    """A trigger area over the corridor's height for each stretch, showing its prompt."""
+    starts = [x for _, _, x in PROMPTS] + [END_X]
+    bottom, top = FLOOR_TOP, HEIGHT - 2
+    areas = []
+    for (key, _, _), panel, x0, x1 in zip(PROMPTS, prompts, starts, starts[1:]):
+        areas.append({"id": ids(), "name": "Prompt Area " + key, "layer": PLAYER_TRIGGER_LAYER,
+                      "position": [(x0 + x1) / 2, (bottom + top) / 2], "components": [
+                          {"type": "Engine.Physics.BoxCollider", "fields": {"size": [x1 - x0, top - bottom],
+                                                                           "isTrigger": True}},
+                          {"type": "TavrelGames.Aerowisp.TutorialPrompt", "fields": {"prompt": ref(panel)}}]})
+    return areas
 
 
 def tile_layer(ids, name, cells, legend, extra=(), tagged=True):
@@ -163,23 +203,20 @@ def main():
                         {"path": "Collectable", "component": "TavrelGames.Aerowisp.Items.DropableItem",
                          "fields": {"shouldDisapperAfterTime": False}}]})
 
-    for key, english, x, y in PROMPTS:
-        objects.append(prompt(ids, key, english, x, y))
+    board, prompts, well_done = prompt_board(ids)
+    objects.append(board)
+    objects += prompt_areas(ids, prompts)
 
-    # The gate: a glowing column the player flies into; the loading screen shows while the menu loads.
-    loading = obj(ids, "Loading Screen", [
-        {"type": "DisplayLayer", "fields": {"sortOrder": 220}},
-        {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}], [
-        obj(ids, "Background", [{"type": "UiImage", "fields": {
-            "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0], "sprite": SPRITE_UI + "white",
-            "color": [0.06, 0.08, 0.16, 1]}}]),
-        text(ids, "Text", "Loading …", "startUpLoading", font=48, size=(800, 80))], active=False)
-    objects.append(loading)
+    # The gate: a glowing column the player flies into; it says "well done" in the prompts' place
+    # (which stays on screen while the menu loads) and loads the menu a moment later.
     gate_height = HEIGHT - 2 - FLOOR_TOP
-    objects.append({"id": ids(), "name": "End Gate", "position": [END_X + 2, FLOOR_TOP + gate_height / 2],
+    objects.append({"id": ids(), "name": "End Gate", "layer": PLAYER_TRIGGER_LAYER,
+                    "position": [END_X + 2, FLOOR_TOP + gate_height / 2],
                     "components": [
                         {"type": "Engine.Physics.BoxCollider", "fields": {"size": [2, gate_height], "isTrigger": True}},
-                        {"type": "LoadMainMenuOnContact", "fields": {"loadingScene": ref(loading)}}],
+                        {"type": "TavrelGames.Aerowisp.TutorialPrompt", "fields": {"prompt": ref(well_done)}},
+                        {"type": "LoadMainMenuOnContact", "fields": {"loadingScene": ref(well_done),
+                                                                     "secondsBeforeLoading": WELL_DONE_SECONDS}}],
                     # The white sprite is 8 pixels, a quarter unit: scaled to the trigger's size.
                     "children": [{"id": ids(), "name": "Glow", "scale": [8, gate_height * 4, 1], "components": [
                         {"type": "SpriteRenderer", "fields": {"sprite": SPRITE_UI + "white",

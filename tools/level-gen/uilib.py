@@ -11,6 +11,7 @@ import os
 SPRITE_UI = "Sprites/UI#"
 LIGHT = "#e6ebfa"
 SOFT = "#c8d2ff"
+GOLD = "#ffd860"
 
 
 class Ids:

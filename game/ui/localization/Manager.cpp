@@ -3,11 +3,28 @@
 #include "engine/core/Log.h"
 #include "engine/json/JsonError.h"
 #include "engine/platform/Platform.h"
+#include "engine/text/TextCut.h"
 #include "game/persistence/IOHandler.h"
 #include "game/ui/localization/LocalizationData.h"
 #include "game/ui/localization/WebHost.h"
 
 namespace TavrelGames::Localization {
+namespace {
+
+// Far above any real text (the longest is a few hundred characters); drawing a longer
+// one would take gigabytes.
+constexpr std::size_t kLongestValue = 2000;
+
+std::string ShownValue(const std::string& fileName, const LocalizationItem& item) {
+  const std::string_view shown = engine::text::FirstCharacters(item.value, kLongestValue);
+  if (shown.size() == item.value.size()) return item.value;
+  engine::Log::Warning("The language file \"" + fileName + "\" holds a value longer than " +
+                       std::to_string(kLongestValue) + " characters under the key \"" + item.key +
+                       "\"; it is cut there.");
+  return std::string(shown);
+}
+
+}  // namespace
 
 std::string Manager::GetLocalizedValue(const std::string& key) {
   if (Manager* m = Instance())
@@ -48,7 +65,7 @@ void Manager::LoadLocalizedText(const std::string& fileName) {
       const std::string host = WebHost();
       for (const LocalizationItem& item : data.items) {
         // A key given twice keeps its first value; the file is faulty, the game goes on.
-        if (!localizedText.emplace(item.key, WithWebHost(item.value, host)).second)
+        if (!localizedText.emplace(item.key, WithWebHost(ShownValue(fileName, item), host)).second)
           engine::Log::Warning("The language file \"" + fileName + "\" holds the key \"" + item.key + "\" twice.");
       }
       engine::Log::Info("Data loaded, dictionary contains: " + std::to_string(localizedText.size()) + " entries");

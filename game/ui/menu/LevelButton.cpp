@@ -10,6 +10,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/json/JsonRecord.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/text/TextCut.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiModule.h"
 #include "game/api/BaseApiCaller.h"
@@ -34,6 +35,15 @@ const std::string kEmpty;
 
 // The rank line's prefix before the rank is known; the literal ends with three blanks.
 std::string RankText(const std::string& rank, int64_t best) { return rank + ":   " + std::to_string(best); }
+
+// Names are registered with at most 24 characters; a longer one from the server is
+// cut there, and the ellipsis says so.
+constexpr std::size_t kLongestShownName = 24;
+
+std::string ShownName(const std::string& name) {
+  const std::string_view shown = engine::text::FirstCharacters(name, kLongestShownName);
+  return shown.size() == name.size() ? name : std::string(shown) + "\u2026";
+}
 
 }  // namespace
 
@@ -232,7 +242,7 @@ void LevelButton::ShowWorldRecord(const std::vector<std::uint8_t>& response) {
     // An empty answer names no record holder: the last text stays.
     if (!body.empty()) {
       const auto answer = engine::json::FromJson<API::Highscore::CurrentHighscoreAnswer>(body);
-      worldHighscore = answer.name + ": " + std::to_string(answer.highscore);
+      worldHighscore = ShownName(answer.name) + ": " + std::to_string(answer.highscore);
     }
     if (text) text->text = worldHighscore;
   } catch (const engine::json::JsonError& e) {

@@ -1,9 +1,11 @@
 #include "game/ui/shop/CharacterImproveUI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 
+#include "engine/core/WrappingMath.h"
 #include "game/persistence/Savegame.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/ui/localization/Manager.h"
@@ -55,6 +57,14 @@ void CharacterImproveUI::Reflect(engine::TypeBuilder& t) {
 int32_t CharacterImproveUI::CalculatePrice(int32_t basePrice, float multiplier, int32_t startlevel,
                                            int32_t endlevel) {
   constexpr float limit = static_cast<float>(std::numeric_limits<int32_t>::max());
+  // With a growing multiplier every term below the first whole one is cut to 0, so
+  // a start far below it (a level from a hostile savegame) is not walked term by
+  // term; the margin keeps the skipped terms well under 1 despite rounding.
+  if (multiplier > 1 && basePrice > 0) {
+    const double firstWhole = -std::log(double(basePrice)) / std::log(double(multiplier));
+    const double skipTo = std::min(std::floor(firstWhole) - 64, double(endlevel));
+    if (skipTo > startlevel) startlevel = static_cast<int32_t>(skipTo);
+  }
   int64_t sum = 0;
   for (int32_t k = startlevel; k < endlevel; ++k) {
     const float term = std::pow(multiplier, static_cast<float>(k)) * static_cast<float>(basePrice);
@@ -134,8 +144,9 @@ void CharacterImproveUI::OnSliderMoved(const Skill& skill) {
 }
 
 void CharacterImproveUI::ChangeSlider(const Skill& skill, int32_t level, int32_t value) {
-  if (value < level + 1) {
-    skill.slider->SetValue(static_cast<float>(level + 1));  // runs this step again with the new value
+  const int32_t next = engine::wrapping::Add(level, 1);
+  if (value < next) {
+    skill.slider->SetValue(static_cast<float>(next));  // runs this step again with the new value
     return;
   }
   skill.price = CalculatePrice(skill.basePrice, skill.multiplier, level, value);

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/WrappingMath.h"
 #include "game/persistence/Savegame.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/ui/shop/CurrencyDisplay.h"
@@ -87,7 +88,8 @@ void CharacterImproveUI_V2::Initialize() {
 }
 
 void CharacterImproveUI_V2::UpdateProgress(const Skill& skill) {
-  if (skill.progressInfo) skill.progressInfo->text = std::to_string(skill.level() - 1) + " / " + std::to_string(skill.maximum - 1);
+  if (skill.progressInfo) skill.progressInfo->text = std::to_string(engine::wrapping::Sub(skill.level(), 1)) + " / " +
+                                                   std::to_string(skill.maximum - 1);
 }
 
 void CharacterImproveUI_V2::UpdatePrice(const Skill& skill) { skill.price = NextLevelPrice(skill.level(), skill.basePrice); }
