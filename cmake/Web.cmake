@@ -33,3 +33,16 @@ function(aw_web_test_options name)
   target_link_options(${name} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1
                       "--pre-js=${CMAKE_SOURCE_DIR}/engine/platform/web/node-prelude.js")
 endfunction()
+
+# CLI11 is header-only, but Debian's config for it names /usr/include, which must not reach
+# emcc's include path (the host's C library would shadow the sysroot's). A copy of its
+# headers in the build folder, found through a config of our own.
+set(AW_WEB_CLI11 "${CMAKE_BINARY_DIR}/cli11")
+file(COPY /usr/include/CLI DESTINATION "${AW_WEB_CLI11}/include")
+file(COPY /usr/share/cmake/CLI11/CLI11ConfigVersion.cmake DESTINATION "${AW_WEB_CLI11}")
+file(WRITE "${AW_WEB_CLI11}/CLI11Config.cmake"
+     "if(NOT TARGET CLI11::CLI11)\n"
+     "  add_library(CLI11::CLI11 INTERFACE IMPORTED)\n"
+     "  set_target_properties(CLI11::CLI11 PROPERTIES INTERFACE_INCLUDE_DIRECTORIES \"${AW_WEB_CLI11}/include\")\n"
+     "endif()\n")
+set(CLI11_DIR "${AW_WEB_CLI11}" CACHE PATH "CLI11's config for the web build" FORCE)

@@ -19,7 +19,7 @@ step() {  # step NAME COMMAND...: one check, counted
 same_bot_summary() {
   local seed="$1" native web data
   data="$(mktemp -d)"
-  native="$(build/default/app/aerowisp --headless --bot --no-render --seed "$seed" --frames 9000 --data-dir "$data" 2>/dev/null | tail -n 1)"
+  native="$(build/default/app/aerowisp --headless --bot --no-render --seed "$seed" --frames 9000 --data-dir "$data" 2>/dev/null | grep '^frames')"
   rm -rf "$data"
   web="$(cd build/web && node --no-experimental-fetch aerowisp.js --headless --bot --no-render --seed "$seed" --frames 9000 2>/dev/null | grep '^frames')"
   echo "  native: $native"

@@ -1,8 +1,8 @@
 #include "engine/scene/SceneManager.h"
 
 #include <cassert>
-#include <chrono>
 
+#include "engine/core/BackgroundLaunch.h"
 #include "engine/core/Log.h"
 #include "engine/data/DataError.h"
 #include "engine/data/ProjectSettings.h"
@@ -16,12 +16,6 @@ SceneManager* currentManager = nullptr;
 
 std::string ScenePath(const std::string& name) { return "Scenes/" + name; }
 
-#ifdef __EMSCRIPTEN__
-// A page has no threads: the scene file is read at the frame boundary where it takes over.
-constexpr auto kBackgroundLaunch = std::launch::deferred;
-#else
-constexpr auto kBackgroundLaunch = std::launch::async;
-#endif
 }  // namespace
 
 SceneManager::SceneManager(World& world) : world_(world) { currentManager = this; }
@@ -120,9 +114,7 @@ void SceneManager::RemoveSceneLoadedListener(int id) {
 void SceneManager::RunFrameBoundary() {
   if (pending_.empty()) return;
   Pending& next = pending_.front();
-  if (next.background && !waitForBackgroundLoads_ &&
-      next.data.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
-    return;
+  if (next.background && !waitForBackgroundLoads_ && next.data.valid() && !ResultReady(next.data)) return;
   Pending taken = std::move(next);
   pending_.erase(pending_.begin());
   try {

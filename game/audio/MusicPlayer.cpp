@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioModule.h"
+#include "engine/core/BackgroundLaunch.h"
 #include "engine/core/Log.h"
 #include "engine/data/DataError.h"
 #include "engine/scene/SceneManager.h"
@@ -21,7 +22,7 @@ MusicPlayer::~MusicPlayer() {
 }
 
 void MusicPlayer::BeginFrame() {
-  std::erase_if(abandoned_, [](const auto& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  std::erase_if(abandoned_, [](const auto& f) { return engine::ResultReady(f); });
   TakeDecodedLoop();
   const std::string& scene = scenes_.currentScene().name;
   if (sceneSeen_ && scene == scene_) return;
@@ -38,14 +39,14 @@ void MusicPlayer::Play(const std::string& track) {
   if (track.empty()) return CrossFadeTo(nullptr);
   // The clip is not kept in the asset cache: a loop is megabytes, and only the playing one is needed.
   if (audio->mixHeard()) {
-    decoding_ = std::async(std::launch::async, [track] { return engine::AudioClip::LoadLoop(track); });
+    decoding_ = std::async(engine::kBackgroundLaunch, [track] { return engine::AudioClip::LoadLoop(track); });
     return;
   }
   CrossFadeToLoaded([&track] { return engine::AudioClip::LoadLength(track); });
 }
 
 void MusicPlayer::TakeDecodedLoop() {
-  if (!decoding_.valid() || decoding_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  if (!engine::ResultReady(decoding_)) return;
   CrossFadeToLoaded([this] { return decoding_.get(); });
 }
 

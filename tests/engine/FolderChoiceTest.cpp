@@ -71,6 +71,9 @@ TEST(UserDataHome, EmptyAndRelativeXdgDataHomeCountAsUnset) {
 
 // The real data folder under an empty XDG_DATA_HOME lies in HOME, not at the file system root.
 TEST(DataFolder, EmptyXdgDataHomeFallsBackToHome) {
+#if !defined(__linux__) || defined(__ANDROID__)
+  GTEST_SKIP() << "the desktop's environment is read on Linux only";
+#endif
   const fs::path home = aw_test::ProcessTempFolder("aw-empty-xdg");
   fs::remove_all(home);
   fs::create_directories(home);

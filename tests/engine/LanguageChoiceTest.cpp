@@ -41,6 +41,9 @@ class SystemLanguagesFromTheEnvironment : public ::testing::Test {
 };
 
 TEST_F(SystemLanguagesFromTheEnvironment, LanguageListComesBeforeTheLocale) {
+#if !defined(__linux__) || defined(__ANDROID__)
+  GTEST_SKIP() << "the desktop's environment is read on Linux only";
+#endif
   ::setenv("LANG", "fr_FR.UTF-8", 1);
   ::setenv("LANGUAGE", "it:de:en", 1);
   EXPECT_EQ(engine::Platform::SystemLanguages(), (Codes{"it", "de", "en", "fr"}));

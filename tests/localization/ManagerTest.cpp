@@ -80,6 +80,9 @@ TEST_F(ManagerTest, TheDeviceLanguageChoosesTheFile) {
 
 // LANGUAGE=fr:de:en on a French desktop: no French table, so German, the second choice.
 TEST_F(ManagerTest, TheFirstLanguageOfTheListThatHasATableWins) {
+#if !defined(__linux__) || defined(__ANDROID__)
+  GTEST_SKIP() << "the desktop's environment is read on Linux only";
+#endif
   WriteLanguage("english", R"({"items":[{"key":"which","value":"english"}]})");
   WriteLanguage("german", R"({"items":[{"key":"which","value":"german"}]})");
   for (const char* name : {"AEROWISP_LANGUAGE", "LC_ALL", "LC_MESSAGES"}) ::unsetenv(name);
