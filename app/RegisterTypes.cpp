@@ -15,8 +15,8 @@
 #include "engine/nav/NavTypes.h"
 #include "engine/net/HttpModule.h"
 #include "engine/physics/PhysicsModule.h"
-#include "engine/platform/Platform.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/TileLayerRenderer.h"
@@ -28,12 +28,14 @@
 #include "game/ads/LocalisedAdTexts.h"
 #include "game/api/ApiPanelTypes.h"
 #include "game/api/ApiTypes.h"
-#include "game/audio/MusicPlayer.h"
 #include "game/api/BaseApiCaller.h"
+#include "game/audio/MusicPlayer.h"
 #include "game/character/CharacterTypes.h"
 #include "game/enemy/EnemyTypes.h"
 #include "game/hazards/HazardTypes.h"
 #include "game/items/ItemTypes.h"
+#include "game/localization/LocalizationTypes.h"
+#include "game/overlays/OverlayTypes.h"
 #include "game/persistence/PersistenceTypes.h"
 #include "game/session/GameHandler.h"
 #include "game/session/SessionTypes.h"
@@ -41,13 +43,12 @@
 #include "game/tiles/TilesTypes.h"
 #include "game/ui/GameUiTypes.h"
 #include "game/ui/info/InfoPanelTypes.h"
-#include "game/ui/localization/LocalizationTypes.h"
 #include "game/ui/menu/MenuTypes.h"
 #include "game/ui/settings/SettingsTypes.h"
-#include "game/world/FPSDisplay.h"
 #include "game/ui/shop/ShopTypes.h"
 #include "game/ui/touch/TouchTypes.h"
 #include "game/weapon/WeaponTypes.h"
+#include "game/world/FPSDisplay.h"
 #include "game/world/WorldTypes.h"
 
 namespace aerowisp {
@@ -70,6 +71,7 @@ void RegisterTypes() {
   TavrelGames::Aerowisp::Character::RegisterCharacterTypes(registry);
   TavrelGames::Aerowisp::Character::Enemy::RegisterEnemyTypes(registry);
   TavrelGames::API::RegisterApiTypes(registry);
+  TavrelGames::UI::RegisterOverlayTypes(registry);
   TavrelGames::UI::RegisterGameUiTypes(registry);
   TavrelGames::Aerowisp::VFX::RegisterWorldTypes(registry);
   Assets::TavrelGames::Aerowisp::Tiles::RegisterTilesTypes(registry);
@@ -89,7 +91,7 @@ void RegisterTypes() {
 void InstallModules(engine::Engine& engine, const CommandLine& options) {
   if (options.apiBase) TavrelGames::API::BaseApiCaller::SetBaseUrl(*options.apiBase);
   if (options.language) engine::Platform::SetSystemLanguage(*options.language == "german" ? "de" : "en");
-  FPSDisplay::shown = options.showFps;
+  *FPSDisplay::shown = options.showFps;
   engine.AddModule<engine::InputModule>(engine::InputSettings{});
   engine.AddModule<engine::PhysicsModule>();
   engine.AddModule<engine::net::HttpModule>(engine::net::HttpClient::Shared(), engine.config().fixedFrameSeconds > 0);
@@ -116,7 +118,7 @@ void StartScene(engine::Engine& engine, const std::string& scene) {
   int level = 0;
   const auto [end, error] = std::from_chars(scene.data(), scene.data() + scene.size(), level);
   if (error == std::errc() && end == scene.data() + scene.size() && level > 0)
-    TavrelGames::Aerowisp::Data::GameHandler::selectedLevel = level;
+    *TavrelGames::Aerowisp::Data::GameHandler::selectedLevel = level;
   engine.scenes().LoadSceneNow(scene);
 }
 

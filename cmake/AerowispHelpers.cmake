@@ -31,19 +31,24 @@ function(aw_add_subdirectories)
   endforeach()
 endfunction()
 
-# aw_library(NAME SOURCES ... DEPS ...): a static library of our own code.
+# aw_library(NAME SOURCES ... DEPS ... PRIVATE_DEPS ...): a static library of our own
+# code. PRIVATE_DEPS are what only its sources include (SDL, Box2D, libcurl): users
+# link them but do not see their headers.
 function(aw_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC aw_flags ${ARG_DEPS})
+  target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# aw_test(NAME SOURCES ... DEPS ...): one GoogleTest program, its cases registered with CTest.
+# aw_test(NAME [SERIAL] SOURCES ... DEPS ...): one GoogleTest program, its cases
+# registered with CTest; SERIAL cases run with nothing beside them. Tests see SDL:
+# they press keys and read pixels through the platform layer.
 function(aw_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE aw_flags ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE aw_flags ${ARG_DEPS} PkgConfig::SDL2 GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests/support")
   target_compile_definitions(${name} PRIVATE
     AW_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
@@ -51,7 +56,16 @@ function(aw_test name)
   if(EMSCRIPTEN)
     aw_web_test_options(${name})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 RUN_SERIAL ${ARG_SERIAL})
+  set_property(GLOBAL APPEND PROPERTY AW_TEST_PROGRAMS "$<TARGET_FILE:${name}>")
+endfunction()
+
+# Writes build/<preset>/test-programs.txt, one test program a line, for
+# scripts/shuffle-tests.sh. Called once, after every folder is added.
+function(aw_write_test_program_list)
+  get_property(programs GLOBAL PROPERTY AW_TEST_PROGRAMS)
+  list(JOIN programs "\n" lines)
+  file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/test-programs.txt" CONTENT "${lines}\n")
 endfunction()
 
 # aw_benchmark(NAME SOURCES ... DEPS ...): one Google Benchmark program.

@@ -101,7 +101,7 @@ void ScaleLoadedScene(engine::World& world, int factor) {
 
 void ApplyLoadFactor(engine::Engine& engine, int factor) {
   if (factor == 1) return;
-  EnemySpawner::MaximumAmountOfEnemiesAtOnce *= factor;
+  *EnemySpawner::MaximumAmountOfEnemiesAtOnce *= factor;
   auto& volleys = engine.AddModule<CreatureVolleys>(factor);
   engine.scenes().AddSceneLoadedListener([&world = engine.world(), &volleys, factor](const engine::SceneInfo&) {
     ScaleLoadedScene(world, factor);

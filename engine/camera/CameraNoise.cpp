@@ -1,5 +1,7 @@
 #include "engine/camera/CameraNoise.h"
 
+#include "engine/data/FieldCodec.h"
+
 #include <cmath>
 
 namespace engine {

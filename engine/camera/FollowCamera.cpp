@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/camera/CameraNoise.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 #include "engine/time/Time.h"

@@ -1,5 +1,7 @@
 #include "engine/data/FieldCodec.h"
 
+#include "engine/data/TypeRegistry.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -18,6 +20,10 @@ float ReadFloat(const nlohmann::json& value) {
   if (std::abs(number) > std::numeric_limits<float>::max())
     throw DataError("the number " + value.dump() + " is out of range");
   return static_cast<float>(number);
+}
+
+void ThrowOutsideLimits(const nlohmann::json& value, const std::string& min, const std::string& max) {
+  throw DataError(value.dump() + " is outside " + min + " to " + max);
 }
 
 }  // namespace detail

@@ -13,6 +13,10 @@
 //   registry.Add<Bullet>();
 // A number field may name the range it takes from data: t.Field("count", &Pool::count, {0, 10000}).
 // A subclass's Reflect calls its base's Reflect first to inherit fields and operations.
+//
+// The JSON library stays out of this header, which every component header includes:
+// a file whose Reflect calls Field includes engine/data/FieldCodec.h as well (the
+// compiler names the codec as an incomplete type where it is missing).
 
 #include <functional>
 #include <type_traits>
@@ -25,14 +29,27 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/data/FieldCodec.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/data/Assets.h"
+#include "engine/data/DataError.h"
+#include "engine/data/LoadContext.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 
 class Component;
 class GameObject;
 class LoadContext;
+
+// How a field's type is read from scene data: engine/data/FieldCodec.h.
+template <class T, class Enable>
+struct FieldCodec;
+
+namespace detail {
+[[noreturn]] void ThrowOutsideLimits(const nlohmann::json& value, const std::string& min, const std::string& max);
+}  // namespace detail
 
 struct FieldInfo {
   std::string name;
@@ -71,7 +88,7 @@ class TypeBuilder {
   template <class C, class F>
   TypeBuilder& Field(const char* name, F C::*member) {
     info_.fields.push_back({name, [member](Component& component, const nlohmann::json& value, LoadContext& context) {
-                              FieldCodec<F>::Read(value, static_cast<C&>(component).*member, context);
+                              FieldCodec<F, void>::Read(value, static_cast<C&>(component).*member, context);
                             }});
     return *this;
   }
@@ -81,10 +98,9 @@ class TypeBuilder {
   TypeBuilder& Field(const char* name, F C::*member, FieldLimits<F> limits) {
     info_.fields.push_back({name, [member, limits](Component& component, const nlohmann::json& value, LoadContext& context) {
                               F read{};
-                              FieldCodec<F>::Read(value, read, context);
+                              FieldCodec<F, void>::Read(value, read, context);
                               if (read < limits.min || read > limits.max)
-                                throw DataError(value.dump() + " is outside " + std::to_string(limits.min) + " to " +
-                                                std::to_string(limits.max));
+                                detail::ThrowOutsideLimits(value, std::to_string(limits.min), std::to_string(limits.max));
                               static_cast<C&>(component).*member = read;
                             }});
     return *this;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/data/FieldCodec.h"
 #include "engine/nav/AStar.h"
 #include "engine/nav/DestinationSetter.h"
 #include "engine/physics/CharacterController.h"

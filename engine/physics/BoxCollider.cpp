@@ -1,5 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/data/FieldCodec.h"
+
 namespace engine {
 
 void BoxCollider::Reflect(TypeBuilder& t) {

@@ -1,5 +1,7 @@
 #include "engine/physics/CircleCollider.h"
 
+#include "engine/data/FieldCodec.h"
+
 namespace engine {
 
 void CircleCollider::Reflect(TypeBuilder& t) {

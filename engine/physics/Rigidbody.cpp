@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/physics/PhysicsInternal.h"
 
 namespace engine {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 

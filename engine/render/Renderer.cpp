@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/data/FieldCodec.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/RenderModule.h"

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"

@@ -1,6 +1,7 @@
 #include "engine/ui/UiButton.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/NineSlice.h"

@@ -1,5 +1,6 @@
 #include "engine/ui/UiImage.h"
 
+#include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/time/Time.h"

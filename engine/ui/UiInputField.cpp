@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderTypes.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/NineSlice.h"

@@ -5,6 +5,7 @@
 #include "engine/ads/AdsModule.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Log.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/time/Time.h"
 

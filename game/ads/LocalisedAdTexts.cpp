@@ -1,6 +1,6 @@
 #include "game/ads/LocalisedAdTexts.h"
 
-#include "game/ui/localization/Manager.h"
+#include "game/localization/Manager.h"
 
 namespace TavrelGames::Monetization::Ads {
 

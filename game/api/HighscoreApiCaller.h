@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "game/api/BaseApiCaller.h"
-#include "game/api/HighScore.h"
+#include "game/core/HighScore.h"
 #include "game/core/Singleton.h"
 
 namespace TavrelGames::API::Highscore {

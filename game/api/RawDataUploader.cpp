@@ -1,6 +1,7 @@
 #include "game/api/RawDataUploader.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 
 namespace TavrelGames::API {

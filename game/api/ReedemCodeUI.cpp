@@ -1,9 +1,10 @@
 #include "game/api/ReedemCodeUI.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/api/Code.h"
-#include "game/ui/localization/Manager.h"
+#include "game/localization/Manager.h"
 
 namespace TavrelGames::API::RedeemCode {
 

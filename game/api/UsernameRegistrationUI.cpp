@@ -1,11 +1,12 @@
 #include "game/api/UsernameRegistrationUI.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/platform/Platform.h"
+#include "game/localization/Manager.h"
+#include "game/localization/WebHost.h"
 #include "game/persistence/SavegameHandler.h"
-#include "game/ui/localization/Manager.h"
-#include "game/ui/localization/WebHost.h"
 
 namespace TavrelGames::API::UsernameRegistration {
 

@@ -10,9 +10,9 @@
 #include "game/bot/PlayerBot.h"
 #include "game/character/Health.h"
 #include "game/character/PlayerHealth.h"
+#include "game/overlays/UiHandler.h"
 #include "game/session/GameHandler.h"
 #include "game/ui/GameOverMenu.h"
-#include "game/ui/UiHandler.h"
 #include "game/weapon/BaseBullet.h"
 
 namespace TavrelGames::Aerowisp::Bot {

@@ -40,7 +40,7 @@ std::vector<CampaignLevel> ReadCampaignLevels() {
 
 void PrepareEntrant(const CampaignLevel& level) {
   Data::GameHandler::SetLevelMode(level.mode);
-  Data::GameHandler::selectedLevelDifficulty = level.difficulty;
+  *Data::GameHandler::selectedLevelDifficulty = level.difficulty;
   BuyCheapestUpgrades(level.entryCharacterLevel);
 }
 

@@ -1,6 +1,7 @@
 #include "game/character/GroundCheck.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/physics/Collision.h"
 
 namespace TavrelGames::Aerowisp::Character::Controls {

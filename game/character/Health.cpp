@@ -7,6 +7,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/WrappingMath.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/physics/Collision.h"
 #include "engine/render/ParticleBurst.h"

@@ -1,5 +1,6 @@
 #include "game/character/HurtScreenEdge.h"
 
+#include "engine/data/FieldCodec.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"

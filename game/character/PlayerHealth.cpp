@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/data/FieldCodec.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "game/character/CameraShake.h"
+#include "game/overlays/UiHandler.h"
 #include "game/persistence/InternalGameSettings.h"
 #include "game/persistence/SavegameHandler.h"
-#include "game/ui/UiHandler.h"
 #include "game/session/GameHandler.h"
 #include "game/session/MultiplierHandler.h"
 
@@ -47,7 +48,7 @@ void PlayerHealth::OnActivate() {
   Tint(1.0f);
   gameObject().SetLayer(layer);
   if (rigidbody) rigidbody->SetSimulated(true);
-  pointMultiplier = 1;
+  *pointMultiplier = 1;
 }
 
 int PlayerHealth::CalculateMaximumHealth() {
@@ -59,7 +60,7 @@ float PlayerHealth::CalculateInvincibilityTime() {
 }
 
 void PlayerHealth::CalculateDamage() {
-  const int level = GameHandler::selectedLevel == 0 ? 1 : GameHandler::selectedLevel;
+  const int level = *GameHandler::selectedLevel == 0 ? 1 : *GameHandler::selectedLevel;
   damagePerBullet = level;
   damagePerLaserShot = 2 * level;
   damagePerBomb = 5 * level;
@@ -73,7 +74,7 @@ void PlayerHealth::InfilictDamage(int amount, bool cameraShake) {
   StartRoutine(PlayerBlink());
   if (cameraShake) StartRoutine(CameraShake::ShakeSequence(virtualCameraNoise, ShakeAmplitude, ShakeFrequency, ShakeDuration));
   if (currentHealth == 0) GameHandler::StopTimeCounter();
-  pointMultiplier = 1;
+  *pointMultiplier = 1;
   MultiplierHandler::ResetMultiplierUi();
   DoOnHurt.Invoke();
 }
@@ -84,9 +85,9 @@ void PlayerHealth::AddHealth(int amount) {
 }
 
 void PlayerHealth::IncreasePointsMultiplier() {
-  if (pointMultiplier + 1 >= maxMultiplicator) return;
-  pointMultiplier += 1;
-  MultiplierHandler::SetMultiplier(pointMultiplier);
+  if (*pointMultiplier + 1 >= maxMultiplicator) return;
+  *pointMultiplier += 1;
+  MultiplierHandler::SetMultiplier(*pointMultiplier);
 }
 
 void PlayerHealth::DieAnimationDone() {

@@ -13,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/PerWorld.h"
 #include "game/character/Health.h"
 #include "game/character/RectTransformBar.h"
 
@@ -31,7 +32,7 @@ class PlayerHealth : public Health {
   engine::Ref<TavrelGames::UI::RectTransformBar> healthbarBakckground;
   engine::Ref<engine::SpriteRenderer> shieldRenderer;   // empty sprite when no shield
   std::vector<engine::AssetRef<engine::Sprite>> shieldframes;  // 0..9, 9 is the full shield
-  static inline int pointMultiplier = 1;
+  static inline engine::PerWorld<int> pointMultiplier{1};
   float ShakeDuration = 0.35f;  // seconds
   float ShakeAmplitude = 1.2f;
   float ShakeFrequency = 1;
@@ -50,7 +51,7 @@ class PlayerHealth : public Health {
   void CalculateDamage();
   // Called on every enemy death; the multiplier tops out at 99.
   static void IncreasePointsMultiplier();
-  static int GetPointsMultiplier() { return pointMultiplier; }
+  static int GetPointsMultiplier() { return *pointMultiplier; }
   // The end of the death animation: the player goes and the game-over screen comes.
   void DieAnimationDone();
 

@@ -1,5 +1,7 @@
 #include "game/character/TransformBar.h"
 
+#include "engine/data/FieldCodec.h"
+
 namespace TavrelGames::Aerowisp::Character {
 
 void TransformBar::Reflect(engine::TypeBuilder& t) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collision.h"
 #include "engine/time/Time.h"

@@ -1,12 +1,18 @@
 #pragma once
 // Callbacks that run in the order they were added. A listener is known by its
 // owner, so the owner can take it back out; taking out one that is not held
-// changes nothing.
+// changes nothing. When the owner is a scene object or component, the list holds
+// its life token and drops the listener once the owner is destroyed, so a callback
+// that captured `this` never runs after its owner, whether or not it was removed.
+// Other owners (tests, plain objects) keep the listener until they remove it.
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Ref.h"
 
 namespace TavrelGames::Utilities {
 
@@ -15,7 +21,10 @@ class ListenerList {
  public:
   using Callback = std::function<void(Args...)>;
 
-  void Add(const void* owner, Callback callback) { entries_.push_back({owner, std::move(callback)}); }
+  template <class Owner>
+  void Add(const Owner* owner, Callback callback) {
+    entries_.push_back({owner, LifeOf(owner), std::move(callback)});
+  }
 
   // Removes the most recently added listener of `owner`.
   void Remove(const void* owner) {
@@ -23,10 +32,13 @@ class ListenerList {
     if (it != entries_.rend()) entries_.erase(std::next(it).base());
   }
 
-  // Runs a snapshot, so listeners may add or remove listeners while they run.
-  void Invoke(Args... args) const {
+  // Runs a snapshot, so listeners may add or remove listeners while they run; a
+  // listener whose owner has gone is skipped, even one destroyed by an earlier call.
+  void Invoke(Args... args) {
+    std::erase_if(entries_, [](const Entry& e) { return e.OwnerGone(); });
     const auto snapshot = entries_;
-    for (const auto& entry : snapshot) entry.callback(args...);
+    for (const auto& entry : snapshot)
+      if (!entry.OwnerGone()) entry.callback(args...);
   }
 
   bool empty() const { return entries_.empty(); }
@@ -34,9 +46,25 @@ class ListenerList {
   void Clear() { entries_.clear(); }
 
  private:
+  using Life = std::shared_ptr<engine::LifeToken>;  // retained for as long as the entry is held
+
+  template <class Owner>
+  static Life LifeOf(const Owner* owner) {
+    if constexpr (requires { owner->lifeToken(); }) {
+      engine::LifeToken* token = owner ? owner->lifeToken() : nullptr;
+      if (!token) return nullptr;
+      token->Retain();
+      return Life(token, [](engine::LifeToken* t) { t->Release(); });
+    } else {
+      return nullptr;
+    }
+  }
+
   struct Entry {
     const void* owner;
+    Life life;  // empty: an owner without a life token
     Callback callback;
+    bool OwnerGone() const { return life && !life->alive(); }
   };
   std::vector<Entry> entries_;
 };

@@ -1,5 +1,6 @@
 #include "game/enemy/AlienCreatureAI.h"
 
+#include "engine/data/FieldCodec.h"
 #include "engine/physics/Collision.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"

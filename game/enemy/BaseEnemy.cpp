@@ -28,7 +28,7 @@ void BaseEnemy::OnCreate() {
   if (enemyHealth) enemyHealth->DoOnDeath.Add(this, [this] { CreditKill(); });
   if (!itemDropper) itemDropper = GetComponent<Items::ItemDropper>();
   _basepoints = points;
-  levelDifficultyDamageMultiplier = Data::GameHandler::selectedLevelDifficulty;
+  levelDifficultyDamageMultiplier = *Data::GameHandler::selectedLevelDifficulty;
 }
 
 void BaseEnemy::OnActivate() {

@@ -1,8 +1,9 @@
 #include "game/enemy/BossHealthDisplay.h"
 
+#include "engine/data/FieldCodec.h"
 #include "engine/scene/World.h"
 #include "game/enemy/EnemyHealth.h"
-#include "game/ui/localization/Manager.h"
+#include "game/localization/Manager.h"
 
 namespace TavrelGames::Aerowisp::Character::Enemy {
 

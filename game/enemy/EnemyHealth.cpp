@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/WrappingMath.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "game/character/PlayerHealth.h"
@@ -54,7 +55,7 @@ void EnemyHealth::OnCreate() {
   damagePerElectroBall = engine::wrapping::Mul(damagePerElectroBall, playersDamageLevel);
   damagePerToxicShot = engine::wrapping::Mul(damagePerToxicShot, playersDamageLevel);
   damagePerBomb = engine::wrapping::Mul(damagePerBomb, playersDamageLevel);
-  currentDifficulty = Data::GameHandler::selectedLevelDifficulty;
+  currentDifficulty = *Data::GameHandler::selectedLevelDifficulty;
   DoOnDeath.Add(this, [this] { LevelUp(); });
   DoOnDeath.Add(this, [] { Data::GameHandler::KilledEnemy(); });
   if (blinkOnDeath) {

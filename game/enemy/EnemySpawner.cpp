@@ -36,8 +36,8 @@ void EnemySpawner::OnCreate() {
 }
 
 void EnemySpawner::OnStart() {
-  spawnedEnemies.clear();
-  TotalEnemiesSpawned = static_cast<int>(spawnedEnemies.size());
+  spawnedEnemies->clear();
+  *TotalEnemiesSpawned = static_cast<int>(spawnedEnemies->size());
   if (spawnAtStart) SpawnCharacter(0, false);
   if (spawnRepeatedly)
     CallRepeating(shouldIncreaseLevelAtSpawn ? "SpawnCharacterRepeatedlyWithLevelIncrease" : "SpawnCharacterRepeatedly",
@@ -66,11 +66,11 @@ bool EnemySpawner::SpawnCharacter(int levelIncrease, bool forceSpawn) {
   if (!copy) return false;
   if (auto* enemy = copy->GetComponent<BaseEnemy>()) {
     if (!forceSpawn &&
-        (TotalEnemiesSpawned >= MaximumAmountOfEnemiesAtOnce || enemiesSpawnedAtThisSpawner >= maximumEnemySpwansAtOnce))
+        (*TotalEnemiesSpawned >= *MaximumAmountOfEnemiesAtOnce || enemiesSpawnedAtThisSpawner >= maximumEnemySpwansAtOnce))
       return false;
-    TotalEnemiesSpawned += 1;
+    *TotalEnemiesSpawned += 1;
     enemiesSpawnedAtThisSpawner += 1;
-    spawnedEnemies.emplace_back(copy);
+    spawnedEnemies->emplace_back(copy);
     enemy->enemySpawnerSpawnedFrom = this;
     enemy->IncreaseLevel(levelIncrease);
   }
@@ -81,9 +81,9 @@ bool EnemySpawner::SpawnCharacter(int levelIncrease, bool forceSpawn) {
 
 void EnemySpawner::EnemyDied(engine::GameObject* g) {
   enemiesSpawnedAtThisSpawner -= 1;
-  auto it = std::find(spawnedEnemies.begin(), spawnedEnemies.end(), g);
-  if (it != spawnedEnemies.end()) spawnedEnemies.erase(it);
-  TotalEnemiesSpawned = static_cast<int>(spawnedEnemies.size());
+  auto it = std::find(spawnedEnemies->begin(), spawnedEnemies->end(), g);
+  if (it != spawnedEnemies->end()) spawnedEnemies->erase(it);
+  *TotalEnemiesSpawned = static_cast<int>(spawnedEnemies->size());
 }
 
 void EnemySpawner::DoOnPointsReached(int64_t amount) {

@@ -10,6 +10,7 @@
 #include "engine/data/Assets.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/PerWorld.h"
 #include "game/weapon/PoolSystem.h"
 
 namespace TavrelGames::Aerowisp::Character::Enemy {
@@ -20,7 +21,7 @@ class EnemySpawner : public engine::Component {
   static void Reflect(engine::TypeBuilder& t);
 
   // The level-wide limit. The game keeps 40; the level benchmark raises it to load the level.
-  static inline int MaximumAmountOfEnemiesAtOnce = 40;
+  static inline engine::PerWorld<int> MaximumAmountOfEnemiesAtOnce{40};
 
   std::vector<engine::Ref<Utilities::PoolSystem>> poolSystems;
   bool spawnAtStart = false;
@@ -32,9 +33,9 @@ class EnemySpawner : public engine::Component {
   int maximumEnemySpwansAtOnce = 2;
   bool shouldIncreaseLevelAtSpawn = false;
   int increaseLevelAmount = 0;
-  static inline std::vector<engine::Ref<engine::GameObject>> spawnedEnemies;  // counted, all spawners
+  static inline engine::PerWorld<std::vector<engine::Ref<engine::GameObject>>> spawnedEnemies;  // counted, all spawners
   int enemiesSpawnedAtThisSpawner = 0;
-  static inline int TotalEnemiesSpawned = 0;
+  static inline engine::PerWorld<int> TotalEnemiesSpawned{0};
   bool playSoundOnSpawn = true;     // spawns on points need it and a spawnClip
   engine::AssetRef<engine::AudioClip> spawnClip;  // the spawn sound; unset counts as no sound source
   float spawnPitchVariation = 0.06f;               // each spawn sound ± this share of its pitch

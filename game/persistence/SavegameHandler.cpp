@@ -85,10 +85,6 @@ bool SavegameHandler::SaveSavegame() {
   return false;
 }
 
-void SavegameHandler::AddDoOnSaveFailedDelegate(const void* owner, DoOnSaveFailed::Callback callback) {
-  if (SavegameHandler* handler = Instance()) handler->doOnSaveFailed.Add(owner, std::move(callback));
-}
-
 void SavegameHandler::RemoveDoOnSaveFailedDelegate(const void* owner) {
   if (SavegameHandler* handler = Instance()) handler->doOnSaveFailed.Remove(owner);
 }

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "game/api/HighScore.h"
+#include "game/core/HighScore.h"
 #include "game/core/ListenerList.h"
 #include "game/core/Singleton.h"
 #include "game/persistence/Savegame.h"
@@ -29,7 +29,11 @@ class SavegameHandler : public Utilities::Singleton<SavegameHandler> {
   // its backup stay as they were, and the next save tries again. False then.
   static bool SaveSavegame();
   using DoOnSaveFailed = Utilities::ListenerList<>;
-  static void AddDoOnSaveFailedDelegate(const void* owner, DoOnSaveFailed::Callback callback);
+  // A scene owner's listener ends with it (see ListenerList).
+  template <class Owner>
+  static void AddDoOnSaveFailedDelegate(const Owner* owner, DoOnSaveFailed::Callback callback) {
+    if (SavegameHandler* handler = Instance()) handler->doOnSaveFailed.Add(owner, std::move(callback));
+  }
   static void RemoveDoOnSaveFailedDelegate(const void* owner);
 
   // Identity

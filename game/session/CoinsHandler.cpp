@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/data/FieldCodec.h"
 #include "game/session/GameHandler.h"
 
 namespace TavrelGames::Aerowisp::UI {

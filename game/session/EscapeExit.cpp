@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/data/FieldCodec.h"
 #include "engine/physics/Collision.h"
+#include "game/localization/Manager.h"
 #include "game/session/GameHandler.h"
-#include "game/ui/localization/Manager.h"
 
 namespace TavrelGames::Aerowisp::GameMode {
 namespace {

@@ -19,8 +19,11 @@ void GameHandler::OnActivate() {
   engine::Time::SetTargetFrameRate(30);
   if (subscribed_) return;
   subscribed_ = true;
-  // Never removed: the instance lives as long as the program.
-  engine::SceneManager::Current().AddSceneLoadedListener([this](const engine::SceneInfo& scene) { ResetGameHandler(scene); });
+  // Never removed: the instance lives as long as its world. Checked all the same, in
+  // case the scene manager outlasts it on the way out.
+  engine::SceneManager::Current().AddSceneLoadedListener([self = engine::Ref<GameHandler>(this)](const engine::SceneInfo& scene) {
+    if (GameHandler* handler = self.get()) handler->ResetGameHandler(scene);
+  });
 }
 
 void GameHandler::OnFrame() { timeCounter += engine::Time::DeltaTime(); }
@@ -61,10 +64,6 @@ void GameHandler::ResetScore() {
   });
 }
 
-void GameHandler::AddDoOnScoreUpdateDelegate(const void* owner, DoOnScoreUpdate::Callback callback) {
-  WithInstance([&](GameHandler& h) { h.doOnScoreUpdate.Add(owner, std::move(callback)); });
-}
-
 void GameHandler::RemoveDoOnScoreUpdateDelegate(const void* owner) {
   WithInstance([&](GameHandler& h) { h.doOnScoreUpdate.Remove(owner); });
 }
@@ -81,10 +80,6 @@ void GameHandler::ResetCoins() {
     h.coinsCollected = 0;
     h.doOnCoinUpdate.Invoke(0);
   });
-}
-
-void GameHandler::AddDoOnCoinUpdateDelegate(const void* owner, DoOnCoinUpdate::Callback callback) {
-  WithInstance([&](GameHandler& h) { h.doOnCoinUpdate.Add(owner, std::move(callback)); });
 }
 
 void GameHandler::RemoveDoOnCoinUpdateDelegate(const void* owner) {
@@ -126,7 +121,7 @@ void GameHandler::SaveResult() {
   WithInstance([](GameHandler& h) {
     SavegameHandler::AddCoins(h.coinsCollected);
     SavegameHandler::KilledEnemies(h.enemiesKilledThisRound);
-    SavegameHandler::SetHighscore(selectedLevel, h.Score);
+    SavegameHandler::SetHighscore(*selectedLevel, h.Score);
     SavegameHandler::SaveSavegame();
   });
 }

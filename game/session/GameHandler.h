@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/flow/Routine.h"
+#include "engine/scene/PerWorld.h"
 #include "game/core/LevelMode.h"
 #include "game/core/ListenerList.h"
 #include "game/core/Singleton.h"
@@ -33,8 +34,8 @@ class GameHandler : public Utilities::Singleton<GameHandler> {
   // Brings in one enemy at every spawn point of the level, raised by the level increase.
   using RoundSpawner = std::function<void(int32_t levelIncrease)>;
 
-  static inline int32_t selectedLevel = 0;            // also the level id of the highscore list
-  static inline int32_t selectedLevelDifficulty = 0;
+  static inline engine::PerWorld<int32_t> selectedLevel{0};           // also the level id of the highscore list
+  static inline engine::PerWorld<int32_t> selectedLevelDifficulty{0};
   // Set by the player's health each time it becomes active; may be missing after a scene change.
   static inline engine::Ref<engine::GameObject> PlayerObject;
 
@@ -44,12 +45,19 @@ class GameHandler : public Utilities::Singleton<GameHandler> {
   static int64_t GetScore();
   static void AddScore(int64_t amount);
   static void ResetScore();
-  static void AddDoOnScoreUpdateDelegate(const void* owner, DoOnScoreUpdate::Callback callback);
+  // A scene owner's listener ends with it (see ListenerList).
+  template <class Owner>
+  static void AddDoOnScoreUpdateDelegate(const Owner* owner, DoOnScoreUpdate::Callback callback) {
+    if (GameHandler* h = Instance()) h->doOnScoreUpdate.Add(owner, std::move(callback));
+  }
   static void RemoveDoOnScoreUpdateDelegate(const void* owner);
 
   static void AddCoin(int32_t amount);
   static void ResetCoins();
-  static void AddDoOnCoinUpdateDelegate(const void* owner, DoOnCoinUpdate::Callback callback);
+  template <class Owner>
+  static void AddDoOnCoinUpdateDelegate(const Owner* owner, DoOnCoinUpdate::Callback callback) {
+    if (GameHandler* h = Instance()) h->doOnCoinUpdate.Add(owner, std::move(callback));
+  }
   static void RemoveDoOnCoinUpdateDelegate(const void* owner);
   static int32_t GetCollectedCoins();
 

@@ -7,10 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "game/api/HighscoreApiCaller.h"
+#include "game/overlays/UiHandler.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
 #include "game/session/SaveFailureNotice.h"
-#include "game/ui/UiHandler.h"
 
 namespace TavrelGames::Aerowisp::Data {
 namespace {
@@ -43,7 +43,7 @@ void GameHandler::UploadResultAndLeave(LeaveTarget target) {
   SaveFailureNotice::Watch();  // a failed save below is shown over the next scene
 
   const int64_t score = handler->Score;
-  const int64_t storedHighscore = SavegameHandler::GetHighscore(selectedLevel);
+  const int64_t storedHighscore = SavegameHandler::GetHighscore(*selectedLevel);
   const bool registered = SavegameHandler::IsUserRegistered();
   engine::Log::Info(std::string("Score is smaller: ") + engine::BoolText(storedHighscore < score) +
                     " Old highscore: " + std::to_string(storedHighscore) + " new score: " + std::to_string(score) +
@@ -59,7 +59,7 @@ void GameHandler::UploadResultAndLeave(LeaveTarget target) {
   // Made once and reused by every upload of the run.
   static const API::DoOnSuccess onAccepted = [](const std::vector<std::uint8_t>&) { FinishUpload(true); };
   static const API::DoOnError onFailed = [](API::TavrelApiError) { FinishUpload(false); };
-  HighscoreApiCaller::SetHighScore(HighScore(SavegameHandler::GetUserId(), score, selectedLevel), onAccepted,
+  HighscoreApiCaller::SetHighScore(HighScore(SavegameHandler::GetUserId(), score, *selectedLevel), onAccepted,
                                    onFailed);
 }
 
@@ -67,7 +67,7 @@ void GameHandler::FinishUpload(bool uploaded) {
   GameHandler* handler = Instance();
   if (!handler || !handler->leaving_) return;
   UiHandler::DisbaleInternetConnectionUi();
-  SavegameHandler::SetHighscoreUploaded(selectedLevel, uploaded);
+  SavegameHandler::SetHighscoreUploaded(*selectedLevel, uploaded);
   SaveAndLeave(*handler->leaving_);
 }
 

@@ -1,6 +1,7 @@
 #include "game/session/LoadMainMenuOnContact.h"
 
 #include "engine/analytics/Analytics.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Collision.h"
 #include "engine/scene/SceneManager.h"

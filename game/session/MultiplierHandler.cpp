@@ -1,5 +1,7 @@
 #include "game/session/MultiplierHandler.h"
 
+#include "engine/data/FieldCodec.h"
+
 #include <string>
 
 void MultiplierHandler::Reflect(engine::TypeBuilder& t) { t.Field("multiplierText", &MultiplierHandler::multiplierText); }

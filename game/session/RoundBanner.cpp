@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "engine/data/FieldCodec.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "game/localization/Manager.h"
 #include "game/session/GameHandler.h"
 #include "game/session/NormalMode.h"
-#include "game/ui/localization/Manager.h"
 
 namespace TavrelGames::Aerowisp::GameMode {
 

@@ -6,8 +6,8 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/ui/DisplayLayer.h"
+#include "game/localization/Manager.h"
 #include "game/persistence/SavegameHandler.h"
-#include "game/ui/localization/Manager.h"
 
 namespace TavrelGames::Aerowisp::Data {
 

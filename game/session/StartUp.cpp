@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "engine/core/Log.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/json/JsonRecord.h"
 #include "engine/scene/SceneManager.h"
@@ -13,10 +14,10 @@
 #include "game/api/BaseApiCaller.h"
 #include "game/api/GetIdResponse.h"
 #include "game/api/HighscoreApiCaller.h"
+#include "game/localization/Manager.h"
+#include "game/overlays/UiHandler.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/persistence/SerializationError.h"
-#include "game/ui/UiHandler.h"
-#include "game/ui/localization/Manager.h"
 
 namespace TavrelGames::Aerowisp {
 

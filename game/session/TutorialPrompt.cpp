@@ -1,5 +1,6 @@
 #include "game/session/TutorialPrompt.h"
 
+#include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Collision.h"
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/physics/Collision.h"
 #include "engine/scene/GameObject.h"
 #include "game/tiles/DestructibleTile.h"

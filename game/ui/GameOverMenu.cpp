@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "engine/data/FieldCodec.h"
 #include "engine/time/Time.h"
 #include "game/ads/AdHandler.h"
 #include "game/core/Util.h"
+#include "game/overlays/UiHandler.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
-#include "game/ui/UiHandler.h"
 
 namespace TavrelGames::Aerowisp::UI {
 
@@ -46,7 +47,7 @@ void GameOverMenu::OnActivate() {
 // is the best from before this session.
 bool GameOverMenu::IsNewBest() {
   const int64_t score = GameHandler::GetScore();
-  return score > 0 && score > Data::SavegameHandler::GetHighscore(GameHandler::selectedLevel);
+  return score > 0 && score > Data::SavegameHandler::GetHighscore(*GameHandler::selectedLevel);
 }
 
 void GameOverMenu::OnDeactivate() {

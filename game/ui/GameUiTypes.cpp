@@ -5,12 +5,10 @@
 #include "game/ui/HighscoreHandler.h"
 #include "game/ui/PauseMenu.h"
 #include "game/ui/StatsUI.h"
-#include "game/ui/UiHandler.h"
 
 namespace TavrelGames::UI {
 
 void RegisterGameUiTypes(engine::TypeRegistry& registry) {
-  registry.Add<UiHandler>();
   registry.Add<HighscoreHandler>();
   registry.Add<Aerowisp::UI::StatsUI>();
   registry.Add<Aerowisp::UI::GameOverMenu>();

@@ -4,11 +4,12 @@
 
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/AudioModule.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "game/overlays/UiHandler.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
-#include "game/ui/UiHandler.h"
 
 namespace TavrelGames::Aerowisp::UI {
 
@@ -51,7 +52,7 @@ void PauseMenu::Initialize() {
 }
 
 void PauseMenu::QuitToMainMenu() {
-  engine::analytics::LevelQuit(std::to_string(GameHandler::selectedLevel));
+  engine::analytics::LevelQuit(std::to_string(*GameHandler::selectedLevel));
   TavrelGames::UI::UiHandler::EnableLoadingScreen();
   GameHandler::UploadResultAndLoadMainMenu();
 }

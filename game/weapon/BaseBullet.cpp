@@ -1,5 +1,6 @@
 #include "game/weapon/BaseBullet.h"
 
+#include "engine/data/FieldCodec.h"
 #include "engine/physics/Collision.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"

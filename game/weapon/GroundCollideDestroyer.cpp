@@ -1,5 +1,7 @@
 #include "game/weapon/GroundCollideDestroyer.h"
 
+#include "engine/data/FieldCodec.h"
+
 namespace TavrelGames::Aerowisp::Weapon {
 
 void GroundCollideDestroyer::Reflect(engine::TypeBuilder& t) { t.Field("parent", &GroundCollideDestroyer::parent); }

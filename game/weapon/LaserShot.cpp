@@ -1,5 +1,7 @@
 #include "game/weapon/LaserShot.h"
 
+#include "engine/data/FieldCodec.h"
+
 namespace TavrelGames::Aerowisp::Weapon {
 
 void LaserShot::Reflect(engine::TypeBuilder& t) {

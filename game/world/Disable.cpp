@@ -1,5 +1,7 @@
 #include "game/world/Disable.h"
 
+#include "engine/data/FieldCodec.h"
+
 namespace TavrelGames::Utilities::Scripts {
 
 void Disable::Reflect(engine::TypeBuilder& t) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/data/FieldCodec.h"
 #include "engine/time/Time.h"
 
 void FPSDisplay::Reflect(engine::TypeBuilder& t) { t.Field("textGui", &FPSDisplay::textGui); }
@@ -14,6 +15,6 @@ void FPSDisplay::OnFrame() {
   std::snprintf(buffer, sizeof buffer, "%.1f ms (%.0f fps)", static_cast<double>(msec), static_cast<double>(fps));
   if (engine::UiText* label = textGui.get()) {
     label->text = buffer;
-    if (label->enabled() != shown) label->SetEnabled(shown);
+    if (label->enabled() != *shown) label->SetEnabled(*shown);
   }
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/UiText.h"
+#include "engine/scene/PerWorld.h"
 
 class FPSDisplay : public engine::Component {
  public:
@@ -15,7 +16,7 @@ class FPSDisplay : public engine::Component {
   float deltaTime = 0;  // smoothed unscaled frame time, seconds
   float msec = 0;       // deltaTime in milliseconds
   float fps = 0;        // 1 / deltaTime
-  static inline bool shown = false;
+  static inline engine::PerWorld<bool> shown{false};
 
  protected:
   void OnFrame() override;

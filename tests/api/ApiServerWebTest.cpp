@@ -62,7 +62,9 @@ TEST(ApiServerWebRoot, ServesThePageBesideTheApiAndNothingOutsideItsFolder) {
   for (const char* outside : {"/../secret.txt", "/%2e%2e/secret.txt", "/missing.js"}) {
     auto answer = client.Get(outside);
     EXPECT_TRUE(!answer || answer->status == 404 || answer->status == 400) << outside;
-    if (answer) EXPECT_EQ(answer->body.find("not for the page"), std::string::npos) << outside;
+    if (answer) {
+      EXPECT_EQ(answer->body.find("not for the page"), std::string::npos) << outside;
+    }
   }
 }
 

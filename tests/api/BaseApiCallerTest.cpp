@@ -8,7 +8,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/scene/GameObject.h"
 #include "game/api/CurrentHighscoreAnswer.h"
-#include "game/api/HighScore.h"
+#include "game/core/HighScore.h"
 #include "tests/api/ApiTestHost.h"
 #include "tests/net/TestPeer.h"
 

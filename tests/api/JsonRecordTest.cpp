@@ -4,7 +4,7 @@
 
 #include "game/api/CurrentHighscoreAnswer.h"
 #include "game/api/GetCurrentPositionAnswer.h"
-#include "game/api/HighScore.h"
+#include "game/core/HighScore.h"
 
 namespace {
 

@@ -19,6 +19,17 @@ namespace {
 using namespace std::chrono_literals;
 using apiserver::SqliteConnection;
 
+// Waits, yielding, until `done` holds; false after ten seconds.
+template <class Done>
+bool WaitUntil(Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
 // Many writers at once, every third failing after its insert: those inserts go, the others
 // stay, and each caller gets its own answer, however the writes were batched.
 TEST(SqliteWriteQueueTest, KeepsEveryWriteButThoseOfTheJobsThatFailed) {
@@ -31,6 +42,7 @@ TEST(SqliteWriteQueueTest, KeepsEveryWriteButThoseOfTheJobsThatFailed) {
   std::thread holder([&, released = release.get_future().share()] {
     queue.Run([released](SqliteConnection&) { released.wait(); });
   });
+  ASSERT_TRUE(WaitUntil([&] { return queue.Committing() == 1; })) << "the holding job never ran";
   constexpr int kWriters = 30;
   std::vector<std::thread> writers;
   std::vector<int> answers(kWriters, -1);
@@ -47,7 +59,7 @@ TEST(SqliteWriteQueueTest, KeepsEveryWriteButThoseOfTheJobsThatFailed) {
         ++refused;
       }
     });
-  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(WaitUntil([&] { return queue.Queued() == kWriters; })) << "the writers never queued";
   release.set_value();
   holder.join();
   for (auto& writer : writers) writer.join();
@@ -79,9 +91,10 @@ TEST(SqliteApiStoreTest, ReadsAnswerWhileAWriteWaitsForTheLock) {
   ASSERT_EQ(sqlite3_open(file.path.c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   auto write = std::async(std::launch::async, [&] { return store.SubmitScore(id, 1, 9); });
-  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(WaitUntil([&] { return store.WritesCommitting() == 1; })) << "the write never reached the lock";
   auto read = std::async(std::launch::async, [&] { return store.BestScore(1)->score; });
   const bool readAnswered = read.wait_for(2s) == std::future_status::ready;
+  EXPECT_EQ(write.wait_for(0s), std::future_status::timeout) << "the write was not held by the lock";
   sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(other);
 

@@ -20,8 +20,6 @@ namespace {
 
 class PlayerHealthTest : public ::testing::Test {
  protected:
-  PlayerHealthTest() { GameHandler::selectedLevel = 0; }
-  ~PlayerHealthTest() override { GameHandler::selectedLevel = 0; }
 
   RectTransformBar* MakeBar(const char* name) {
     auto* object = scene_.world().CreateObject(name);
@@ -100,7 +98,7 @@ TEST_F(PlayerHealthTest, DamageFollowsTheLevelNumber) {
   };
   const Case cases[] = {{0, 1, 2, 5, 3}, {1, 1, 2, 5, 3}, {4, 4, 8, 20, 12}};
   for (const Case& c : cases) {
-    GameHandler::selectedLevel = c.level;
+    *GameHandler::selectedLevel = c.level;
     PlayerHealth* health = MakePlayer();
     EXPECT_EQ(health->damagePerBullet, c.bullet) << c.level;
     EXPECT_EQ(health->damagePerLaserShot, c.laser) << c.level;
@@ -112,7 +110,7 @@ TEST_F(PlayerHealthTest, DamageFollowsTheLevelNumber) {
 }
 
 TEST_F(PlayerHealthTest, BombInLevelFourCostsTwentyAndShakesABulletDoesNot) {
-  GameHandler::selectedLevel = 4;
+  *GameHandler::selectedLevel = 4;
   SavegameHandler::SetHealthLevel(1);
   PlayerHealth* health = MakePlayer();
   scene_.Step();

@@ -45,7 +45,7 @@ TEST(PlayerScenario, FliesFiresOverheatsIsHurtAndDies) {
   engine::Time::SetTimeScale(1);
   SavegameHandler::SetHealthLevel(0);
   SavegameHandler::SetOerheatLevel(0);
-  GameHandler::selectedLevel = 4;
+  *GameHandler::selectedLevel = 4;
 
   engine::GameObject* player = engine::TemplateRef::Load("Prefabs/Player").Instantiate(engine.world(), {0, 0, 0});
   ASSERT_NE(player, nullptr);
@@ -93,7 +93,6 @@ TEST(PlayerScenario, FliesFiresOverheatsIsHurtAndDies) {
     return o->name() == "GameOverUi" && o->activeInHierarchy();
   });
   EXPECT_TRUE(gameOverShown) << "the end of the death animation opens the game-over overlay";
-  GameHandler::selectedLevel = 0;
 }
 
 // A hit the player feels flashes it white and lights the red screen edge of the level's
@@ -104,7 +103,7 @@ TEST(PlayerScenario, AHitFlashesThePlayerAndLightsTheScreenEdgeWhichFades) {
   aw_test::InstallHeadlessGame(engine);
   engine::Time::SetTimeScale(1);
   SavegameHandler::SetHealthLevel(0);
-  GameHandler::selectedLevel = 1;
+  *GameHandler::selectedLevel = 1;
   engine::GameObject* player = engine::TemplateRef::Load("Prefabs/Player").Instantiate(engine.world(), {0, 0, 0});
   engine::GameObject* ui = engine::TemplateRef::Load("Prefabs/LevelUi").Instantiate(engine.world());
   ASSERT_TRUE(player && ui);
@@ -129,7 +128,6 @@ TEST(PlayerScenario, AHitFlashesThePlayerAndLightsTheScreenEdgeWhichFades) {
   health->InfilictDamage(5, false);
   EXPECT_EQ(edge->color.a, 0);
   EXPECT_EQ(sprite->flash, 0);
-  GameHandler::selectedLevel = 0;
 }
 
 // Each bullet leaves in the muzzle animation's frame with the biggest flash, so every

@@ -127,8 +127,11 @@ TEST_F(CratesFromRange, ThreeLevelHitsBreakTheCrateInFrontFromOneThreeAndSixTile
     EXPECT_EQ(Crate(row)->sprite, "") << "gone after the third";
     EXPECT_FALSE(Crate(row)->blocks());
   }
-  for (int row = 0; row < kColumnHeight; ++row)
-    if (row != 2 && row != 4 && row != 6) EXPECT_TRUE(Whole(row)) << "row " << row << " was never aimed at";
+  for (int row = 0; row < kColumnHeight; ++row) {
+    if (row != 2 && row != 4 && row != 6) {
+      EXPECT_TRUE(Whole(row)) << "row " << row << " was never aimed at";
+    }
+  }
 }
 
 // Climbing towards the column at a slant with the fire key held, every bullet that

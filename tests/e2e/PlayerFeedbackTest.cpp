@@ -30,14 +30,14 @@
 #include "game/character/PlayerHealth.h"
 #include "game/character/WeaponFire.h"
 #include "game/enemy/EnemyHealth.h"
+#include "game/localization/LocalizedTMProText.h"
+#include "game/localization/Manager.h"
 #include "game/persistence/Savegame.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/BossEnemy.h"
 #include "game/session/GameHandler.h"
 #include "game/ui/GameOverMenu.h"
 #include "game/ui/StatsUI.h"
-#include "game/ui/localization/LocalizedTMProText.h"
-#include "game/ui/localization/Manager.h"
 #include "game/ui/menu/LevelButton.h"
 
 using TavrelGames::Aerowisp::Character::PlayerHealth;
@@ -146,7 +146,9 @@ TEST(UpgradeBars, EveryHealthAndCoolingLevelWidensItsFrame) {
     game.Start("1");
     const float health = game.Rect("HealthBarBackground").w, heat = game.Rect("OverheatBarBackground").w;
     EXPECT_GT(health, lastHealth + 1) << "the health frame grows by a visible step";
-    if (cooling == level) EXPECT_GT(heat, lastHeat + 1) << "the heat frame grows by a visible step";
+    if (cooling == level) {
+      EXPECT_GT(heat, lastHeat + 1) << "the heat frame grows by a visible step";
+    }
     lastHealth = health;
     lastHeat = heat;
     // The fill spans its frame's inside at full health.
@@ -183,7 +185,7 @@ TEST(OverheatedGun, LooksAndSoundsOverheatedUntilItHasCooled) {
   auto* gun = GameHandler::PlayerObject->GetComponent<WeaponFire>();
   auto* bar = game.Find("OverheatBar")->GetComponent<engine::UiImage>();
   const engine::Color normal = bar->color;
-  game.Player()->InvinicibleTime(60);  // nothing hurts the player while the test watches the gun
+  game.Player()->ActivateInvincibility(60);  // nothing hurts the player while the test watches the gun
 
   Game::Key(SDL_SCANCODE_SPACE, true);
   ASSERT_TRUE(game.Until([&] { return gun->isShooting; }));
@@ -229,7 +231,7 @@ TEST(BossAndRounds, TheBossShowsItsBarAndNameAndANewRoundShowsItsBanner) {
     EXPECT_GT(full, 100);
 
     // The player beside the boss, facing it, fires.
-    game.Player()->InvinicibleTime(60);
+    game.Player()->ActivateInvincibility(60);
     const engine::Vec3 at = boss->transform().position();
     GameHandler::PlayerObject->transform().SetPosition({at.x - 4, at.y + 0.5f, 0});
     Game::Key(SDL_SCANCODE_SPACE, true);

@@ -82,9 +82,8 @@ class CreatureTemplates : public ::testing::Test {
     engine::Time::SetTimeScale(1);
     SavegameHandler::SetHealthLevel(0);
     GameHandler::Instance()->ResetScore();
-    GameHandler::selectedLevel = 1;
-    GameHandler::selectedLevelDifficulty = 1;
-    PlayerHealth::pointMultiplier = 1;
+    *GameHandler::selectedLevel = 1;
+    *GameHandler::selectedLevelDifficulty = 1;
 
     auto* floor = engine.world().CreateObject("Floor");
     floor->SetTag("Ground");

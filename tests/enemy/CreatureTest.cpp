@@ -127,7 +127,7 @@ TEST_F(CreatureTest, ACreatureWalksTurnsIsShotDiesScoresAndReturnsToItsPool) {
     s.bulletSpeed = 20;
     s.degreeToFire = 180;
   }, {6, 0});
-  PlayerHealth::pointMultiplier = 3;
+  *PlayerHealth::pointMultiplier = 3;
   auto* health = creature->GetComponent<EnemyHealth>();
   for (int shot = 0; shot < 40 && health->currentHealth > 0; ++shot) {
     gun->ReleaseBullet();
@@ -136,11 +136,11 @@ TEST_F(CreatureTest, ACreatureWalksTurnsIsShotDiesScoresAndReturnsToItsPool) {
   ASSERT_EQ(health->currentHealth, 0) << "shot dead";
   EXPECT_EQ(GameHandler::GetScore(), 100 * 4) << "points at level 1 times the risen multiplier";
   EXPECT_EQ(GameHandler::GetKilledEnemiesThisRound(), 1);
-  EXPECT_EQ(EnemySpawner::TotalEnemiesSpawned, 1);
+  EXPECT_EQ(*EnemySpawner::TotalEnemiesSpawned, 1);
 
   EXPECT_TRUE(creature->CallOperation("Disable")) << "as the death animation ends";
   EXPECT_FALSE(creature->activeSelf());
-  EXPECT_EQ(EnemySpawner::TotalEnemiesSpawned, 0);
+  EXPECT_EQ(*EnemySpawner::TotalEnemiesSpawned, 0);
   EXPECT_EQ(point->enemiesSpawnedAtThisSpawner, 0);
   EXPECT_EQ(pool->GetObjectFromPool(), creature) << "free in its pool again";
 }

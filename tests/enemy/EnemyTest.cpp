@@ -110,7 +110,7 @@ TEST_F(EnemyTest, EveryThirdDeathRaisesTheLevelAndEveryDeathTheMultiplier) {
 }
 
 TEST_F(EnemyTest, AKillIsCreditedWithTheMultiplierAndDamageIsScaledOncePerCopy) {
-  PlayerHealth::pointMultiplier = 4;
+  *PlayerHealth::pointMultiplier = 4;
   EnemyHealth* health = Enemy(10);
   const int perBullet = health->damagePerBullet;
   Respawn(health->gameObject());
@@ -134,7 +134,7 @@ TEST_F(EnemyTest, AKillIsCreditedWhetherTheTemplateNamesTheHealthOrNot) {
     SCOPED_TRACE(json);
     GameHandler::Instance()->ResetScore();
     GameHandler::ResetCoins();
-    PlayerHealth::pointMultiplier = 1;
+    *PlayerHealth::pointMultiplier = 1;
     engine::GameObject* copy = MakePool(json, "EnemyPool", 1)->GetObjectFromPool();
     ASSERT_NE(copy, nullptr);
     copy->SetActive(true);
@@ -181,33 +181,32 @@ TEST_F(EnemyTest, LimitsRefuseNormalSpawnsButNotForcedOnes) {
   EXPECT_FALSE(spawner->SpawnCharacter(0, false)) << "per-spawner maximum";
   EXPECT_TRUE(spawner->SpawnCharacter(0, true));
   EXPECT_EQ(spawner->enemiesSpawnedAtThisSpawner, 3);
-  auto alive = EnemySpawner::spawnedEnemies.front();
+  auto alive = EnemySpawner::spawnedEnemies->front();
   alive->GetComponent<BaseEnemy>()->Disable();
   EXPECT_FALSE(alive->activeSelf());
-  EXPECT_EQ(EnemySpawner::TotalEnemiesSpawned, 2);
+  EXPECT_EQ(*EnemySpawner::TotalEnemiesSpawned, 2);
   EXPECT_FALSE(spawner->SpawnCharacter(0, false)) << "still two of this spawner";
-  alive = EnemySpawner::spawnedEnemies.front();
+  alive = EnemySpawner::spawnedEnemies->front();
   alive->GetComponent<BaseEnemy>()->Disable();
   EXPECT_TRUE(spawner->SpawnCharacter(0, false));
 
   spawner->maximumEnemySpwansAtOnce = 100;
   while (spawner->SpawnCharacter(0, false)) {
   }
-  EXPECT_EQ(EnemySpawner::TotalEnemiesSpawned, EnemySpawner::MaximumAmountOfEnemiesAtOnce);
+  EXPECT_EQ(*EnemySpawner::TotalEnemiesSpawned, *EnemySpawner::MaximumAmountOfEnemiesAtOnce);
   EXPECT_TRUE(spawner->SpawnCharacter(0, true));
-  EXPECT_EQ(EnemySpawner::TotalEnemiesSpawned, 41);
+  EXPECT_EQ(*EnemySpawner::TotalEnemiesSpawned, 41);
 }
 
 TEST_F(EnemyTest, ARaisedLevelWideLimitLetsMoreCreaturesIn) {
   auto* pool = MakePool(kEnemyTemplate, "EnemyPool", 120);
   EnemySpawner* spawner = Spawner(pool, [](EnemySpawner& s) { s.maximumEnemySpwansAtOnce = 200; });
   engine.StepFrames(1);
-  const int usual = EnemySpawner::MaximumAmountOfEnemiesAtOnce;
-  EnemySpawner::MaximumAmountOfEnemiesAtOnce = 2 * usual;
+  const int usual = *EnemySpawner::MaximumAmountOfEnemiesAtOnce;
+  *EnemySpawner::MaximumAmountOfEnemiesAtOnce = 2 * usual;
   while (spawner->SpawnCharacter(0, false)) {
   }
-  EnemySpawner::MaximumAmountOfEnemiesAtOnce = usual;
-  EXPECT_EQ(EnemySpawner::TotalEnemiesSpawned, 2 * usual);
+  EXPECT_EQ(*EnemySpawner::TotalEnemiesSpawned, 2 * usual);
 }
 
 TEST_F(EnemyTest, RoundSpawnsRaiseTheLevelOfReusedCopies) {

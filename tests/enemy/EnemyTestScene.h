@@ -41,8 +41,7 @@ class EnemyScene : public ::testing::Test {
     TavrelGames::Aerowisp::Character::Enemy::RegisterEnemyTypes(registry);
     engine.AddModule<engine::PhysicsModule>();
     TavrelGames::Aerowisp::Data::GameHandler::Instance()->ResetScore();
-    TavrelGames::Aerowisp::Character::PlayerHealth::pointMultiplier = 1;
-    TavrelGames::Aerowisp::Data::GameHandler::selectedLevelDifficulty = 1;
+    *TavrelGames::Aerowisp::Data::GameHandler::selectedLevelDifficulty = 1;
   }
 
   // A pool of copies of an inline template, tagged `tag`.

@@ -9,20 +9,20 @@
 #include <filesystem>
 #include <vector>
 
-#include "TestFolder.h"
 #include "LevelUiTypes.h"
+#include "TestFolder.h"
 #include "engine/app/Engine.h"
-#include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/data/SceneData.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/UiText.h"
+#include "game/overlays/BaseMenu.h"
+#include "game/overlays/UiHandler.h"
 #include "game/session/GameHandler.h"
-#include "game/ui/BaseMenu.h"
 #include "game/ui/HighscoreHandler.h"
 #include "game/ui/StatsUI.h"
-#include "game/ui/UiHandler.h"
 
 using TavrelGames::Aerowisp::Data::GameHandler;
 using TavrelGames::UI::UiHandler;

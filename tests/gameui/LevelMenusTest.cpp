@@ -8,8 +8,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "StepUntil.h"
 #include "SceneSearch.h"
+#include "StepUntil.h"
 #include "TestFolder.h"
 #include "app/RegisterTypes.h"
 #include "engine/ads/AdsModule.h"
@@ -26,11 +26,11 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiText.h"
+#include "game/overlays/UiHandler.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
 #include "game/ui/GameOverMenu.h"
 #include "game/ui/PauseMenu.h"
-#include "game/ui/UiHandler.h"
 
 using TavrelGames::Aerowisp::Data::GameHandler;
 using TavrelGames::Aerowisp::Data::SavegameHandler;
@@ -214,7 +214,7 @@ TEST_F(LevelMenusTest, ThePauseKeyPausesAndResumesButNotUnderTheGameOverMenu) {
 }
 
 TEST_F(LevelMenusTest, QuittingFromThePauseMenuShowsTheLoadingScreenAndSavesTheResult) {
-  GameHandler::selectedLevel = 4;
+  *GameHandler::selectedLevel = 4;
   GameHandler::AddCoin(2);
   const int32_t coinsBefore = SavegameHandler::GetCoins();
   engine::analytics::ClearSentEvents();

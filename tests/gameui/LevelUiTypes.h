@@ -7,9 +7,10 @@
 #include "engine/ui/UiRegistry.h"
 #include "game/character/CharacterTypes.h"
 #include "game/enemy/EnemyTypes.h"
+#include "game/localization/LocalizationTypes.h"
+#include "game/overlays/OverlayTypes.h"
 #include "game/session/SessionTypes.h"
 #include "game/ui/GameUiTypes.h"
-#include "game/ui/localization/LocalizationTypes.h"
 #include "game/ui/touch/TouchTypes.h"
 #include "game/world/WorldTypes.h"
 
@@ -25,6 +26,7 @@ inline void RegisterLevelUiTypes(const char* marker) {
   TavrelGames::Aerowisp::Character::RegisterCharacterTypes(registry);
   TavrelGames::Aerowisp::Character::Enemy::RegisterEnemyTypes(registry);  // the boss's display
   TavrelGames::Aerowisp::VFX::RegisterWorldTypes(registry);
+  TavrelGames::UI::RegisterOverlayTypes(registry);
   TavrelGames::UI::RegisterGameUiTypes(registry);
   TavrelGames::Aerowisp::UI::RegisterTouchTypes(registry);
   TavrelGames::Localization::RegisterLocalizationTypes(registry);

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "StepUntil.h"
 #include "SceneSearch.h"
+#include "StepUntil.h"
 #include "TestFolder.h"
 #include "app/RegisterTypes.h"
 #include "engine/ads/AdsModule.h"
@@ -26,8 +26,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiButton.h"
+#include "game/overlays/UiHandler.h"
 #include "game/session/GameHandler.h"
-#include "game/ui/UiHandler.h"
 
 using TavrelGames::Aerowisp::Data::GameHandler;
 using TavrelGames::UI::UiHandler;

@@ -40,9 +40,8 @@ class ItemScene : public ::testing::Test {
     TavrelGames::Aerowisp::Data::SavegameHandler::SetHealthLevel(0);
     TavrelGames::Aerowisp::Data::GameHandler::Instance()->ResetScore();
     TavrelGames::Aerowisp::Data::GameHandler::ResetCoins();
-    TavrelGames::Aerowisp::Data::GameHandler::selectedLevel = 1;
-    TavrelGames::Aerowisp::Data::GameHandler::selectedLevelDifficulty = 1;
-    TavrelGames::Aerowisp::Character::PlayerHealth::pointMultiplier = 1;
+    *TavrelGames::Aerowisp::Data::GameHandler::selectedLevel = 1;
+    *TavrelGames::Aerowisp::Data::GameHandler::selectedLevelDifficulty = 1;
     engine::Log::SetListener([this](engine::LogLevel level, std::string_view line) {
       if (level == engine::LogLevel::Error) errors.emplace_back(line);
     });

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "HeadlessGame.h"
+#include "Sanitized.h"
 #include "StepUntil.h"
 #include "TestFolder.h"
 #include "app/RegisterTypes.h"
@@ -33,17 +34,7 @@ using TavrelGames::Aerowisp::UI::LevelMode;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using aw_test::kSanitized;
 
 constexpr int kFramesPerSecond = 30;
 
@@ -73,14 +64,6 @@ PlayerHealth* Health() {
 
 class EveryLevel : public ::testing::TestWithParam<int> {};
 
-// Declared after the engine: puts the session's level back before the engine goes.
-struct LevelReset {
-  ~LevelReset() {
-    GameHandler::SetLevelMode(LevelMode::Arena);
-    GameHandler::selectedLevelDifficulty = 0;
-  }
-};
-
 }  // namespace
 
 // Left alone at the start, the player is not hit for the first 8 seconds: no creature's
@@ -91,7 +74,6 @@ TEST_P(EveryLevel, OpensWithThePlayerOutOfFire) {
     engine::EngineConfig config = Config("aerowisp-first-minute-idle-" + std::to_string(GetParam()));
     config.seed = seed;
     engine::Engine engine(config);
-    LevelReset reset;
     const CampaignLevel level = LevelOfTheMenu(GetParam());
     aw_test::InstallHeadlessGame(engine);
     Enter(engine, level);
@@ -109,7 +91,6 @@ TEST_P(EveryLevel, OpensWithThePlayerOutOfFire) {
 // within the first 30 seconds.
 TEST_P(EveryLevel, GivesAPlayerWhoFliesThroughAndFiresPointsInThirtySeconds) {
   engine::Engine engine(Config("aerowisp-first-minute-fly-" + std::to_string(GetParam())));
-  LevelReset reset;
   const CampaignLevel level = LevelOfTheMenu(GetParam());
   aw_test::InstallHeadlessGame(engine);
   auto& bot = engine.AddModule<BotRun>(BotStyle::FlyThrough);
@@ -122,7 +103,6 @@ TEST_P(EveryLevel, GivesAPlayerWhoFliesThroughAndFiresPointsInThirtySeconds) {
 TEST_P(EveryLevel, LetsItsWeakestEntrantLiveThroughTheFirstMinute) {
   if (kSanitized) GTEST_SKIP() << "a simulated minute per level is too slow under the address sanitizer";
   engine::Engine engine(Config("aerowisp-first-minute-hunt-" + std::to_string(GetParam())));
-  LevelReset reset;
   const CampaignLevel level = LevelOfTheMenu(GetParam());
   aw_test::InstallHeadlessGame(engine);
   auto& bot = engine.AddModule<BotRun>();
@@ -178,7 +158,6 @@ int DistanceShown(const EscapeExit& exit) {
 TEST_P(EscapeLevel, ShowsTheWayAndTheDistanceAndPaysAtTheExit) {
   Language english("en");
   engine::Engine engine(Config("aerowisp-escape-" + std::to_string(GetParam())));
-  LevelReset reset;
   const CampaignLevel level = LevelOfTheMenu(GetParam());
   ASSERT_EQ(level.mode, LevelMode::Escape);
   aw_test::InstallHeadlessGame(engine);
@@ -222,7 +201,6 @@ INSTANTIATE_TEST_SUITE_P(Campaign, EscapeLevel, ::testing::Values(5, 8));
 TEST(EscapeExitLabel, SpeaksTheGameLanguage) {
   Language german("de");
   engine::Engine engine(Config("aerowisp-escape-german"));
-  LevelReset reset;
   const CampaignLevel level = LevelOfTheMenu(5);
   aw_test::InstallHeadlessGame(engine);
   engine.AddModule<BotRun>(BotStyle::FlyThrough);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "HeadlessGame.h"
+#include "Sanitized.h"
 #include "tests/api/LocalApiServer.h"
 #include "LevelFiles.h"
 #include "TestFolder.h"
@@ -36,17 +37,7 @@ using TavrelGames::Aerowisp::UI::LevelMode;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using aw_test::kSanitized;
 
 // Five simulated minutes; a shorter stretch under the address sanitizer, which is slow.
 constexpr uint64_t kBotFrames = kSanitized ? 30 * 40 : 30 * 300;
@@ -121,7 +112,7 @@ void MatchPlayerToLevel(int n) {
   SavegameHandler::SetInvincibilityLevel(2 * n - 1);
   SavegameHandler::SetDamageLevel(2 * n - 1);
   SavegameHandler::SetOerheatLevel(n);
-  GameHandler::selectedLevelDifficulty = n;
+  *GameHandler::selectedLevelDifficulty = n;
 }
 
 TEST(LevelScenes, PickUpsPlacedInAMapWaitForThePlayer) {
@@ -243,19 +234,20 @@ TEST_P(BotPlaysLevel, AndScores) {
   std::printf("level %s: %s, furthest round %d\n", level.c_str(), summary.ToLine().c_str(), furthestRound);
   EXPECT_GT(summary.kills, 0) << summary.ToLine();
   EXPECT_GT(summary.score, 0) << summary.ToLine();
-  if (mode == LevelMode::Normal && !kSanitized)
+  if (mode == LevelMode::Normal && !kSanitized) {
     EXPECT_GE(furthestRound, 2) << "the first boss fell and the second round began";
+  }
   // Creatures move: none stands against a wall or marches on the spot most of the time
   // its own behaviour means to move it, and the kinds this level is to kill fall.
   std::printf("level %s: %s\n", level.c_str(), summary.CreaturesLine().c_str());
   for (const auto& [kind, counts] : summary.creatures) {
-    if (counts.movableWindows >= kSpansToJudge)
+    if (counts.movableWindows >= kSpansToJudge) {
       EXPECT_LT(counts.InPlaceShare(), 0.5) << kind << " stands in place: " << summary.CreaturesLine();
-    if (!kSanitized && kKilledInLevel.contains(kind) && kKilledInLevel.at(kind) == level)
+    }
+    if (!kSanitized && kKilledInLevel.contains(kind) && kKilledInLevel.at(kind) == level) {
       EXPECT_GT(counts.kills, 0) << kind << " never falls: " << summary.CreaturesLine();
+    }
   }
-  GameHandler::SetLevelMode(LevelMode::Arena);
-  GameHandler::selectedLevelDifficulty = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, BotPlaysLevel, ::testing::Values("1", "2", "3", "4", "5", "6", "7", "8"));

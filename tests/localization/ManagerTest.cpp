@@ -16,9 +16,9 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
-#include "game/ui/localization/LocalizedTMProText.h"
-#include "game/ui/localization/Manager.h"
-#include "game/ui/localization/WebHost.h"
+#include "game/localization/LocalizedTMProText.h"
+#include "game/localization/Manager.h"
+#include "game/localization/WebHost.h"
 
 namespace {
 

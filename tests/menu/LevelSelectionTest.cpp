@@ -149,8 +149,8 @@ TEST_F(LevelSelectionTest, AnUnlockedLevelStartsInItsModeFromThePlayPanel) {
   EXPECT_EQ(game.Get<engine::UiText>("Mode Description")->text, game.Level(1)->levelModeArenaDescriptionText);
   EXPECT_NE(game.Level(1)->levelModeArenaDescriptionText, "");
   game.Click("Play Button");
-  EXPECT_EQ(GameHandler::selectedLevel, 1);
-  EXPECT_EQ(GameHandler::selectedLevelDifficulty, 1);
+  EXPECT_EQ(*GameHandler::selectedLevel, 1);
+  EXPECT_EQ(*GameHandler::selectedLevelDifficulty, 1);
   EXPECT_TRUE(Sent("LevelStart levelName=1"));
   EXPECT_TRUE(game.StepUntilScene("1"));
 }
@@ -218,7 +218,9 @@ TEST(LevelButtonsWithoutTheirScenes, HideThemselves) {
   for (int level = 1; level <= 8; ++level) {
     engine::GameObject* button = game.Find("Level " + std::to_string(level));
     ASSERT_NE(button, nullptr) << level;
-    if (level <= 4) EXPECT_EQ(button->activeSelf(), listed(level)) << level;  // page 1 is the one shown
+    if (level <= 4) {
+      EXPECT_EQ(button->activeSelf(), listed(level)) << level;  // page 1 is the one shown
+    }
   }
   EXPECT_TRUE(game.Find("Level 1")->activeSelf());
 }

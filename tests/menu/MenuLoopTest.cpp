@@ -64,7 +64,7 @@ TEST(MenuLoop, BuyUnlockPlayDieAndComeBackToTheNewBalanceAndBest) {
   game.Click("Level 2");
   game.Click("Play Button");
   ASSERT_TRUE(game.StepUntilScene("2"));
-  EXPECT_EQ(GameHandler::selectedLevel, 2);
+  EXPECT_EQ(*GameHandler::selectedLevel, 2);
 
   auto& bot = game.engine->AddModule<BotRun>();
   bot.retryDelaySeconds = 1e9f;  // the test leaves through the game-over menu itself

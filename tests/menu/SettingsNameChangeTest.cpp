@@ -19,11 +19,11 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiInputField.h"
 #include "engine/ui/UiText.h"
+#include "game/localization/Manager.h"
+#include "game/overlays/UiHandler.h"
 #include "game/persistence/ByteConversions.h"
 #include "game/persistence/Savegame.h"
 #include "game/persistence/SavegameHandler.h"
-#include "game/ui/UiHandler.h"
-#include "game/ui/localization/Manager.h"
 #include "game/ui/settings/SettingsMenu.h"
 #include "tests/api/LocalApiServer.h"
 

@@ -150,13 +150,15 @@ TEST_F(HttpClientTest, SeveralTransfersFinishIndependently) {
 TEST_F(HttpClientTest, CancelledOrDroppedTransfersNeverComplete) {
   auto cancelled = client.Send(Get(peer.Url("/delay/100")));
   auto dropped = client.Send(Get(peer.Url("/delay/100")));
+  // Answered as late as the other two would be: once it is in, theirs would be too.
+  auto live = client.Send(Get(peer.Url("/delay/100")));
   std::weak_ptr<HttpTransfer> watch = dropped;
   client.Poll();
   cancelled->Cancel();
   dropped.reset();
   client.Poll();
-  EXPECT_EQ(client.InFlight(), 0u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(client.InFlight(), 1u);
+  ASSERT_TRUE(PumpUntil(client, [&] { return live->Done(); }));
   client.Poll();
   EXPECT_FALSE(cancelled->Done());
   EXPECT_TRUE(cancelled->Cancelled());

@@ -5,9 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "FixtureSupport.h"
+#include "StorageFaultFixture.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Platform.h"
 #include "game/persistence/IOHandler.h"
 
 namespace {
@@ -27,50 +26,9 @@ struct Settings {
   }
 };
 
-class IOHandlerTest : public testing::Test {
- protected:
-  void SetUp() override {
-    root = fs::temp_directory_path() / ("aw-io-" + std::to_string(::getpid()) + "-" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
-    engine::Platform::SetDataFolder(root);
-    engine::Log::SetListener([this](engine::LogLevel level, std::string_view line) {
-      lines.emplace_back(level, std::string(line));
-    });
-  }
-  void TearDown() override {
-    engine::Log::SetListener({});
-    fs::remove_all(root);
-  }
-
-  Savegame Load() { return IOHandler::LoadData("aer", "savegame", Savegame{}, ".xxx"); }
-  void Save(const Savegame& s) { IOHandler::SaveData("aer", "savegame", s, ".xxx"); }
-  fs::path File() const { return root / "aer" / "savegame.xxx"; }
-  fs::path Backup() const { return root / "aer" / "savegame.xxx.bak"; }
-  bool Logged(engine::LogLevel level, const std::string& start) const {
-    for (const auto& [l, text] : lines)
-      if (l == level && text.rfind(start, 0) == 0) return true;
-    return false;
-  }
-  std::vector<fs::path> SetAside() const {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(root / "aer"))
-      if (entry.path().filename().string().find(".unreadable-") != std::string::npos) found.push_back(entry.path());
-    return found;
-  }
-  static void WriteBytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  }
-  static Savegame WithCoins(int coins) {
-    Savegame s;
-    s.SetCurrency(coins);
-    return s;
-  }
-
-  fs::path root;
-  std::vector<std::pair<engine::LogLevel, std::string>> lines;
-};
+using IOHandlerTest = aw_storage_test::StorageFaultTest;
+using aw_storage_test::WithCoins;
+using aw_storage_test::WriteBytes;
 
 TEST_F(IOHandlerTest, FirstRunCreatesTheFolderAndStoresTheDefaultRecord) {
   Savegame fallback = WithCoins(100);

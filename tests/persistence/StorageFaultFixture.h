@@ -1,9 +1,8 @@
 #pragma once
-// A data folder of its own per test, its savegame paths and the error lines
-// logged, for the storage fault tests.
+// A data folder of its own per test, its savegame paths and the lines logged,
+// for the file storage tests and the storage fault tests.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "FixtureSupport.h"
+#include "TestFolder.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -38,12 +38,13 @@ inline void WriteBytes(const fs::path& file, const std::vector<uint8_t>& bytes) 
 class StorageFaultTest : public testing::Test {
  protected:
   StorageFaultTest() {
-    root = fs::temp_directory_path() / ("aw-faults-" + std::to_string(::getpid()) + "-" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = aw_test::ProcessTempFolder(std::string("aw-storage-") +
+                                      testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root);
     engine::Platform::SetDataFolder(root);
     engine::Log::SetListener([this](engine::LogLevel level, std::string_view line) {
+      lines.emplace_back(level, std::string(line));
       if (level == engine::LogLevel::Error) errors.emplace_back(line);
     });
   }
@@ -64,6 +65,11 @@ class StorageFaultTest : public testing::Test {
     std::sort(found.begin(), found.end());
     return found;
   }
+  bool Logged(engine::LogLevel level, const std::string& start) const {
+    for (const auto& [l, text] : lines)
+      if (l == level && text.rfind(start, 0) == 0) return true;
+    return false;
+  }
   bool ErrorStarts(const std::string& start, const std::string& containing = "") const {
     for (const auto& line : errors)
       if (line.rfind(start, 0) == 0 && line.find(containing) != std::string::npos) return true;
@@ -71,7 +77,8 @@ class StorageFaultTest : public testing::Test {
   }
 
   fs::path root;
-  std::vector<std::string> errors;
+  std::vector<std::pair<engine::LogLevel, std::string>> lines;  // every line, in order
+  std::vector<std::string> errors;                              // the error lines
 };
 
 // The same folder under the savegame handler of a running engine.

@@ -46,9 +46,9 @@
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 #include "game/character/RectTransformBar.h"
+#include "game/overlays/UiHandler.h"
 #include "game/session/GameHandler.h"
 #include "game/session/MultiplierHandler.h"
-#include "game/ui/UiHandler.h"
 #include "game/ui/info/InfoCanvasHandler.h"
 
 using engine::CanvasRect;
@@ -233,9 +233,10 @@ void CheckViewInsideMap(const engine::FollowCamera& camera, int end) {
     } else {
       EXPECT_GE(centre[axis] - halves[axis], lows[axis] - 0.01f) << "the view shows beyond the map's low edge";
       EXPECT_LE(centre[axis] + halves[axis], highs[axis] + 0.01f) << "the view shows beyond the map's high edge";
-      if (axis == 0)
+      if (axis == 0) {
         EXPECT_NEAR(centre[0] + end * halves[0], end < 0 ? lows[0] : highs[0], 0.01f)
             << "the view stops short of the map's edge";
+      }
     }
   }
 }

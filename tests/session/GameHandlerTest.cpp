@@ -57,7 +57,7 @@ TEST_F(GameHandlerTest, CountersReachTheListenersInOrder) {
 }
 
 TEST_F(GameHandlerTest, EverySceneLoadZeroesTheSessionButKeepsTheChoice) {
-  GameHandler::selectedLevel = 7;
+  *GameHandler::selectedLevel = 7;
   GameHandler::SetLevelMode(LevelMode::Normal);
   GameHandler::AddScore(10);
   GameHandler::AddCoin(5);
@@ -72,7 +72,7 @@ TEST_F(GameHandlerTest, EverySceneLoadZeroesTheSessionButKeepsTheChoice) {
   EXPECT_EQ(coins_, (std::vector<int64_t>{0}));
   EXPECT_EQ(GameHandler::GetKilledEnemiesThisRound(), 0);
   EXPECT_FLOAT_EQ(GameHandler::Instance()->timeCounter, 0);
-  EXPECT_EQ(GameHandler::selectedLevel, 7);
+  EXPECT_EQ(*GameHandler::selectedLevel, 7);
   EXPECT_EQ(GameHandler::GetLevelMode(), LevelMode::Normal);
 }
 
@@ -91,7 +91,7 @@ TEST_F(GameHandlerTest, EndTimeLeavesOutFrozenTimeAndAContinueResumesFromIt) {
 }
 
 TEST_F(GameHandlerTest, SaveResultCreditsTheSavegameAndWritesIt) {
-  GameHandler::selectedLevel = 2;
+  *GameHandler::selectedLevel = 2;
   SavegameHandler::SetHighscore(2, 500);
   const int32_t coinsBefore = SavegameHandler::GetCoins();
   GameHandler::AddScore(300);

@@ -10,14 +10,14 @@
 
 #include "StepUntil.h"
 #include "TestFolder.h"
-#include "tests/net/TestPeer.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpModule.h"
 #include "game/api/BaseApiCaller.h"
+#include "game/overlays/UiHandler.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
-#include "game/ui/UiHandler.h"
+#include "tests/net/TestPeer.h"
 
 using TavrelGames::API::BaseApiCaller;
 using TavrelGames::Aerowisp::Data::GameHandler;
@@ -46,7 +46,7 @@ class LevelResultTest : public ::testing::Test {
     engine_.scenes().LoadSceneNow("Level");
     engine_.scenes().AddSceneLoadedListener([this](const engine::SceneInfo& scene) { loaded_.push_back(scene.name); });
     BaseApiCaller::SetBaseUrl(peer_.Url("/any"));
-    GameHandler::selectedLevel = kLevel;
+    *GameHandler::selectedLevel = kLevel;
   }
   ~LevelResultTest() override { engine::Log::SetListener({}); }
 

@@ -20,11 +20,11 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/UiText.h"
 #include "game/api/BaseApiCaller.h"
+#include "game/localization/Manager.h"
 #include "game/persistence/ByteConversions.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
 #include "game/session/SaveFailureNotice.h"
-#include "game/ui/localization/Manager.h"
 #include "tests/api/LocalApiServer.h"
 
 using TavrelGames::API::BaseApiCaller;
@@ -64,7 +64,7 @@ class SaveFailureTest : public testing::TestWithParam<Player> {
     engine_.scenes().LoadSceneNow("Level");
     engine_.scenes().AddSceneLoadedListener([this](const engine::SceneInfo& scene) { loaded_.push_back(scene.name); });
     BaseApiCaller::SetBaseUrl(server_.BaseUrl());
-    GameHandler::selectedLevel = kLevel;
+    *GameHandler::selectedLevel = kLevel;
   }
   ~SaveFailureTest() override {
     engine::Log::SetListener({});

@@ -24,11 +24,11 @@
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
+#include "game/localization/Manager.h"
+#include "game/overlays/UiHandler.h"
 #include "game/persistence/ByteConversions.h"
 #include "game/persistence/Savegame.h"
 #include "game/persistence/SavegameHandler.h"
-#include "game/ui/UiHandler.h"
-#include "game/ui/localization/Manager.h"
 #include "game/ui/settings/CreditsPanel.h"
 #include "game/ui/settings/SettingsMenu.h"
 #include "game/ui/shop/CurrencyDisplay.h"
@@ -206,14 +206,14 @@ TEST_F(SettingsMenuTest, APromotionCodeGrantsItsCoinsOnceThenSaysAlreadyUsed) {
   testing_api::LocalApiServer server;
   server.Store().AddPromoCode("WELCOME250", 250);
   OpenRegistered(server, 100);
-  CurrencyDisplay::amountToAddOverTime = 0;
+  *CurrencyDisplay::amountToAddOverTime = 0;
   SendCode("WELCOME250");
   EXPECT_TRUE(Waiting());
   EXPECT_FALSE(menu->sendCodeButton->interactable);  // one request at a time
   ASSERT_TRUE(Await([&] { return !CodeInfo().empty(); }));
   EXPECT_EQ(CodeInfo(), Manager::GetLocalizedValue("enterpromoCodeSuccessText") + " 250");
   EXPECT_EQ(SavegameHandler::GetCoins(), 350);
-  EXPECT_EQ(CurrencyDisplay::amountToAddOverTime, 250) << "the coin display counts the gift up";
+  EXPECT_EQ(*CurrencyDisplay::amountToAddOverTime, 250) << "the coin display counts the gift up";
   EXPECT_FALSE(Waiting());
   EXPECT_TRUE(menu->sendCodeButton->interactable);
   EXPECT_EQ(Saved().Currency(), 350);

@@ -1,7 +1,9 @@
-// What the sound switches do to the sound that leaves the program: the game runs
-// in real time with its audio device on SDL's disk driver, a music loop plays on
-// the left channel through the "Music" group and an effects loop on the right
-// through "SFX", and each state of the switches is read back from the written file.
+// What the sound switches do to the sound that leaves the program: the audio device
+// is SDL's disk driver, a music loop plays on the left channel through the "Music"
+// group and an effects loop on the right through "SFX", and each state of the
+// switches is read back from the written file. A phase lasts until the device has
+// written its length, one frame stepped per buffer written: the device, not a clock,
+// paces the game.
 
 #include <gtest/gtest.h>
 
@@ -117,13 +119,15 @@ TEST(SettingsSwitchesOnTheDevice, MusicAndEffectsGroupsFallSilentWhenSwitchedOff
     const uintmax_t size = fs::file_size(file, none);
     return none ? uintmax_t{0} : size;
   };
+  const uintmax_t phaseBytes = static_cast<uintmax_t>(kPhaseSeconds * kRate) * 8;
   const auto playPhase = [&] {
     const uintmax_t from = sizeNow();
-    const auto start = std::chrono::steady_clock::now();
-    const int frames = static_cast<int>(kPhaseSeconds * 30);
-    for (int f = 1; f <= frames; ++f) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (uintmax_t written = from; written < from + phaseBytes;) {
       engine->StepFrames(1);
-      std::this_thread::sleep_until(start + std::chrono::microseconds(static_cast<int64_t>(f * 1e6 / 30)));
+      while (sizeNow() == written && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+      if (sizeNow() == written) break;  // the device stopped writing: the loudness check says so
+      written = sizeNow();
     }
     return std::pair{from, sizeNow()};
   };

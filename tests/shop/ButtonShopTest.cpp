@@ -86,7 +86,7 @@ TEST_F(ButtonShopTest, TheLastOverheatLevelCostsTwentyFiveThousandAndThenThePric
 
   EXPECT_EQ(SavegameHandler::GetCurrentOverheatLevel(), 25);
   EXPECT_EQ(SavegameHandler::GetCoins(), 0);
-  EXPECT_EQ(CurrencyDisplay::amountToAddOverTime, -25000);
+  EXPECT_EQ(*CurrencyDisplay::amountToAddOverTime, -25000);
   EXPECT_FALSE(s.buyOverheatImprovementsButton->interactable);
   EXPECT_FALSE(s.overehatButtonCostText->gameObject().activeSelf()) << "the price is hidden at the maximum";
   EXPECT_EQ(s.overheatProgressInfo->text, "24 / 24");

@@ -54,7 +54,7 @@ TEST_F(CurrencyDisplayTest, APurchaseCountsDownTheLowestDigitFirstOneStepInTenFr
   engine.StepFrames(1);
   EXPECT_EQ(Shown(display), "2900");
   EXPECT_EQ(CountedOver(display, 7), (std::vector<std::string>{"2800", "2700", "2600", "2500", "1500", "500", "500"}));
-  EXPECT_EQ(CurrencyDisplay::amountToAddOverTime, 0);
+  EXPECT_EQ(*CurrencyDisplay::amountToAddOverTime, 0);
   EXPECT_EQ(display.currentAmount, SavegameHandler::GetCoins());
 }
 
@@ -69,7 +69,7 @@ TEST_F(CurrencyDisplayTest, AChangeOfTenMillionIsNeverCounted) {
   CurrencyDisplay::AddAmountOverTime(10000000);
   engine.StepFrames(300);
   EXPECT_EQ(Shown(display), "100");
-  EXPECT_EQ(CurrencyDisplay::amountToAddOverTime, 10000000);
+  EXPECT_EQ(*CurrencyDisplay::amountToAddOverTime, 10000000);
 }
 
 TEST_F(CurrencyDisplayTest, ADisplayShownWhileCountingStartsAtTheSavegameAndCountsTheRest) {
@@ -84,7 +84,7 @@ TEST_F(CurrencyDisplayTest, ADisplayShownWhileCountingStartsAtTheSavegameAndCoun
   EXPECT_EQ(Shown(second), "1300");
   engine.StepFrames(CurrencyDisplay::framesPerStep);
   EXPECT_EQ(Shown(second), "2300") << "the rest of the earlier change is still counted";
-  EXPECT_EQ(CurrencyDisplay::amountToAddOverTime, 0);
+  EXPECT_EQ(*CurrencyDisplay::amountToAddOverTime, 0);
 }
 
 TEST_F(CurrencyDisplayTest, TwoActiveDisplaysEachTakeTheirOwnStepsFromTheSharedChange) {
@@ -93,7 +93,7 @@ TEST_F(CurrencyDisplayTest, TwoActiveDisplaysEachTakeTheirOwnStepsFromTheSharedC
   CurrencyDisplay::AddAmountOverTime(4);
   engine.StepFrames(5 * CurrencyDisplay::framesPerStep);
   EXPECT_EQ(a.currentAmount + b.currentAmount, 2 * 100 + 4);
-  EXPECT_EQ(CurrencyDisplay::amountToAddOverTime, 0);
+  EXPECT_EQ(*CurrencyDisplay::amountToAddOverTime, 0);
 }
 
 }  // namespace

@@ -30,14 +30,10 @@ inline engine::EngineConfig Config() {
 class ShopFixture : public testing::Test {
  protected:
   ShopFixture() { engine::Platform::SetSystemLanguage("en"); }
-  ~ShopFixture() override {
-    engine::Platform::SetSystemLanguage("");
-    CurrencyDisplay::amountToAddOverTime = 0;
-  }
+  ~ShopFixture() override { engine::Platform::SetSystemLanguage(""); }
   void SetUp() override {
     aw_test::InstallHeadlessGame(engine);
     engine.scenes().LoadSceneNow("Blank");
-    CurrencyDisplay::amountToAddOverTime = 0;
   }
 
   static void SetCoins(int32_t coins) {

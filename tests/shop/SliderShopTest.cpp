@@ -8,9 +8,9 @@
 
 #include "ShopFixture.h"
 #include "engine/ui/UiModule.h"
+#include "game/localization/Manager.h"
 #include "game/persistence/IOHandler.h"
 #include "game/persistence/Savegame.h"
-#include "game/ui/localization/Manager.h"
 #include "game/ui/shop/CharacterImproveUI.h"
 
 namespace {
@@ -163,7 +163,7 @@ TEST_F(SliderShopTest, BuyingPaysStoresTheTargetSavesAndCountsTheCoinsDown) {
 
   EXPECT_EQ(SavegameHandler::GetCurrentHealthLevel(), 100);
   EXPECT_EQ(SavegameHandler::GetCoins(), 20000 - 16767);
-  EXPECT_EQ(CurrencyDisplay::amountToAddOverTime, -16767);
+  EXPECT_EQ(*CurrencyDisplay::amountToAddOverTime, -16767);
   EXPECT_EQ(health.label.text, "MAX") << "refreshed after the purchase";
   EXPECT_FALSE(health.buy.interactable);
   EXPECT_EQ(Shop().improveInfoText->text, Manager::GetLocalizedValue("charImproveHealth"));
@@ -195,7 +195,7 @@ TEST_F(SliderShopTest, AButtonLeftPressableWithoutTheCoinsBuysNothing) {
   health.buy.Click();
   EXPECT_EQ(SavegameHandler::GetCurrentHealthLevel(), 98);
   EXPECT_EQ(SavegameHandler::GetCoins(), 8000);
-  EXPECT_EQ(CurrencyDisplay::amountToAddOverTime, 0);
+  EXPECT_EQ(*CurrencyDisplay::amountToAddOverTime, 0);
 }
 
 TEST_F(SliderShopTest, AFingerOnTheTrackMovesTheSliderAndShowsThatSkillsExplanation) {

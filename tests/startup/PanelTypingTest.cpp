@@ -88,11 +88,14 @@ TEST_P(PanelTypingTest, TheFieldKeepsEveryKeyTheStartUpWaitsAndTheGameSeesNone) 
   EXPECT_TRUE(panel->activeInHierarchy());
   EXPECT_EQ(engine::Time::TimeScale(), 1);
 
-  // Closed, the start-up goes on: a new player is sent to the tutorial (the panel's
-  // objects go with the start scene, so only the scene is looked at from here on).
+  // Closed, the start-up goes on: a new player is sent to the tutorial.
   engine::GameObject* close = aw_test::FindInHierarchy(*panel, "Close Button", /*activeOnly=*/true);
   ASSERT_NE(close, nullptr);
+  const engine::Ref<engine::GameObject> closing(panel);
   aw_test::ClickAt(*close->GetComponent<engine::UiButton>());
+  game.engine->StepFrames(1);
+  // The tutorial may load in this very frame and take the start scene's panel with it.
+  EXPECT_TRUE(!closing || !closing->activeInHierarchy());
   ASSERT_TRUE(game.StepUntilScene("Tutorial"));
   EXPECT_EQ(loaded, std::vector<std::string>{"Tutorial"});
 }

@@ -15,9 +15,9 @@
 #include "engine/ui/UiText.h"
 #include "game/api/IUsernameRegistrationActions.h"
 #include "game/api/UsernameRegistrationUI.h"
+#include "game/localization/Manager.h"
+#include "game/overlays/UiHandler.h"
 #include "game/persistence/SavegameHandler.h"
-#include "game/ui/UiHandler.h"
-#include "game/ui/localization/Manager.h"
 #include "tests/api/LocalApiServer.h"
 #include "tests/net/TestPeer.h"
 

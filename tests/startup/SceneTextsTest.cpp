@@ -12,7 +12,7 @@
 #include "StartUpGame.h"
 #include "game/enemy/BaseEnemy.h"
 #include "game/items/DropableItem.h"
-#include "game/ui/localization/LocalizedTMProText.h"
+#include "game/localization/LocalizedTMProText.h"
 
 using aw_startup_test::FreshDataFolder;
 using aw_startup_test::StartUpGame;

@@ -13,23 +13,13 @@
 #include <string>
 #include <vector>
 
-// The sanitizer runtime opens a pipe for some of its checks and, with no descriptor
-// left, reports an error that is not there; such builds skip the descriptor fault.
-#if defined(__SANITIZE_ADDRESS__)
-#define AW_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define AW_TEST_SANITIZED 1
-#endif
-#endif
+#include "Sanitized.h"
 
 namespace aw_test {
 
-#ifdef AW_TEST_SANITIZED
-inline constexpr bool canUseUpDescriptors = false;
-#else
-inline constexpr bool canUseUpDescriptors = true;
-#endif
+// The sanitizer runtime opens a pipe for some of its checks and, with no descriptor
+// left, reports an error that is not there; such builds skip the descriptor fault.
+inline constexpr bool canUseUpDescriptors = !kSanitized;
 inline constexpr const char* descriptorFaultSkipped = "the sanitizer runtime needs free descriptors for its checks";
 
 enum class WriteFault {

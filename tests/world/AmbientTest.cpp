@@ -149,13 +149,12 @@ TEST(FpsDisplayTest, SettlesOnTheSteadyFrameRate) {
 TEST(FpsDisplayTest, ShowsOnlyWhenAskedFor) {
   for (bool asked : {false, true}) {
     engine::Engine engine{Config()};
-    FPSDisplay::shown = asked;
+    *FPSDisplay::shown = asked;
     auto* text = engine.world().CreateObject("Fps")->AddComponent<engine::UiText>();
     text->gameObject().AddComponent<FPSDisplay>()->textGui = engine::Ref<engine::UiText>(text);
     engine.StepFrames(2);
     EXPECT_EQ(text->enabled(), asked);
   }
-  FPSDisplay::shown = false;
 }
 
 TEST(SceneHelpersTest, RemoverDestroysItsObjectAndDisablerDeactivatesItsTarget) {

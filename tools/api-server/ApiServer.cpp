@@ -17,8 +17,8 @@
 #include "game/api/CurrentHighscoreAnswer.h"
 #include "game/api/GetCurrentPositionAnswer.h"
 #include "game/api/GetIdResponse.h"
-#include "game/api/HighScore.h"
 #include "game/api/PromoCodeResponse.h"
+#include "game/core/HighScore.h"
 #include "tools/api-server/AccessLogLine.h"
 #include "tools/api-server/BasicAuthorization.h"
 

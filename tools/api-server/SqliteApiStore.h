@@ -33,6 +33,8 @@ class SqliteApiStore final : public ApiStore {
   std::optional<std::int64_t> RedeemPromoCode(std::string_view code, std::int64_t userId) override;
   void AddTransferCode(std::string_view code, const std::vector<std::uint8_t>& answer) override;
   std::optional<std::vector<std::uint8_t>> RedeemTransferCode(std::string_view code) override;
+  // Writes the writer thread has taken and not yet answered.
+  std::size_t WritesCommitting() { return writes->Committing(); }
 
  private:
   // Runs `work` on a reader connection, or with the writes where there is none.

@@ -33,6 +33,16 @@ void SqliteWriteQueue::Submit(Job job) {
   waiting.notify_one();
 }
 
+std::size_t SqliteWriteQueue::Queued() {
+  std::lock_guard lock(mutex);
+  return pending.size();
+}
+
+std::size_t SqliteWriteQueue::Committing() {
+  std::lock_guard lock(mutex);
+  return committing;
+}
+
 void SqliteWriteQueue::Loop() {
   std::unique_lock lock(mutex);
   while (true) {
@@ -43,9 +53,11 @@ void SqliteWriteQueue::Loop() {
       batch.push_back(std::move(pending.front()));
       pending.pop_front();
     }
+    committing = batch.size();
     lock.unlock();
     Commit(batch);
     lock.lock();
+    committing = 0;
   }
 }
 

@@ -51,6 +51,11 @@ class SqliteWriteQueue {
     return future.get();
   }
 
+  // Writes waiting for the writer thread, and writes it is committing now (a batch that
+  // waits for another process's lock counts here): what a caller can wait on, not sleep.
+  std::size_t Queued();
+  std::size_t Committing();
+
  private:
   struct Job {
     std::function<void(SqliteConnection&)> work;
@@ -64,6 +69,7 @@ class SqliteWriteQueue {
   std::mutex mutex;
   std::condition_variable waiting;
   std::deque<Job> pending;
+  std::size_t committing = 0;
   bool stopping = false;
   std::thread writer;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiInputField.h"

@@ -1,6 +1,7 @@
 #include "game/ui/info/InfoCanvasHandler.h"
 
-#include "game/ui/localization/Manager.h"
+#include "engine/data/FieldCodec.h"
+#include "game/localization/Manager.h"
 
 #ifndef AW_SUPPORT_ADDRESS
 #define AW_SUPPORT_ADDRESS "support@aerowisp.invalid"

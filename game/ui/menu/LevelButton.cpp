@@ -6,6 +6,7 @@
 
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Log.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/json/JsonRecord.h"
@@ -17,10 +18,10 @@
 #include "game/api/CurrentHighscoreAnswer.h"
 #include "game/api/GetCurrentPositionAnswer.h"
 #include "game/api/HighscoreApiCaller.h"
+#include "game/localization/Manager.h"
+#include "game/overlays/UiHandler.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
-#include "game/ui/UiHandler.h"
-#include "game/ui/localization/Manager.h"
 #include "game/ui/shop/CurrencyDisplay.h"
 
 namespace TavrelGames::Aerowisp::UI {
@@ -340,8 +341,8 @@ void LevelButton::Unlock() {
 
 void LevelButton::LoadLevel() {
   TavrelGames::UI::UiHandler::EnableLoadingScreen();
-  Data::GameHandler::selectedLevel = levelToLoad;
-  Data::GameHandler::selectedLevelDifficulty = levelDifficullty;
+  *Data::GameHandler::selectedLevel = levelToLoad;
+  *Data::GameHandler::selectedLevelDifficulty = levelDifficullty;
   engine::analytics::LevelStart(std::to_string(levelToLoad));
   engine::SceneManager::Current().LoadSceneInBackground(std::to_string(levelToLoad));
 }

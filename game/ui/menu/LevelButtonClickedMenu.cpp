@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/persistence/SavegameHandler.h"
 

@@ -1,5 +1,6 @@
 #include "game/ui/menu/LevelSelectMenu.h"
 
+#include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 
 namespace TavrelGames::Aerowisp::UI {

@@ -4,14 +4,15 @@
 
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Log.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/json/JsonRecord.h"
 #include "engine/time/Time.h"
 #include "game/ads/AdHandler.h"
 #include "game/api/BaseApiCaller.h"
 #include "game/api/GetIdResponse.h"
+#include "game/overlays/UiHandler.h"
 #include "game/persistence/SavegameHandler.h"
-#include "game/ui/UiHandler.h"
 #include "game/ui/shop/CurrencyDisplay.h"
 
 using TavrelGames::API::TavrelApiError;

@@ -1,5 +1,6 @@
 #include "game/ui/settings/CreditsPanel.h"
 
+#include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 
 namespace TavrelGames::Aerowisp::UI {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/ui/UiButton.h"
-#include "game/ui/BaseMenu.h"
+#include "game/overlays/BaseMenu.h"
 
 namespace TavrelGames::Aerowisp::UI {
 

@@ -8,9 +8,9 @@
 #include "engine/scene/SceneManager.h"
 #include "game/api/BaseApiCaller.h"
 #include "game/api/PromoCodeResponse.h"
+#include "game/localization/Manager.h"
+#include "game/overlays/UiHandler.h"
 #include "game/persistence/SavegameHandler.h"
-#include "game/ui/UiHandler.h"
-#include "game/ui/localization/Manager.h"
 #include "game/ui/shop/CurrencyDisplay.h"
 
 namespace TavrelGames::Aerowisp::UI {

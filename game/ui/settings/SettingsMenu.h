@@ -22,7 +22,7 @@
 #include "game/api/RawDataUploader.h"
 #include "game/api/TavrelApiError.h"
 #include "game/api/UsernameRegistrationUI.h"
-#include "game/ui/BaseMenu.h"
+#include "game/overlays/BaseMenu.h"
 
 namespace TavrelGames::Aerowisp::UI {
 

@@ -6,9 +6,10 @@
 #include <string>
 
 #include "engine/core/WrappingMath.h"
+#include "engine/data/FieldCodec.h"
+#include "game/localization/Manager.h"
 #include "game/persistence/Savegame.h"
 #include "game/persistence/SavegameHandler.h"
-#include "game/ui/localization/Manager.h"
 #include "game/ui/shop/CurrencyDisplay.h"
 
 namespace TavrelGames::Aerowisp::UI {

@@ -11,7 +11,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
-#include "game/ui/BaseMenu.h"
+#include "game/overlays/BaseMenu.h"
 
 namespace TavrelGames::Aerowisp::UI {
 

@@ -9,7 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
-#include "game/ui/BaseMenu.h"
+#include "game/overlays/BaseMenu.h"
 #include "game/ui/StatsUI.h"
 
 namespace TavrelGames::Aerowisp::UI {

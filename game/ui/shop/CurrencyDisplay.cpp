@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/data/FieldCodec.h"
 #include "game/persistence/SavegameHandler.h"
 
 namespace TavrelGames::Aerowisp::UI {
@@ -13,7 +14,7 @@ void CurrencyDisplay::Reflect(engine::TypeBuilder& t) {
       .Field("tmp", &CurrencyDisplay::tmp);
 }
 
-void CurrencyDisplay::AddAmountOverTime(int32_t amount) { amountToAddOverTime += amount; }
+void CurrencyDisplay::AddAmountOverTime(int32_t amount) { *amountToAddOverTime += amount; }
 
 void CurrencyDisplay::SetAmount(int32_t amount) {
   currentAmount = amount;
@@ -31,10 +32,10 @@ void CurrencyDisplay::OnActivate() { SetAmount(Data::SavegameHandler::GetCoins()
 void CurrencyDisplay::OnFrame() {
   if (++tmp < framesPerStep) return;
   tmp = 0;
-  const int32_t step = CountStep(amountToAddOverTime);
+  const int32_t step = CountStep(*amountToAddOverTime);
   if (step == 0) return;
   currentAmount += step;
-  amountToAddOverTime -= step;
+  *amountToAddOverTime -= step;
   ShowAmount();
 }
 

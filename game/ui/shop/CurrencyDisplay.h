@@ -11,6 +11,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
+#include "engine/scene/PerWorld.h"
 
 namespace TavrelGames::Aerowisp::UI {
 
@@ -23,7 +24,7 @@ class CurrencyDisplay : public engine::Component {
   engine::Ref<engine::UiButton> myButton;  // not used by the display
   int32_t currentAmount = 0;               // coins shown
   // Coins still to be counted onto the displays (positive or negative).
-  static inline int32_t amountToAddOverTime = 0;
+  static inline engine::PerWorld<int32_t> amountToAddOverTime{0};
   int32_t tmp = 0;  // frames since the last count step
 
   static constexpr int32_t framesPerStep = 10;

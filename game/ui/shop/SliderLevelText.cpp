@@ -1,6 +1,7 @@
 #include "game/ui/shop/SliderLevelText.h"
 
-#include "game/ui/localization/Manager.h"
+#include "engine/data/FieldCodec.h"
+#include "game/localization/Manager.h"
 
 namespace TavrelGames::Aerowisp::UI {
 

@@ -1,5 +1,6 @@
 #include "game/ui/touch/TouchControls.h"
 
+#include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSources.h"

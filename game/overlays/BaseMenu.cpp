@@ -1,4 +1,6 @@
-#include "game/ui/BaseMenu.h"
+#include "game/overlays/BaseMenu.h"
+
+#include "engine/data/FieldCodec.h"
 
 namespace TavrelGames::UI {
 

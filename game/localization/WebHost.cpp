@@ -1,4 +1,4 @@
-#include "game/ui/localization/WebHost.h"
+#include "game/localization/WebHost.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -1,12 +1,12 @@
-#include "game/ui/localization/Manager.h"
+#include "game/localization/Manager.h"
 
 #include "engine/core/Log.h"
 #include "engine/json/JsonError.h"
 #include "engine/platform/Platform.h"
 #include "engine/text/TextCut.h"
+#include "game/localization/LocalizationData.h"
+#include "game/localization/WebHost.h"
 #include "game/persistence/IOHandler.h"
-#include "game/ui/localization/LocalizationData.h"
-#include "game/ui/localization/WebHost.h"
 
 namespace TavrelGames::Localization {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/ui/UiHandler.h"
+#include "game/overlays/UiHandler.h"
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "game/api/HighScore.h"
+#include "game/core/HighScore.h"
 
 namespace TavrelGames::API::Highscore {
 

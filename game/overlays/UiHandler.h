@@ -10,7 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
 #include "game/core/Singleton.h"
-#include "game/ui/UiType.h"
+#include "game/overlays/UiType.h"
 
 namespace TavrelGames::UI {
 

@@ -1,8 +1,8 @@
-#include "game/ui/localization/LocalizationTypes.h"
+#include "game/localization/LocalizationTypes.h"
 
 #include "engine/data/TypeRegistry.h"
-#include "game/ui/localization/LocalizedTMProText.h"
-#include "game/ui/localization/Manager.h"
+#include "game/localization/LocalizedTMProText.h"
+#include "game/localization/Manager.h"
 
 namespace TavrelGames::Localization {
 

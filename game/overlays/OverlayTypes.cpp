@@ -1,0 +1,10 @@
+#include "game/overlays/OverlayTypes.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "game/overlays/UiHandler.h"
+
+namespace TavrelGames::UI {
+
+void RegisterOverlayTypes(engine::TypeRegistry& registry) { registry.Add<UiHandler>(); }
+
+}  // namespace TavrelGames::UI
