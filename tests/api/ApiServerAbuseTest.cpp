@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "tests/api/LocalApiServer.h"
+#include "tests/api/RawClient.h"
 #include "tools/api-server/SqliteApiStore.h"
 #include "tools/api-server/RateLimiter.h"
 
@@ -20,48 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing_api::LocalApiServer;
-
-// A raw loopback connection, for clients that misbehave on purpose.
-class RawClient {
- public:
-  explicit RawClient(int port) : fd(::socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  }
-  ~RawClient() { ::close(fd); }
-  RawClient(const RawClient&) = delete;
-  RawClient& operator=(const RawClient&) = delete;
-
-  bool Send(const std::string& bytes) {
-    return connected && ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-  }
-  // What arrives within the wait, up to the server closing the connection.
-  std::string Receive(std::chrono::milliseconds wait) {
-    std::string text;
-    const auto until = std::chrono::steady_clock::now() + wait;
-    while (true) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-      pollfd ready{fd, POLLIN, 0};
-      if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return text;
-      char buffer[512];
-      const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-      if (got <= 0) {
-        closedByServer = true;
-        return text;
-      }
-      text.append(buffer, static_cast<std::size_t>(got));
-    }
-  }
-  bool ClosedByServer() const { return closedByServer; }
-
- private:
-  int fd;
-  bool connected = false;
-  bool closedByServer = false;
-};
+using testing_api::RawClient;
 
 TEST(ApiServerAbuseTest, ClientsSendingOneByteAtATimeAreCutOffAndStallNobody) {
   LocalApiServer server({.threads = 4, .requestTimeout = 1000ms, .readTimeout = 5000ms});
@@ -174,6 +134,71 @@ TEST(ApiServerAbuseTest, KeepsABusyClientOnOneConnection) {
   while (!server.IsServing()) std::this_thread::yield();
   server.Stop();
   serving.join();
+}
+
+// Idle sockets, headers sent a line at a time and keep-alive clients that ask now and then each
+// used to hold one of the workers; with more of them than workers nobody else got an answer.
+TEST(ApiServerAbuseTest, IdleAndSlowConnectionsLeaveEveryWorkerFree) {
+  apiserver::SqliteApiStore store(":memory:");
+  apiserver::ApiServer server(store, {.threads = 4, .accessLog = apiserver::AccessLog::Off});
+  const int port = server.Bind();
+  std::thread serving([&] { server.Serve(); });
+  {
+    std::vector<std::unique_ptr<RawClient>> idle, slowloris, keptAlive;
+    for (int i = 0; i < 300; ++i) idle.push_back(std::make_unique<RawClient>(port));
+    for (int i = 0; i < 50; ++i) {
+      slowloris.push_back(std::make_unique<RawClient>(port));
+      EXPECT_TRUE(slowloris.back()->Send("GET /v2/besthighscore?levelid=1 HTTP/1.1\r\n"));
+    }
+    constexpr const char* kRequest = "GET /v2/besthighscore?levelid=1 HTTP/1.1\r\nHost: x\r\n\r\n";
+    for (int i = 0; i < 8; ++i) {
+      keptAlive.push_back(std::make_unique<RawClient>(port));
+      EXPECT_TRUE(keptAlive.back()->Send(kRequest));
+    }
+    std::this_thread::sleep_for(200ms);
+    for (auto& client : slowloris) client->Send("X-Slow: 1\r\n");
+    for (auto& client : keptAlive) client->Receive(20ms);
+    for (auto& client : keptAlive) client->Send(kRequest);
+
+    httplib::Client client("127.0.0.1", port);
+    client.set_keep_alive(false);
+    client.set_read_timeout(2, 0);
+    client.set_connection_timeout(2, 0);
+    for (int i = 0; i < 20; ++i) {
+      const auto started = std::chrono::steady_clock::now();
+      const auto answer = client.Get("/v2/besthighscore?levelid=1");
+      if (!answer) {
+        ADD_FAILURE() << "request " << i << " got no answer while idle and slow clients were connected";
+        break;
+      }
+      EXPECT_EQ(answer->status, 200);
+      EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms) << "request " << i;
+    }
+  }  // closed before the stop, which the old server had to wait for
+  server.Stop();
+  serving.join();
+}
+
+// A body length the parser cannot trust is a 400 at once, not a wait for bytes that never come.
+TEST(ApiServerAbuseTest, RefusesDuplicateOrNegativeContentLengthAtOnce) {
+  LocalApiServer server({.readTimeout = 5000ms});
+  const char* lengths[] = {
+      "Content-Length: 5\r\nContent-Length: 5",   // the same twice
+      "Content-Length: 5\r\nContent-Length: 50",  // two that differ
+      "Content-Length: 5, 5",                      // a list
+      "Content-Length: -5",
+      "Content-Length: 5x",
+  };
+  for (const char* length : lengths) {
+    RawClient client(server.Port());
+    ASSERT_TRUE(client.Send(std::string("GET /v2/besthighscore?levelid=1 HTTP/1.1\r\nHost: x\r\n") + length +
+                            "\r\n\r\nabcde"));
+    const auto sent = std::chrono::steady_clock::now();
+    const std::string answer = client.Receive(1500ms);
+    EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 400") << length << ": " << answer;
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, 1000ms) << length;
+    EXPECT_TRUE(client.ClosedByServer()) << length;
+  }
 }
 
 TEST(RateLimiterTest, RefillsOneRequestPerShareOfTheMinute) {

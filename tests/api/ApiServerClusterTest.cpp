@@ -219,4 +219,71 @@ TEST_P(KilledServerTest, KeepsEveryAcknowledgedWrite) {
 
 AW_FOR_EACH_STORE(KilledServerTest);
 
+// PostgreSQL itself killed during a burst of scores: the health check says 503 while it is down,
+// the server finds it again once it is back, and every score it acknowledged is there.
+TEST(KilledDatabaseTest, ServerReconnectsAndKeepsEveryAcknowledgedWrite) {
+  auto& cluster = testing_api::TemporaryPostgres::Shared();
+  if (!cluster.Available()) GTEST_SKIP() << cluster.Reason();
+  const std::string store = cluster.NewDatabase();
+  auto arguments = ServeArguments(store);
+  arguments.insert(arguments.end(), {"--access-log", "off"});
+  ServerProcess server(arguments);
+  const int port = server.ListeningPort();
+  ASSERT_NE(port, 0);
+
+  std::mutex mutex;
+  std::vector<std::int32_t> scored;  // users whose score was acknowledged
+  std::atomic<bool> stop = false;
+  std::vector<std::thread> writers;
+  for (int w = 0; w < 4; ++w)
+    writers.emplace_back([&] {
+      httplib::Client client("127.0.0.1", port);
+      client.set_read_timeout(5, 0);
+      while (!stop) {
+        const auto id = client.Get("/v2/getid");
+        if (!id || id->status != 200) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          continue;
+        }
+        const std::string user = std::to_string(engine::json::FromJson<GetIdResponse>(id->body).id);
+        const auto score = client.Post("/v2/sethighscore",
+                                       R"({"userid":)" + user + R"(,"highscore":7,"levelid":)" + user + "}",
+                                       "application/json");
+        if (!score || score->status != 200) continue;
+        std::lock_guard lock(mutex);
+        scored.push_back(std::stoi(user));
+      }
+    });
+  const auto acknowledged = [&] {
+    std::lock_guard lock(mutex);
+    return scored.size();
+  };
+  const auto waitFor = [](auto condition) {
+    for (int wait = 0; wait < 200 && !condition(); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return condition();
+  };
+  httplib::Client health("127.0.0.1", port);
+  health.set_read_timeout(5, 0);
+  const auto healthStatus = [&] {
+    const auto result = health.Get("/healthz");
+    return result ? result->status : -1;
+  };
+  EXPECT_TRUE(waitFor([&] { return acknowledged() >= 40; }));
+  ASSERT_TRUE(cluster.Kill());
+  const int whileDown = healthStatus();
+  const bool restarted = cluster.Start();
+  const std::size_t beforeRestart = acknowledged();
+  const bool healthy = waitFor([&] { return healthStatus() == 200; });
+  const bool writingAgain = waitFor([&] { return acknowledged() >= beforeRestart + 40; });
+  stop = true;
+  for (auto& writer : writers) writer.join();
+  EXPECT_EQ(whileDown, 503);
+  ASSERT_TRUE(restarted);
+  EXPECT_TRUE(healthy) << "the health check did not recover";
+  EXPECT_TRUE(writingAgain) << "scores did not go through again after the restart";
+
+  const auto reopened = apiserver::OpenApiStore(store);
+  for (const std::int32_t user : scored) EXPECT_EQ(reopened->Position(user, user), 1) << "score of user " << user;
+}
+
 }  // namespace

@@ -77,6 +77,8 @@ TEST_F(ApiServerProcessTest, RefusesBadCommandLines) {
       {"--db", "x.db", "--port", "70000"},                       // port out of range
       {"--db", "x.db", "--colour", "red"},                       // unknown option
       {"--db", "x.db", "add-promo", "CODE", "0"},                // no coins
+      {"--db", "x.db", "add-promo", "CODE", "2147483647"},       // a few of these wrap a player's coins
+      {"--db", "x.db", "add-promo", "CODE", "1000001"},          // past the bound
       {"--db", "x.db", "add-promo", "CODE"},                     // missing argument
       {"--db", "x.db", "add-promo", "CODE", "5", "more"},        // one argument too many
       {"--db", "x.db", "--port"},                                // option without value
@@ -158,6 +160,28 @@ TEST_F(ApiServerProcessTest, LogsEveryRequestWithItsTimeAndLatency) {
   EXPECT_NE(second.find("(rate limit: more than 1 name requests a minute from this address)"), std::string::npos)
       << second;
   EXPECT_EQ(second.find("secret"), std::string::npos) << "queries carry user names and stay out of the log";
+}
+
+// A standard output nobody reads: the log falls behind and drops lines, the requests go on.
+TEST_F(ApiServerProcessTest, AnswersOnWhileNobodyReadsTheLog) {
+  ServerProcess server({"--db", database.string(), "--rate-limit", "0"});
+  const int port = server.ListeningPort();
+  ASSERT_NE(port, 0);
+  httplib::Client client("127.0.0.1", port);
+  client.set_read_timeout(2, 0);
+  int answered = 0;
+  for (; answered < 6000; ++answered) {
+    const auto result = client.Get("/v2/besthighscore?levelid=1");
+    if (!result || result->status != 200) break;
+  }
+  EXPECT_EQ(answered, 6000) << "the server stopped answering once its output pipe was full";
+  bool reported = false;
+  for (std::string line = server.ReadLine(); !line.empty() && !reported; line = server.ReadLine())
+    reported = line.find("access log: ") == 0 && line.find(" lines dropped") != std::string::npos;
+  EXPECT_TRUE(reported) << "the dropped lines are counted in the log once it moves again";
+  server.Signal(SIGTERM);
+  server.ReadAll();
+  EXPECT_EQ(server.ExitCode(), 0);
 }
 
 // SIGTERM while a score is half sent: no new connection is taken, the score is answered and

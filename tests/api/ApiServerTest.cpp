@@ -272,6 +272,14 @@ TEST_P(ApiServerTest, PromotionCodesPayOncePerUser) {
   EXPECT_EQ(Status(client->Post("/v2/enterpromocode", httplib::Params{{"id", "1"}})), 400);
 }
 
+// A code stored before its coins were bounded (or by hand) still cannot push a player's coins,
+// a 32-bit number, towards the wrap in one redemption.
+TEST_P(ApiServerTest, PromotionCodesPayAtMostTheBound) {
+  server->Store().AddPromoCode("HUGE", std::int64_t{5} << 32);
+  const auto result = client->Post("/v2/enterpromocode", httplib::Params{{"id", "1"}, {"code", "HUGE"}});
+  EXPECT_EQ(Body(result), R"({"coins":1000000})");
+}
+
 TEST_P(ApiServerTest, TransferCodesAnswerTheStoredBytes) {
   const std::vector<std::uint8_t> stream = {0x00, 0x01, 0xFF, 0x0B};
   server->Store().AddTransferCode("ABC-123", stream);

@@ -8,20 +8,25 @@
 #include <fstream>
 
 #include "tests/api/LocalApiServer.h"
+#include "tests/api/RawClient.h"
 #include "tools/api-server/ServerCommandLine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_api::LocalApiServer;
+using testing_api::RawClient;
 
 class WebRoot {
  public:
   WebRoot() {
     folder = fs::temp_directory_path() / ("aerowisp-web-root-" + std::to_string(::getpid()));
-    fs::create_directories(folder / "page");
+    fs::create_directories(folder / "page" / "levels");
     Write("page/index.html", "<!doctype html><title>Aerowisp</title>");
     Write("page/aerowisp.wasm", std::string("\0asm\1\0\0\0", 8));
+    for (const char* name : {"page/game.js", "page/page.css", "page/game.data", "page/icon.png", "page/levels.json",
+                             "page/notes.unknown", "page/levels/index.html"})
+      Write(name, name);
     Write("secret.txt", "not for the page");
   }
   ~WebRoot() { fs::remove_all(folder); }
@@ -63,6 +68,40 @@ TEST(ApiServerWebRoot, ServesThePageBesideTheApiAndNothingOutsideItsFolder) {
   }
 }
 
+TEST(ApiServerWebRoot, GivesEachFileTheTypeItsLoaderExpects) {
+  WebRoot root;
+  LocalApiServer server(WithWebRoot(root.Page()));
+  httplib::Client client("127.0.0.1", server.Port());
+  const std::vector<std::pair<std::string, std::string>> types = {
+      {"/game.js", "text/javascript"},   {"/page.css", "text/css"},
+      {"/game.data", "application/octet-stream"}, {"/icon.png", "image/png"},
+      {"/levels.json", "application/json"}, {"/notes.unknown", "application/octet-stream"},
+      {"/levels/", "text/html"}};
+  for (const auto& [path, type] : types) {
+    auto answer = client.Get(path);
+    ASSERT_TRUE(answer) << path;
+    EXPECT_EQ(answer->status, 200) << path;
+    EXPECT_EQ(answer->get_header_value("Content-Type"), type) << path;
+  }
+  EXPECT_EQ(client.Post("/index.html", "", "text/plain")->status, 404) << "only GET and HEAD read files";
+}
+
+TEST(ApiServerWebRoot, AnswersHeadWithTheLengthAndNoBody) {
+  WebRoot root;
+  LocalApiServer server(WithWebRoot(root.Page()));
+  RawClient client(server.Port());
+  ASSERT_TRUE(client.Send("HEAD / HTTP/1.1\r\nHost: x\r\n\r\n"));
+  const std::string answers = client.Receive(std::chrono::milliseconds(2000));
+  EXPECT_TRUE(client.ClosedByServer());
+  const auto headEnd = answers.find("\r\n\r\n");
+  ASSERT_NE(headEnd, std::string::npos) << answers;
+  const std::string head = answers.substr(0, headEnd);
+  EXPECT_EQ(head.substr(0, 15), "HTTP/1.1 200 OK") << head;
+  EXPECT_NE(head.find("Content-Type: text/html"), std::string::npos) << head;
+  EXPECT_NE(head.find("Content-Length: 38"), std::string::npos) << head;
+  EXPECT_EQ(answers.substr(headEnd + 4), "") << "no body after the headers";
+}
+
 TEST(ApiServerWebRoot, WithoutOneThereIsNoPage) {
   LocalApiServer server;
   httplib::Client client("127.0.0.1", server.Port());
@@ -94,6 +133,13 @@ TEST_F(ApiServerCors, AnswersCarryTheAllowedOriginOnlyForAnAllowedOne) {
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->status, 400);
   EXPECT_EQ(refused->get_header_value("Access-Control-Allow-Origin"), "https://play.example.org");
+
+  // So does a body refused from its announced length, before it is read.
+  auto tooLarge = client.Post("/v2/sethighscore", {{"Origin", "https://play.example.org"}},
+                              std::string(100 * 1024, ' '), "application/json");
+  ASSERT_TRUE(tooLarge);
+  EXPECT_EQ(tooLarge->status, 413);
+  EXPECT_EQ(tooLarge->get_header_value("Access-Control-Allow-Origin"), "https://play.example.org");
 
   for (const char* origin : {"https://evil.example.org", "http://127.0.0.1:8081", "null"}) {
     auto answer = client.Get("/v2/getid", {{"Origin", origin}});

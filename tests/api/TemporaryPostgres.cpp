@@ -70,6 +70,8 @@ bool TemporaryPostgres::Start() {
 
 bool TemporaryPostgres::Stop() { return RunAsOwner("pg_ctl", "-D " + folder + "/data -w -s -m fast stop"); }
 
+bool TemporaryPostgres::Kill() { return RunAsOwner("pg_ctl", "-D " + folder + "/data -w -s -m immediate stop"); }
+
 TemporaryPostgres::~TemporaryPostgres() {
   if (folder.empty()) return;
   if (std::filesystem::exists(folder + "/data/postmaster.pid"))

@@ -21,6 +21,9 @@ class TemporaryPostgres {
   // The server stopped (its clients cut off) and started again on the same data; false on failure.
   bool Stop();
   bool Start();
+  // Every server process ended at once, without a checkpoint, as in a crash: the next Start()
+  // recovers from the write-ahead log.
+  bool Kill();
 
  private:
   TemporaryPostgres();

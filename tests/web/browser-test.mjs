@@ -43,7 +43,8 @@ function startServer() {
       buffered += chunk;
       for (let nl; (nl = buffered.indexOf('\n')) >= 0; buffered = buffered.slice(nl + 1)) {
         const line = buffered.slice(0, nl);
-        const listening = /^listening on ([\d.]+):(\d+)/.exec(line);
+        // Its lines may start with their time.
+        const listening = /^(?:\S+ )?listening on ([\d.]+):(\d+)/.exec(line);
         if (listening) resolve({ server, requests, origin: `http://${listening[1]}:${listening[2]}` });
         else requests.push(line);
       }
@@ -133,7 +134,8 @@ try {
 
   // A new player: the server issues an id, the tutorial follows; its pause screen leads to the menu.
   await waitForScene('Tutorial');
-  check(requests.some((l) => l.startsWith('GET /v2/getid 200')), 'the server issued a user id');
+  // An access log line: time, client, method, path, status, latency.
+  check(requests.some((l) => l.includes(' GET /v2/getid 200 ')), 'the server issued a user id');
   await page.waitForTimeout(1500);
   await tap(at.pause);
   await page.waitForTimeout(1000);

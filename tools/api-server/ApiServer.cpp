@@ -1,5 +1,4 @@
 #include "tools/api-server/ApiServer.h"
-#include "tools/api-server/WebHosting.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,6 +20,7 @@
 #include "game/api/PromoCodeResponse.h"
 #include "game/core/HighScore.h"
 #include "tools/api-server/AccessLogLine.h"
+#include "tools/api-server/BasicAuthorization.h"
 
 namespace apiserver {
 
@@ -37,8 +37,8 @@ constexpr const char* kJson = "application/json";
 // Then the connection closes, so a client behind a proxy moves between servers now and then.
 constexpr std::size_t kRequestsPerConnection = 1000;
 
-// When this worker thread began the request it is answering: set before routing, read by the logger.
-thread_local std::chrono::steady_clock::time_point requestStart;
+// Lines the log may fall behind its output before it drops them (a few hundred kilobytes).
+constexpr std::size_t kAccessLogBacklog = 4096;
 
 // A whole decimal number of 32 bits, or nothing.
 std::optional<std::int32_t> ParseId(const std::string& text) {
@@ -48,9 +48,9 @@ std::optional<std::int32_t> ParseId(const std::string& text) {
   return value;
 }
 
-std::optional<std::int32_t> IntParam(const httplib::Request& request, const char* name) {
-  if (!request.has_param(name)) return std::nullopt;
-  return ParseId(request.get_param_value(name));
+std::optional<std::int32_t> IntParam(const HttpRequest& request, const char* name) {
+  if (!request.HasParam(name)) return std::nullopt;
+  return ParseId(request.Param(name));
 }
 
 // The answer records hold 32-bit numbers; a larger stored score is reported as the largest one.
@@ -59,17 +59,15 @@ std::int32_t Clamp32(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, Limits::min(), Limits::max()));
 }
 
-void Reject(httplib::Response& response, int status, const std::string& reason) {
+void Reject(HttpResponse& response, int status, const std::string& reason) {
   response.status = status;
-  response.set_content(reason, "text/plain");
+  response.SetContent(reason, "text/plain");
 }
 
-bool IsJsonRequest(const httplib::Request& request) {
-  return request.get_header_value("Content-Type").rfind(kJson, 0) == 0;
-}
+bool IsJsonRequest(const HttpRequest& request) { return request.Header("Content-Type").rfind(kJson, 0) == 0; }
 
 template <class Record>
-std::optional<Record> ReadJsonBody(const httplib::Request& request, httplib::Response& response) {
+std::optional<Record> ReadJsonBody(const HttpRequest& request, HttpResponse& response) {
   if (!IsJsonRequest(request)) {
     Reject(response, 400, "expected content type application/json");
     return std::nullopt;
@@ -106,73 +104,73 @@ bool SameSecret(const std::string& given, const std::string& expected) {
 ApiServer::ApiServer(ApiStore& store, ApiServerSettings settings)
     : store(store),
       settings(std::move(settings)),
+      webRoot(this->settings.webRoot ? std::optional<WebRoot>(*this->settings.webRoot) : std::nullopt),
+      origins(this->settings.allowedOrigins),
       nameRequests(this->settings.rateLimitPerMinute),
-      server(this->settings.requestTimeout, this->settings.maxRequestBytes) {
+      accessLog(stdout, kAccessLogBacklog),
+      transport({.requestTimeout = this->settings.requestTimeout,
+                 .readTimeout = this->settings.readTimeout,
+                 .writeTimeout = this->settings.writeTimeout,
+                 .maxBodyBytes = this->settings.maxRequestBytes,
+                 .requestsPerConnection = this->settings.keepAlive ? kRequestsPerConnection : 1,
+                 .threads = std::max<std::size_t>(1, this->settings.threads)},
+                [this](const HttpRequest& request, HttpResponse& response) { Answer(request, response); },
+                [this](const HttpRequest& request, const HttpResponse& response,
+                       std::chrono::steady_clock::duration took) { Log(request, response, took); },
+                [this](const HttpRequest& request, HttpResponse& response) { origins.Mark(request, response); }) {
   if (!ValidTransferPath(this->settings.transferPath))
     throw std::invalid_argument("transfer path may hold only letters, digits, '-', '_' and inner '/'");
   if (this->settings.basicAuth) {
     const std::string& pair = *this->settings.basicAuth;
     const auto colon = pair.find(':');
     if (colon == std::string::npos) throw std::invalid_argument("basic authentication must be USER:PASSWORD");
-    expectedAuthorization =
-        httplib::make_basic_authentication_header(pair.substr(0, colon), pair.substr(colon + 1)).second;
+    expectedAuthorization = BasicAuthorization(pair.substr(0, colon), pair.substr(colon + 1));
   }
-  server.set_read_timeout(this->settings.readTimeout);
-  server.set_write_timeout(this->settings.writeTimeout);
-  // The stock limit of 5 requests makes a busy client reconnect all the time.
-  server.set_keep_alive_max_count(this->settings.keepAlive ? kRequestsPerConnection : 1);
-  server.new_task_queue = [threads = std::max<std::size_t>(1, this->settings.threads)] {
-    return new httplib::ThreadPool(threads);
-  };
-  server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr error) {
-    std::string reason = "internal error";
-    try {
-      if (error) std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-      reason = e.what();
-    } catch (...) {
-    }
-    std::fprintf(stderr, "%s request failed: %s\n", engine::UtcTimeStamp().c_str(), reason.c_str());
-    Reject(response, 500, "internal error");
-  });
-  // A request is read, routed, answered and logged on one worker thread.
-  server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-    requestStart = std::chrono::steady_clock::now();
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
-  server.set_logger([format = this->settings.accessLog](const httplib::Request& request,
-                                                        const httplib::Response& response) {
-    if (format == AccessLog::Off) return;
-    const auto latency = std::chrono::steady_clock::now() - requestStart;
-    AccessRecord record{engine::UtcTimeStamp(), request.remote_addr, request.method, request.path, response.status,
-                        std::chrono::duration<double, std::milli>(latency).count()};
-    // Refusals carry their reason as a short text body (Reject).
-    if (response.status >= 400 && response.get_header_value("Content-Type") == "text/plain")
-      record.reason = response.body;
-    std::printf("%s\n", AccessLogLine(format, record).c_str());
-    std::fflush(stdout);
-  });
   AddRoutes();
-  if (this->settings.webRoot) ServeWebRoot(server, *this->settings.webRoot);
-  AllowOrigins(server, this->settings.allowedOrigins);
 }
 
 int ApiServer::Bind() {
-  const int port = server.Bind(settings.host, settings.port);
+  const int port = transport.Bind(settings.host, settings.port);
   if (port < 0) throw std::runtime_error("cannot listen on " + settings.host + ":" + std::to_string(settings.port));
   return port;
 }
 
-void ApiServer::Serve() { server.listen_after_bind(); }
+void ApiServer::Serve() { transport.Serve(); }
 
-void ApiServer::Stop() { server.stop(); }
+void ApiServer::Stop() { transport.Stop(); }
+
+void ApiServer::Answer(const HttpRequest& request, HttpResponse& response) {
+  if (origins.AnswerPreflight(request, response)) return;
+  const auto route = routes.find({request.method, request.path});
+  if (route == routes.end()) {
+    if (webRoot && webRoot->Serve(request, response)) return;
+    return Reject(response, 404, "not found");
+  }
+  try {
+    route->second(request, response);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s request failed: %s\n", engine::UtcTimeStamp().c_str(), error.what());
+    response = {};
+    Reject(response, 500, "internal error");
+  }
+}
+
+void ApiServer::Log(const HttpRequest& request, const HttpResponse& response,
+                    std::chrono::steady_clock::duration took) {
+  if (settings.accessLog == AccessLog::Off) return;
+  AccessRecord record{engine::UtcTimeStamp(), request.remoteAddress, request.method, request.path, response.status,
+                      std::chrono::duration<double, std::milli>(took).count()};
+  // Refusals carry their reason as a short text body (Reject).
+  if (response.status >= 400 && response.Header("Content-Type") == "text/plain") record.reason = response.body;
+  accessLog.Push(AccessLogLine(settings.accessLog, record));
+}
 
 void ApiServer::AddRoutes() {
   // For a load balancer or a supervisor: 503 while the store does not answer.
-  server.Get("/healthz", [this](const httplib::Request&, httplib::Response& response) {
+  Get("/healthz", [this](const HttpRequest&, HttpResponse& response) {
     try {
       store.Ping();
-      response.set_content("ok\n", "text/plain");
+      response.SetContent("ok\n", "text/plain");
     } catch (const std::exception& error) {
       // The database's own words may name hosts and sockets: they go to the log, not to the client.
       std::fprintf(stderr, "%s health check: store not answering: %s\n", engine::UtcTimeStamp().c_str(), error.what());
@@ -185,54 +183,54 @@ void ApiServer::AddRoutes() {
 }
 
 void ApiServer::AddHighscoreRoutes() {
-  server.Post("/v2/sethighscore", [this](const httplib::Request& request, httplib::Response& response) {
+  Post("/v2/sethighscore", [this](const HttpRequest& request, HttpResponse& response) {
     const auto score = ReadJsonBody<HighScore>(request, response);
     if (!score) return;
     if (!store.SubmitScore(score->userid, score->levelid, score->highscore))
       return Reject(response, 400, "unknown user");
-    response.set_content("", kJson);
+    response.SetContent("", kJson);
   });
 
-  server.Get("/v2/besthighscore", [this](const httplib::Request& request, httplib::Response& response) {
+  Get("/v2/besthighscore", [this](const HttpRequest& request, HttpResponse& response) {
     const auto level = IntParam(request, "levelid");
     if (!level) return Reject(response, 400, "levelid must be a number");
     const auto best = store.BestScore(*level);
-    if (!best) return response.set_content("", kJson);
-    response.set_content(engine::json::ToJson(CurrentHighscoreAnswer{best->name, Clamp32(best->score)}), kJson);
+    if (!best) return response.SetContent("", kJson);
+    response.SetContent(engine::json::ToJson(CurrentHighscoreAnswer{best->name, Clamp32(best->score)}), kJson);
   });
 
-  server.Get("/v2/getcurrentposition", [this](const httplib::Request& request, httplib::Response& response) {
+  Get("/v2/getcurrentposition", [this](const HttpRequest& request, HttpResponse& response) {
     const auto level = IntParam(request, "levelid");
     const auto id = IntParam(request, "id");
     if (!level || !id) return Reject(response, 400, "levelid and id must be numbers");
     GetCurrentPositionAnswer answer;
     answer.posi = Clamp32(store.Position(*level, *id));
-    response.set_content(engine::json::ToJson(answer), kJson);
+    response.SetContent(engine::json::ToJson(answer), kJson);
   });
 }
 
 void ApiServer::AddUserRoutes() {
-  server.Get("/v2/getid", [this](const httplib::Request& request, httplib::Response& response) {
+  Get("/v2/getid", [this](const HttpRequest& request, HttpResponse& response) {
     if (Throttled(request, response)) return;
     const auto user = store.CreateUser();
-    response.set_content(engine::json::ToJson(GetIdResponse{user.id, user.name}), kJson);
+    response.SetContent(engine::json::ToJson(GetIdResponse{user.id, user.name}), kJson);
   });
 
-  server.Get("/v2/checkusername", [this](const httplib::Request& request, httplib::Response& response) {
+  Get("/v2/checkusername", [this](const HttpRequest& request, HttpResponse& response) {
     if (Throttled(request, response)) return;
-    if (!request.has_param("name") || !store.NameAvailable(request.get_param_value("name")))
+    if (!request.HasParam("name") || !store.NameAvailable(request.Param("name")))
       return Reject(response, 400, "name not available");
-    response.set_content("", "text/plain");
+    response.SetContent("", "text/plain");
   });
 
-  server.Post("/v2/setusername", [this](const httplib::Request& request, httplib::Response& response) {
+  Post("/v2/setusername", [this](const HttpRequest& request, HttpResponse& response) {
     if (Throttled(request, response)) return;
     const auto id = IntParam(request, "id");
-    if (!id || !request.has_param("name")) return Reject(response, 400, "form needs id and name");
-    const std::string name = request.get_param_value("name");
+    if (!id || !request.HasParam("name")) return Reject(response, 400, "form needs id and name");
+    const std::string name = request.Param("name");
     switch (store.SetName(*id, name)) {
       case ApiStore::SetNameResult::Stored:
-        return response.set_content(engine::json::ToJson(GetIdResponse{*id, name}), kJson);
+        return response.SetContent(engine::json::ToJson(GetIdResponse{*id, name}), kJson);
       case ApiStore::SetNameResult::UnknownUser:
         return Reject(response, 400, "unknown user");
       case ApiStore::SetNameResult::NotAvailable:
@@ -242,41 +240,42 @@ void ApiServer::AddUserRoutes() {
 }
 
 void ApiServer::AddCodeRoutes() {
-  server.Post("/v2/enterpromocode", [this](const httplib::Request& request, httplib::Response& response) {
+  Post("/v2/enterpromocode", [this](const HttpRequest& request, HttpResponse& response) {
     const auto id = IntParam(request, "id");
-    if (!id || !request.has_param("code")) return Reject(response, 400, "form needs id and code");
-    const auto coins = store.RedeemPromoCode(request.get_param_value("code"), *id);
+    if (!id || !request.HasParam("code")) return Reject(response, 400, "form needs id and code");
+    const auto coins = store.RedeemPromoCode(request.Param("code"), *id);
     if (!coins) return Reject(response, 400, "unknown code");
     PromoCodeResponse answer;
-    answer.coins = Clamp32(*coins);
-    response.set_content(engine::json::ToJson(answer), kJson);
+    // A code stored before the bound pays the bound.
+    answer.coins = static_cast<std::int32_t>(std::min(*coins, ApiStore::kMaxPromoCoins));
+    response.SetContent(engine::json::ToJson(answer), kJson);
   });
 
-  server.Post("/v2/" + settings.transferPath, [this](const httplib::Request& request, httplib::Response& response) {
+  Post("/v2/" + settings.transferPath, [this](const HttpRequest& request, HttpResponse& response) {
     if (!Authorized(request)) {
-      response.set_header("WWW-Authenticate", "Basic realm=\"api-server\"");
+      response.SetHeader("WWW-Authenticate", "Basic realm=\"api-server\"");
       return Reject(response, 401, "authentication required");
     }
     const auto code = ReadJsonBody<Code>(request, response);
     if (!code) return;
     const auto answer = store.RedeemTransferCode(code->code);
     if (!answer) return Reject(response, 400, "unknown code");
-    response.set_content(std::string(answer->begin(), answer->end()), "application/octet-stream");
+    response.SetContent(std::string(answer->begin(), answer->end()), "application/octet-stream");
   });
 }
 
-bool ApiServer::Throttled(const httplib::Request& request, httplib::Response& response) {
-  const int wait = nameRequests.Take(request.remote_addr);
+bool ApiServer::Throttled(const HttpRequest& request, HttpResponse& response) {
+  const int wait = nameRequests.Take(request.remoteAddress);
   if (wait == 0) return false;
-  response.set_header("Retry-After", std::to_string(wait));
+  response.SetHeader("Retry-After", std::to_string(wait));
   Reject(response, 429, "rate limit: more than " + std::to_string(settings.rateLimitPerMinute) +
                             " name requests a minute from this address");
   return true;
 }
 
-bool ApiServer::Authorized(const httplib::Request& request) const {
+bool ApiServer::Authorized(const HttpRequest& request) const {
   if (expectedAuthorization.empty()) return true;
-  return SameSecret(request.get_header_value("Authorization"), expectedAuthorization);
+  return SameSecret(request.Header("Authorization"), expectedAuthorization);
 }
 
 }  // namespace apiserver

@@ -22,7 +22,7 @@ struct ApiServerSettings {
   std::size_t maxRequestBytes = 64 * 1024;  // larger bodies get 413, before they are read
   // Name checks and registrations per client address and minute; more get 429. 0 turns it off.
   int rateLimitPerMinute = 60;
-  std::size_t threads = 64;  // connections served at once
+  std::size_t threads = 64;  // requests answered at once; a waiting connection holds none
   // A whole request (headers and body) must arrive within requestTimeout; each read and
   // write waits at most its own time-out.
   std::chrono::milliseconds requestTimeout{10000};

@@ -46,6 +46,8 @@ class ApiStore {
   // 1 + the number of users with a higher score on the level; 0 without a score.
   virtual std::int64_t Position(std::int64_t levelId, std::int64_t userId) = 0;
 
+  // A player's coins are a 32-bit number: codes far below it cannot wrap them.
+  static constexpr std::int64_t kMaxPromoCoins = 1'000'000;
   virtual void AddPromoCode(std::string_view code, std::int64_t coins) = 0;  // replaces an existing code's coins
   // Nothing for an unknown code; 0 when this user used it before; else its coins.
   virtual std::optional<std::int64_t> RedeemPromoCode(std::string_view code, std::int64_t userId) = 0;

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "tools/api-server/ApiStore.h"
+
 namespace apiserver {
 
 namespace {
@@ -40,7 +42,7 @@ void Describe(CLI::App& app, ServerCommandLine& line) {
       ->option_text("USER:PASSWORD")->envname("AEROWISP_SERVER_BASIC_AUTH");
   app.add_option("--rate-limit", server.rateLimitPerMinute, "name requests per client address and minute; 0: off")
       ->check(CLI::Range(0, 1000000))->option_text("PER_MINUTE")->envname("AEROWISP_SERVER_RATE_LIMIT");
-  app.add_option("--threads", server.threads, "connections served at once (default 64)")
+  app.add_option("--threads", server.threads, "requests answered at once (default 64)")
       ->check(CLI::Range(1, 1024))->option_text("COUNT")->envname("AEROWISP_SERVER_THREADS");
   app.add_option("--access-log", server.accessLog, "one line per request: text, json or off (default text)")
       ->transform(CLI::CheckedTransformer(
@@ -58,7 +60,7 @@ void Describe(CLI::App& app, ServerCommandLine& line) {
 
   auto* promo = app.add_subcommand("add-promo", "add a promotion code worth COINS, once per user id");
   promo->add_option("CODE", line.code)->required();
-  promo->add_option("COINS", line.coins)->required()->check(CLI::Range(std::int64_t{1}, std::int64_t{2147483647}));
+  promo->add_option("COINS", line.coins)->required()->check(CLI::Range(std::int64_t{1}, ApiStore::kMaxPromoCoins));
   promo->callback([&line] { line.action = ServerCommandLine::Action::AddPromo; });
   auto* transfer = app.add_subcommand("add-transfer", "add a transfer code that restores the savegame file");
   transfer->add_option("CODE", line.code)->required();

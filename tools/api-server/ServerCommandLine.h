@@ -23,7 +23,7 @@ struct ServerCommandLine {
   std::string database;
   ApiServerSettings server;
   std::string code;            // add-promo, add-transfer
-  std::int64_t coins = 0;      // add-promo, at least 1
+  std::int64_t coins = 0;      // add-promo, 1 to ApiStore::kMaxPromoCoins
   std::string savegameFile;    // add-transfer
 
   // Reads the arguments and the environment. Throws std::invalid_argument naming the problem.

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -44,10 +45,20 @@ sigset_t BlockStopSignals() {
   return stopSignals;
 }
 
+// Every connection is a descriptor, and the usual soft limit of 1024 would refuse clients long
+// before memory runs short: take what the hard limit allows.
+void RaiseOpenFileLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 // Serves until SIGTERM or SIGINT; then accepts nothing more, answers the requests in flight
 // (for at most the shutdown time) and returns, so the store closes behind them.
 void ServeUntilStopped(apiserver::ApiStore& store, const apiserver::ApiServerSettings& settings,
                        sigset_t stopSignals) {
+  RaiseOpenFileLimit();
   apiserver::ApiServer server(store, settings);
   const int port = server.Bind();
   Say("listening on " + settings.host + ":" + std::to_string(port));
