@@ -13,6 +13,7 @@
 #include "TestFolder.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Ref.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/data/SceneData.h"
 #include "engine/data/TypeRegistry.h"
@@ -64,13 +65,14 @@ TEST_F(GameUiTest, EachOverlayComesFromItsTemplateOncePerScene) {
     EXPECT_EQ(Overlay(type), first) << "shown twice in one scene: the same instance";
   }
 
-  engine::GameObject* before = Overlay(UiType::LoadingScreen);
+  // A handle, not the address: a new overlay may be built where the old one was freed.
+  const engine::Ref<engine::GameObject> before(Overlay(UiType::LoadingScreen));
   engine.scenes().LoadSceneNow("Blank");
   engine.StepFrames(1);
   EXPECT_EQ(Overlay(UiType::LoadingScreen), nullptr) << "gone with its scene";
+  EXPECT_FALSE(before) << "the first overlay went with its scene";
   UiHandler::EnableLoadingScreen();
   ASSERT_NE(Overlay(UiType::LoadingScreen), nullptr);
-  EXPECT_NE(Overlay(UiType::LoadingScreen), before);
 }
 
 TEST_F(GameUiTest, HidingAnOverlayNeverShownCreatesItHidden) {
