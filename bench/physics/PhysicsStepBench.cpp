@@ -85,6 +85,17 @@ std::vector<TileCollider::Rect> LevelRects() {
   return TileCollider::MergeCells(*layer);
 }
 
+// The level's merged rectangles as one static Box2D body, for the raw twins.
+void AddLevelBody(b2World& world) {
+  b2BodyDef levelDef;
+  b2Body* level = world.CreateBody(&levelDef);
+  for (const auto& r : LevelRects()) {
+    b2PolygonShape box;
+    box.SetAsBox(r.width * 0.5f, r.height * 0.5f, b2Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f), 0);
+    level->CreateFixture(&box, 0);
+  }
+}
+
 struct Counters {
   long bulletHits = 0;
   long bulletsLost = 0;     // left the level without a contact (tunnelled)
@@ -289,13 +300,7 @@ struct RawScene : b2ContactListener {
     world.SetContactListener(this);
     const auto& cells = TheLevel().freeCells;
     auto at = [&](size_t i) { return b2Vec2(cells[i % cells.size()].first, cells[i % cells.size()].second); };
-    b2BodyDef levelDef;
-    b2Body* level = world.CreateBody(&levelDef);
-    for (const auto& r : LevelRects()) {
-      b2PolygonShape box;
-      box.SetAsBox(r.width * 0.5f, r.height * 0.5f, b2Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f), 0);
-      level->CreateFixture(&box, 0);
-    }
+    AddLevelBody(world);
     auto dynamicBox = [&](b2Vec2 p, float half, float gravity) {
       b2BodyDef d;
       d.type = b2_dynamicBody;
@@ -385,13 +390,7 @@ struct GridLimitScene {
   explicit GridLimitScene(int nBullets) {
     const auto& cells = TheLevel().freeCells;
     auto at = [&](size_t i) { return Vec2{cells[i % cells.size()].first, cells[i % cells.size()].second}; };
-    b2BodyDef levelDef;
-    b2Body* level = world.CreateBody(&levelDef);
-    for (const auto& r : LevelRects()) {
-      b2PolygonShape box;
-      box.SetAsBox(r.width * 0.5f, r.height * 0.5f, b2Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f), 0);
-      level->CreateFixture(&box, 0);
-    }
+    AddLevelBody(world);
     auto dynamicBox = [&](Vec2 p, float half, float gravity) {
       b2BodyDef d;
       d.type = b2_dynamicBody;
