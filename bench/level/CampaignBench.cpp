@@ -23,6 +23,7 @@
 
 #include "app/CommandLine.h"
 #include "app/RegisterTypes.h"
+#include "bench/level/PlayApart.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "game/bot/BotRun.h"
@@ -74,23 +75,7 @@ Outcome Play(const CampaignLevel& level, BotStyle style, uint64_t seed, uint64_t
 }
 
 std::optional<Outcome> PlayApart(const CampaignLevel& level, BotStyle style, uint64_t seed, uint64_t seconds) {
-  int channel[2];
-  if (pipe(channel) != 0) return std::nullopt;
-  const pid_t child = fork();
-  if (child < 0) return std::nullopt;
-  if (child == 0) {
-    close(channel[0]);
-    const Outcome out = Play(level, style, seed, seconds);
-    std::exit(write(channel[1], &out, sizeof out) == static_cast<ssize_t>(sizeof out) ? 0 : 1);
-  }
-  close(channel[1]);
-  Outcome out;
-  const bool received = read(channel[0], &out, sizeof out) == static_cast<ssize_t>(sizeof out);
-  close(channel[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!received || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return out;
+  return aw_bench::PlayApart([&] { return Play(level, style, seed, seconds); });
 }
 
 std::string Lived(double firstDeath, uint64_t seconds) {

@@ -15,8 +15,6 @@
 
 #include <sys/resource.h>
 #include <valgrind/callgrind.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -32,6 +30,7 @@
 #include "app/CommandLine.h"
 #include "app/RegisterTypes.h"
 #include "bench/level/LoadFactor.h"
+#include "bench/level/PlayApart.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "game/bot/BotRun.h"
@@ -125,27 +124,9 @@ FrameCost PlayLevel(const Run& run) {
   return cost;
 }
 
-// Each factor plays in a child process: the game keeps its session in statics, so a
-// second level in the same process would not start from the same state as the first.
+// Each factor plays in a child process of its own.
 std::optional<FrameCost> PlayLevelApart(const Run& run) {
-  int channel[2];
-  if (pipe(channel) != 0) return std::nullopt;
-  const pid_t child = fork();
-  if (child < 0) return std::nullopt;
-  if (child == 0) {
-    close(channel[0]);
-    const FrameCost cost = PlayLevel(run);
-    const bool sent = write(channel[1], &cost, sizeof cost) == static_cast<ssize_t>(sizeof cost);
-    std::exit(sent ? 0 : 1);
-  }
-  close(channel[1]);
-  FrameCost cost;
-  const bool received = read(channel[0], &cost, sizeof cost) == static_cast<ssize_t>(sizeof cost);
-  close(channel[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!received || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return cost;
+  return aw_bench::PlayApart([&] { return PlayLevel(run); });
 }
 
 int PlayAllLoads(Run run) {

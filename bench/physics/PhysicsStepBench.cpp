@@ -495,8 +495,10 @@ void BM_OurStep(benchmark::State& state) {
   state.counters["touchingPairs"] = double(scene.physics->touchingPairCount());
 }
 
-void BM_RawStep(benchmark::State& state) {
-  RawScene scene(static_cast<int>(state.range(0)));
+// A raw twin (RawScene, GridLimitScene) after 50 warm-up steps.
+template <class Scene>
+void StepTwin(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)));
   for (int i = 0; i < 50; ++i) scene.Step();
   const long hits0 = scene.bulletHits;
   long steps = 0;
@@ -507,17 +509,8 @@ void BM_RawStep(benchmark::State& state) {
   state.counters["bulletHitsPerStep"] = double(scene.bulletHits - hits0) / steps;
 }
 
-void BM_GridLimitStep(benchmark::State& state) {
-  GridLimitScene scene(static_cast<int>(state.range(0)));
-  for (int i = 0; i < 50; ++i) scene.Step();
-  const long hits0 = scene.bulletHits;
-  long steps = 0;
-  for (auto _ : state) {
-    scene.Step();
-    ++steps;
-  }
-  state.counters["bulletHitsPerStep"] = double(scene.bulletHits - hits0) / steps;
-}
+void BM_RawStep(benchmark::State& state) { StepTwin<RawScene>(state); }
+void BM_GridLimitStep(benchmark::State& state) { StepTwin<GridLimitScene>(state); }
 
 BENCHMARK(BM_OurStep)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawStep)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
