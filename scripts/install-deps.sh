@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libx11-dev fonts-dejavu-core
-  libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev ca-certificates
+  libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev ca-certificates zlib1g-dev
   libcpp-httplib-dev libboost-dev libsqlite3-dev libssl-dev libcli11-dev libutf8proc-dev
   postgresql libpq-dev wrk
   libgtest-dev libgmock-dev googletest libbenchmark-dev

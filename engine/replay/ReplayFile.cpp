@@ -13,11 +13,7 @@ namespace {
 constexpr char kMagic[4] = {'A', 'W', 'R', 'P'};
 constexpr uint8_t kFire = 1, kPause = 2;
 constexpr char kInputRecord = 'I', kChecksumRecord = 'C', kEndRecord = 'E';
-// Far above any real run (input that changes in every frame takes 14 bytes a frame,
-// some 11 hours at 30 frames a second); a larger file is damaged or hostile, and
-// reading it would take several times its size in memory.
-constexpr uint64_t kMaximumFileMegabytes = 16;
-constexpr uint64_t kMaximumFileBytes = kMaximumFileMegabytes << 20;
+constexpr uint64_t kMaximumFileMegabytes = kMaximumReplayBytes >> 20;
 constexpr uint64_t kMaximumFiles = 64;
 constexpr uint64_t kMaximumSettings = 64;
 
@@ -229,7 +225,7 @@ Replay ReadReplayFile(const std::filesystem::path& file) {
   std::error_code error;
   const auto size = std::filesystem::file_size(file, error);
   if (error) throw ReplayError("cannot read the replay file " + file.string() + ": " + error.message());
-  if (size > kMaximumFileBytes) throw ReplayError("the replay file " + file.string() + " is far too large (more than " +
+  if (size > kMaximumReplayBytes) throw ReplayError("the replay file " + file.string() + " is far too large (more than " +
                       std::to_string(kMaximumFileMegabytes) + " MB)");
   std::ifstream in(file, std::ios::binary);
   std::string bytes(size, '\0');

@@ -24,6 +24,11 @@
 
 namespace engine {
 
+// Far above any real run (input that changes in every frame takes 14 bytes a frame,
+// some 11 hours at 30 frames a second); a larger replay is damaged or hostile, and
+// reading it would take several times its size in memory.
+inline constexpr uint64_t kMaximumReplayBytes = uint64_t{16} << 20;
+
 // A replay file that cannot be read, with what is wrong with it.
 class ReplayError : public DataError {
  public:
