@@ -8,6 +8,8 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <variant>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +23,9 @@
 #include "game/core/HighScore.h"
 #include "tools/api-server/AccessLogLine.h"
 #include "tools/api-server/BasicAuthorization.h"
+#include "tools/api-server/ReplayKeyHash.h"
+#include "tools/api-server/ReplayUpload.h"
+#include "tools/api-server/SameSecret.h"
 
 namespace apiserver {
 
@@ -91,14 +96,6 @@ bool ValidTransferPath(const std::string& path) {
   return true;
 }
 
-// Compares without stopping at the first difference, so timing tells nothing about the secret.
-bool SameSecret(const std::string& given, const std::string& expected) {
-  unsigned difference = given.size() == expected.size() ? 0u : 1u;
-  for (std::size_t i = 0; i < given.size(); ++i)
-    difference |= static_cast<unsigned char>(given[i]) ^ static_cast<unsigned char>(expected[i % expected.size()]);
-  return difference == 0;
-}
-
 }  // namespace
 
 ApiServer::ApiServer(ApiStore& store, ApiServerSettings settings)
@@ -107,11 +104,14 @@ ApiServer::ApiServer(ApiStore& store, ApiServerSettings settings)
       webRoot(this->settings.webRoot ? std::optional<WebRoot>(*this->settings.webRoot) : std::nullopt),
       origins(this->settings.allowedOrigins),
       nameRequests(this->settings.rateLimitPerMinute),
+      uploadsByAddress(this->settings.replayRateLimitPerMinute),
+      uploadsByUser(this->settings.replayRateLimitPerMinute),
       accessLog(stdout, kAccessLogBacklog),
       transport({.requestTimeout = this->settings.requestTimeout,
                  .readTimeout = this->settings.readTimeout,
                  .writeTimeout = this->settings.writeTimeout,
                  .maxBodyBytes = this->settings.maxRequestBytes,
+                 .bodyLimitsByPath = {{"/v2/uploadreplay", this->settings.maxReplayBytes}},
                  .requestsPerConnection = this->settings.keepAlive ? kRequestsPerConnection : 1,
                  .threads = std::max<std::size_t>(1, this->settings.threads)},
                 [this](const HttpRequest& request, HttpResponse& response) { Answer(request, response); },
@@ -180,6 +180,7 @@ void ApiServer::AddRoutes() {
   AddHighscoreRoutes();
   AddUserRoutes();
   AddCodeRoutes();
+  AddReplayRoutes();
 }
 
 void ApiServer::AddHighscoreRoutes() {
@@ -194,7 +195,7 @@ void ApiServer::AddHighscoreRoutes() {
   Get("/v2/besthighscore", [this](const HttpRequest& request, HttpResponse& response) {
     const auto level = IntParam(request, "levelid");
     if (!level) return Reject(response, 400, "levelid must be a number");
-    const auto best = store.BestScore(*level);
+    const auto best = settings.verifiedOnly ? store.BestVerifiedScore(*level) : store.BestScore(*level);
     if (!best) return response.SetContent("", kJson);
     response.SetContent(engine::json::ToJson(CurrentHighscoreAnswer{best->name, Clamp32(best->score)}), kJson);
   });
@@ -204,7 +205,7 @@ void ApiServer::AddHighscoreRoutes() {
     const auto id = IntParam(request, "id");
     if (!level || !id) return Reject(response, 400, "levelid and id must be numbers");
     GetCurrentPositionAnswer answer;
-    answer.posi = Clamp32(store.Position(*level, *id));
+    answer.posi = Clamp32(settings.verifiedOnly ? store.VerifiedPosition(*level, *id) : store.Position(*level, *id));
     response.SetContent(engine::json::ToJson(answer), kJson);
   });
 }
@@ -262,6 +263,56 @@ void ApiServer::AddCodeRoutes() {
     if (!answer) return Reject(response, 400, "unknown code");
     response.SetContent(std::string(answer->begin(), answer->end()), "application/octet-stream");
   });
+}
+
+void ApiServer::AddReplayRoutes() {
+  Post("/v2/uploadreplay", [this](const HttpRequest& request, HttpResponse& response) { UploadReplay(request, response); });
+
+  Get("/v2/recordreplay", [this](const HttpRequest& request, HttpResponse& response) {
+    const auto level = IntParam(request, "levelid");
+    if (!level) return Reject(response, 400, "levelid must be a number");
+    const auto record = store.RecordReplay(*level, settings.verifiedOnly);
+    if (!record) return response.SetContent("", kJson);
+    response.SetContent(
+        nlohmann::json{{"name", record->name}, {"score", Clamp32(record->score)}, {"replayid", record->replayId}}.dump(),
+        kJson);
+  });
+
+  // Only a replay that reproduced its score is shown to other players.
+  Get("/v2/replay", [this](const HttpRequest& request, HttpResponse& response) {
+    const auto id = IntParam(request, "id");
+    if (!id) return Reject(response, 400, "id must be a number");
+    const auto replay = store.FindReplay(*id);
+    if (!replay || replay->state != ApiStore::ReplayState::Verified) return Reject(response, 404, "no verified replay");
+    response.SetContent(std::string(replay->bytes.begin(), replay->bytes.end()), "application/octet-stream");
+  });
+}
+
+void ApiServer::UploadReplay(const HttpRequest& request, HttpResponse& response) {
+  if (UploadThrottled(uploadsByAddress, request.remoteAddress, "this address", response)) return;
+  const auto read = ReadReplayUpload(request);
+  if (const auto* refusal = std::get_if<UploadRefusal>(&read)) return Reject(response, 400, refusal->reason);
+  const auto& upload = std::get<ReplayUpload>(read);
+  const std::string keyHash = ReplayKeyHash(upload.key);
+  const auto bound = store.BindReplayKey(upload.userId, keyHash);
+  if (!bound) return Reject(response, 400, "unknown user");
+  if (!SameSecret(keyHash, *bound)) return Reject(response, 403, "replay key does not match");
+  // After the key: somebody else's uploads in a user's name cannot use up that user's minute.
+  if (UploadThrottled(uploadsByUser, std::to_string(upload.userId), "this user", response)) return;
+  const auto id = store.AddReplay(
+      {upload.userId, upload.levelId, upload.score, std::vector<std::uint8_t>(request.body.begin(), request.body.end())});
+  response.status = 202;
+  response.SetContent(nlohmann::json{{"replayid", id}}.dump(), kJson);
+}
+
+bool ApiServer::UploadThrottled(RateLimiter& limiter, const std::string& who, const std::string& what,
+                                HttpResponse& response) {
+  const int wait = limiter.Take(who);
+  if (wait == 0) return false;
+  response.SetHeader("Retry-After", std::to_string(wait));
+  Reject(response, 429, "rate limit: more than " + std::to_string(settings.replayRateLimitPerMinute) +
+                            " replay uploads a minute from " + what);
+  return true;
 }
 
 bool ApiServer::Throttled(const HttpRequest& request, HttpResponse& response) {

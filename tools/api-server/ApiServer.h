@@ -44,9 +44,13 @@ class ApiServer {
   void AddHighscoreRoutes();
   void AddUserRoutes();
   void AddCodeRoutes();
+  void AddReplayRoutes();
+  void UploadReplay(const HttpRequest& request, HttpResponse& response);
   bool Authorized(const HttpRequest& request) const;
   // Answers 429 and returns true when the client has used up its name requests.
   bool Throttled(const HttpRequest& request, HttpResponse& response);
+  // The same for replay uploads, from the client's address or for the user `who`.
+  bool UploadThrottled(RateLimiter& limiter, const std::string& who, const std::string& what, HttpResponse& response);
 
   ApiStore& store;
   ApiServerSettings settings;
@@ -54,6 +58,8 @@ class ApiServer {
   AllowedOrigins origins;
   std::string expectedAuthorization;  // the whole header value; empty when not required
   RateLimiter nameRequests;
+  RateLimiter uploadsByAddress;
+  RateLimiter uploadsByUser;
   std::map<std::pair<std::string, std::string>, Route> routes;  // by method and path
   AccessLogQueue accessLog;
   HttpTransport transport;

@@ -20,6 +20,11 @@ struct ApiServerSettings {
   // "USER:PASSWORD"; when set the transfer-code endpoint asks for Basic authentication.
   std::optional<std::string> basicAuth;
   std::size_t maxRequestBytes = 64 * 1024;  // larger bodies get 413, before they are read
+  std::size_t maxReplayBytes = 256 * 1024;  // the same for an uploaded replay
+  // Replay uploads per client address and minute, and per user id and minute. 0 turns it off.
+  int replayRateLimitPerMinute = 6;
+  // Best score, rank and record count only scores whose replay reproduced them.
+  bool verifiedOnly = false;
   // Name checks and registrations per client address and minute; more get 429. 0 turns it off.
   int rateLimitPerMinute = 60;
   std::size_t threads = 64;  // requests answered at once; a waiting connection holds none

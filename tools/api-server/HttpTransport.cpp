@@ -112,7 +112,7 @@ class HttpTransport::Connection : public std::enable_shared_from_this<Connection
   void StartRequest() {
     parser.emplace();
     parser->header_limit(kMaxHeaderBytes);
-    parser->body_limit(loop.limits.maxBodyBytes);
+    parser->body_limit(LargestBody());
     deadline = Clock::now() + loop.limits.requestTimeout;
     Read();
   }
@@ -140,6 +140,17 @@ class HttpTransport::Connection : public std::enable_shared_from_this<Connection
     });
   }
 
+  std::size_t LargestBody() const {
+    std::size_t largest = loop.limits.maxBodyBytes;
+    for (const auto& [path, limit] : loop.limits.bodyLimitsByPath) largest = std::max(largest, limit);
+    return largest;
+  }
+
+  std::size_t BodyLimitOf(std::string_view target) const {
+    const auto path = loop.limits.bodyLimitsByPath.find(std::string(target.substr(0, target.find('?'))));
+    return path == loop.limits.bodyLimitsByPath.end() ? loop.limits.maxBodyBytes : path->second;
+  }
+
   // False when the request was refused.
   bool CheckHeader() {
     const auto& header = parser->get();
@@ -148,6 +159,14 @@ class HttpTransport::Connection : public std::enable_shared_from_this<Connection
       Refuse(400, "malformed request: more than one Content-Length");
       return false;
     }
+    // The parser held the body to the largest limit of all paths; from here on to its own path's.
+    // The header is all it has taken in, so the body counts from its first byte.
+    const std::size_t limit = BodyLimitOf(std::string_view(header.target().data(), header.target().size()));
+    if (const auto length = parser->content_length(); length && *length > limit) {
+      Refuse(413, "request body too large", true);
+      return false;
+    }
+    parser->body_limit(limit);
     if (beast::iequals(header[http::field::expect], "100-continue") && !parser->is_done()) {
       static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
       beast::error_code ignored;

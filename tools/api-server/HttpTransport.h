@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,8 @@ class HttpTransport {
     std::chrono::milliseconds readTimeout;     // each read, and the wait for the next request
     std::chrono::milliseconds writeTimeout;    // the whole answer
     std::size_t maxBodyBytes;
+    // Paths whose bodies may be larger (or must be smaller) than maxBodyBytes, with their own limit.
+    std::map<std::string, std::size_t> bodyLimitsByPath;
     std::size_t requestsPerConnection;  // then the connection closes
     std::size_t threads;                // requests answered at once
   };

@@ -34,6 +34,13 @@ std::string PgResult::Text(int row, int column) const {
 
 std::int64_t PgResult::Int(int row, int column) const {
   const std::string text = Text(row, column);
+  if (PQfformat(result.get(), column) == 1) {  // binary results: big-endian, 2, 4 or 8 bytes
+    if (text.size() != 2 && text.size() != 4 && text.size() != 8)
+      throw std::runtime_error("PostgreSQL: expected a binary number of 2, 4 or 8 bytes");
+    std::uint64_t value = static_cast<unsigned char>(text[0]) & 0x80 ? ~std::uint64_t{0} : 0;
+    for (const char byte : text) value = (value << 8) | static_cast<unsigned char>(byte);
+    return static_cast<std::int64_t>(value);
+  }
   std::int64_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size())

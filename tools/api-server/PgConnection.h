@@ -30,7 +30,7 @@ class PgResult {
   int Rows() const;
   std::int64_t Affected() const;
   std::string Text(int row, int column) const;
-  std::int64_t Int(int row, int column) const;
+  std::int64_t Int(int row, int column) const;  // a text or a binary result
   bool Bool(int row, int column) const;
   // A bytea column of a statement run with binary results.
   std::vector<std::uint8_t> Bytes(int row, int column) const;

@@ -68,6 +68,23 @@ void RekeyUserNames(PgConnection& connection) {
   connection.Execute("ALTER TABLE users ADD CONSTRAINT users_name_key_key UNIQUE (name_key)");
 }
 
+// The database's clock in milliseconds, for job leases: one clock for every worker machine.
+const std::string kNowMs = "(extract(epoch FROM clock_timestamp()) * 1000)::bigint";
+
+// The top score of `table` (highscores or verified_scores), and its user.
+std::string TopScoreSql(const std::string& table) {
+  return "SELECT users.name, top.score, top.userid FROM " + table +
+         " AS top JOIN users ON users.id = top.userid WHERE top.levelid = $1"
+         " ORDER BY top.score DESC, top.userid ASC LIMIT 1";
+}
+
+std::string RecordReplaySql(const std::string& table) {
+  return "WITH top AS (" + TopScoreSql(table) +
+         ") SELECT top.name, top.score, replays.id FROM top JOIN replays ON replays.levelid = $1"
+         " AND replays.userid = top.userid AND replays.score = top.score AND replays.state = 'verified'"
+         " ORDER BY replays.id LIMIT 1";
+}
+
 using Migration = std::function<void(PgConnection&)>;
 Migration Sql(std::string sql) {
   return [sql = std::move(sql)](PgConnection& connection) { connection.Execute(sql); };
@@ -95,6 +112,30 @@ const std::vector<Migration> kMigrations = {
     // 3: the counts in shards.
     Sql(RankShardsMigration()),
     RekeyUserNames,
+    // 5: replays that back scores, their verification queue (a job is leased to one worker until
+    // lease_until, milliseconds since 1970), the replay keys' hashes, and the verified scores.
+    // IF NOT EXISTS: a second run of the step finds nothing to do.
+    Sql("CREATE TABLE IF NOT EXISTS user_keys (userid bigint PRIMARY KEY REFERENCES users (id), key_hash text NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS replays ("
+    " id bigserial PRIMARY KEY,"
+    " userid bigint NOT NULL REFERENCES users (id),"
+    " levelid bigint NOT NULL,"
+    " score bigint NOT NULL,"
+    " bytes bytea NOT NULL,"
+    " uploaded timestamptz NOT NULL DEFAULT now(),"
+    " state text NOT NULL DEFAULT 'queued'"
+    "  CHECK (state IN ('queued', 'verified', 'rejected', 'unknown-build', 'failed')),"
+    " reason text NOT NULL DEFAULT '',"
+    " attempts integer NOT NULL DEFAULT 0,"
+    " lease_until bigint);"
+    "CREATE INDEX IF NOT EXISTS replays_queued ON replays (id) WHERE state = 'queued';"
+    "CREATE INDEX IF NOT EXISTS replays_verified ON replays (levelid, userid, score) WHERE state = 'verified';"
+    "CREATE TABLE IF NOT EXISTS verified_scores ("
+    " userid bigint NOT NULL REFERENCES users (id),"
+    " levelid bigint NOT NULL,"
+    " score bigint NOT NULL,"
+    " PRIMARY KEY (userid, levelid));"
+    "CREATE INDEX IF NOT EXISTS verified_scores_by_rank ON verified_scores (levelid, score DESC, userid);"),
 };
 
 const std::vector<PgStatement> kStatements() {
@@ -109,9 +150,46 @@ const std::vector<PgStatement> kStatements() {
     {"submit_score",
      "INSERT INTO highscores (userid, levelid, score) VALUES ($1, $2, $3)"
      " ON CONFLICT (userid, levelid) DO UPDATE SET score = GREATEST(highscores.score, excluded.score)"},
-    {"best_score",
-     "SELECT users.name, highscores.score FROM highscores JOIN users ON users.id = highscores.userid"
-     " WHERE highscores.levelid = $1 ORDER BY highscores.score DESC, highscores.userid ASC LIMIT 1"},
+    {"best_score", TopScoreSql("highscores")},
+    {"best_verified_score", TopScoreSql("verified_scores")},
+    // Verified scores are far fewer than scores: they are counted, not kept in rank buckets.
+    {"verified_position",
+     "WITH mine AS (SELECT score FROM verified_scores WHERE levelid = $1 AND userid = $2)"
+     " SELECT (SELECT COUNT(*) FROM verified_scores WHERE levelid = $1 AND score > mine.score) + 1 FROM mine"},
+    // A key, once bound, stays: the insert of a second one does nothing, and the bound one comes back.
+    {"bind_replay_key",
+     "WITH added AS (INSERT INTO user_keys (userid, key_hash) VALUES ($1, $2)"
+     "  ON CONFLICT (userid) DO NOTHING RETURNING key_hash)"
+     " SELECT key_hash FROM added UNION ALL SELECT key_hash FROM user_keys WHERE userid = $1"},
+    {"add_replay",
+     "WITH stored AS (INSERT INTO replays (userid, levelid, score, bytes) VALUES ($1, $2, $3, $4) RETURNING id),"
+     " kept AS (INSERT INTO highscores (userid, levelid, score) VALUES ($1, $2, $3)"
+     "  ON CONFLICT (userid, levelid) DO UPDATE SET score = GREATEST(highscores.score, excluded.score))"
+     " SELECT id FROM stored"},
+    {"find_replay", "SELECT userid, levelid, score, state, reason, attempts, bytes FROM replays WHERE id = $1"},
+    {"record_replay", RecordReplaySql("highscores")},
+    {"verified_record_replay", RecordReplaySql("verified_scores")},
+    {"expire_verify_jobs",
+     "UPDATE replays SET state = 'failed', lease_until = NULL, reason = 'no verdict after ' || attempts ||"
+     " ' attempts' || CASE WHEN reason = '' THEN '' ELSE ': ' || reason END"
+     " WHERE state = 'queued' AND attempts >= $1 AND lease_until < " + kNowMs},
+    // SKIP LOCKED: workers taking at the same moment each get a job of their own, none waits.
+    {"take_verify_job",
+     "UPDATE replays SET attempts = attempts + 1, lease_until = " + kNowMs + " + $2"
+     " WHERE id = (SELECT id FROM replays WHERE state = 'queued' AND attempts < $1"
+     "  AND (lease_until IS NULL OR lease_until < " + kNowMs + ") ORDER BY id LIMIT 1 FOR UPDATE SKIP LOCKED)"
+     " RETURNING id, levelid, score, attempts, bytes"},
+    {"finish_verify_job",
+     "WITH done AS (UPDATE replays SET state = $3, reason = $4, lease_until = NULL"
+     "  WHERE id = $1 AND attempts = $2 AND state = 'queued' RETURNING userid, levelid, score, state),"
+     " counted AS (INSERT INTO verified_scores (userid, levelid, score)"
+     "  SELECT userid, levelid, score FROM done WHERE state = 'verified'"
+     "  ON CONFLICT (userid, levelid) DO UPDATE SET score = GREATEST(verified_scores.score, excluded.score))"
+     " SELECT 1 FROM done"},
+    {"retry_verify_job",
+     "UPDATE replays SET lease_until = NULL, reason = $3,"
+     " state = CASE WHEN attempts >= $4 THEN 'failed' ELSE state END"
+     " WHERE id = $1 AND attempts = $2 AND state = 'queued'"},
     // No row without a score.
     {"position",
      "WITH mine AS (SELECT score FROM highscores WHERE levelid = $1 AND userid = $2)"
@@ -219,6 +297,70 @@ std::optional<ApiStore::Best> PostgresApiStore::BestScore(std::int64_t levelId) 
 std::int64_t PostgresApiStore::Position(std::int64_t levelId, std::int64_t userId) {
   const auto row = pool.Acquire()->Run("position", {levelId, userId});
   return row.Rows() == 0 ? 0 : row.Int(0, 0);
+}
+
+std::optional<ApiStore::Best> PostgresApiStore::BestVerifiedScore(std::int64_t levelId) {
+  const auto row = pool.Acquire()->Run("best_verified_score", {levelId});
+  if (row.Rows() == 0) return std::nullopt;
+  return Best{row.Text(0, 0), row.Int(0, 1)};
+}
+
+std::int64_t PostgresApiStore::VerifiedPosition(std::int64_t levelId, std::int64_t userId) {
+  const auto row = pool.Acquire()->Run("verified_position", {levelId, userId});
+  return row.Rows() == 0 ? 0 : row.Int(0, 0);
+}
+
+std::optional<std::string> PostgresApiStore::BindReplayKey(std::int64_t userId, std::string_view keyHash) {
+  try {
+    const auto row = pool.Acquire()->Run("bind_replay_key", {userId, keyHash});
+    if (row.Rows() == 0) throw std::runtime_error("replay key neither bound nor stored");
+    return row.Text(0, 0);
+  } catch (const PgError& error) {
+    if (error.sqlState == kForeignKeyViolation) return std::nullopt;
+    throw;
+  }
+}
+
+std::int64_t PostgresApiStore::AddReplay(const NewReplay& replay) {
+  const auto row = pool.Acquire()->Run(
+      "add_replay", {replay.userId, replay.levelId, replay.score, PgParam::Binary(replay.bytes)});
+  return row.Int(0, 0);
+}
+
+std::optional<ApiStore::StoredReplay> PostgresApiStore::FindReplay(std::int64_t replayId) {
+  const auto row = pool.Acquire()->Run("find_replay", {replayId}, true);
+  if (row.Rows() == 0) return std::nullopt;
+  return StoredReplay{row.Int(0, 0), row.Int(0, 1), row.Int(0, 2), ReplayStateFromName(row.Text(0, 3)),
+                      row.Text(0, 4), static_cast<int>(row.Int(0, 5)), row.Bytes(0, 6)};
+}
+
+std::optional<ApiStore::Record> PostgresApiStore::RecordReplay(std::int64_t levelId, bool verifiedOnly) {
+  const auto row = pool.Acquire()->Run(verifiedOnly ? "verified_record_replay" : "record_replay", {levelId});
+  if (row.Rows() == 0) return std::nullopt;
+  return Record{row.Text(0, 0), row.Int(0, 1), row.Int(0, 2)};
+}
+
+std::optional<ApiStore::VerifyJob> PostgresApiStore::TakeVerifyJob(std::chrono::milliseconds lease) {
+  auto connection = pool.Acquire();
+  const std::int64_t attempts = kMaxVerifyAttempts;
+  connection->Run("expire_verify_jobs", {attempts});
+  const auto row = connection->Run("take_verify_job", {attempts, static_cast<std::int64_t>(lease.count())}, true);
+  if (row.Rows() == 0) return std::nullopt;
+  return VerifyJob{row.Int(0, 0), row.Int(0, 1), row.Int(0, 2), static_cast<int>(row.Int(0, 3)), row.Bytes(0, 4)};
+}
+
+bool PostgresApiStore::FinishVerifyJob(const VerifyJob& job, ReplayState verdict, std::string_view reason) {
+  if (!Storable(reason)) throw std::invalid_argument("a reason must be UTF-8 text without NUL");
+  const auto row = pool.Acquire()->Run(
+      "finish_verify_job", {job.replayId, std::int64_t{job.attempt}, ReplayStateName(verdict), reason});
+  return row.Rows() > 0;
+}
+
+void PostgresApiStore::RetryVerifyJob(const VerifyJob& job, std::string_view reason) {
+  const std::string kept = RetryReason(job, reason);
+  if (!Storable(kept)) throw std::invalid_argument("a reason must be UTF-8 text without NUL");
+  pool.Acquire()->Run("retry_verify_job",
+                      {job.replayId, std::int64_t{job.attempt}, kept, std::int64_t{kMaxVerifyAttempts}});
 }
 
 void PostgresApiStore::AddPromoCode(std::string_view code, std::int64_t coins) {

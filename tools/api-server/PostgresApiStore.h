@@ -29,6 +29,15 @@ class PostgresApiStore final : public ApiStore {
   bool SubmitScore(std::int64_t userId, std::int64_t levelId, std::int64_t score) override;
   std::optional<Best> BestScore(std::int64_t levelId) override;
   std::int64_t Position(std::int64_t levelId, std::int64_t userId) override;
+  std::optional<Best> BestVerifiedScore(std::int64_t levelId) override;
+  std::int64_t VerifiedPosition(std::int64_t levelId, std::int64_t userId) override;
+  std::optional<std::string> BindReplayKey(std::int64_t userId, std::string_view keyHash) override;
+  std::int64_t AddReplay(const NewReplay& replay) override;
+  std::optional<StoredReplay> FindReplay(std::int64_t replayId) override;
+  std::optional<Record> RecordReplay(std::int64_t levelId, bool verifiedOnly) override;
+  std::optional<VerifyJob> TakeVerifyJob(std::chrono::milliseconds lease) override;
+  bool FinishVerifyJob(const VerifyJob& job, ReplayState verdict, std::string_view reason) override;
+  void RetryVerifyJob(const VerifyJob& job, std::string_view reason) override;
   void AddPromoCode(std::string_view code, std::int64_t coins) override;
   std::optional<std::int64_t> RedeemPromoCode(std::string_view code, std::int64_t userId) override;
   void AddTransferCode(std::string_view code, const std::vector<std::uint8_t>& answer) override;

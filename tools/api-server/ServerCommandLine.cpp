@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
 #include <stdexcept>
 
 #include "tools/api-server/ApiStore.h"
@@ -20,9 +22,44 @@ std::string CheckOrigin(const std::string& text) {
   return "takes an origin such as https://example.org:8080, not " + text;
 }
 
+std::string CheckExecutable(const std::string& path) {
+  return ::access(path.c_str(), X_OK) == 0 ? std::string() : "takes a program that can be run, not " + path;
+}
+
 constexpr const char* kAbout =
     "The game's web API. STORE is a SQLite file, or postgresql://... to share one PostgreSQL database\n"
     "between servers. Each option may instead come from the environment variable named after it.";
+
+void DescribeReplays(CLI::App& app, ServerCommandLine& line) {
+  ApiServerSettings& server = line.server;
+  VerifySettings& verify = line.verify;
+  app.add_option("--max-replay-bytes", server.maxReplayBytes, "largest replay upload (default 262144)")
+      ->check(CLI::Range(std::size_t{1024}, std::size_t{16} << 20))->option_text("BYTES")
+      ->envname("AEROWISP_SERVER_MAX_REPLAY_BYTES");
+  app.add_option("--replay-rate-limit", server.replayRateLimitPerMinute,
+                 "replay uploads per client address and per user and minute (default 6); 0: off")
+      ->check(CLI::Range(0, 1000000))->option_text("PER_MINUTE")->envname("AEROWISP_SERVER_REPLAY_RATE_LIMIT");
+  app.add_flag("--verified-only", server.verifiedOnly, "best score, rank and record count only verified scores")
+      ->envname("AEROWISP_SERVER_VERIFIED_ONLY");
+  app.add_option("--verifier", verify.verifiers, "a game build's verifier (PATH --verify FILE); repeatable")
+      ->check(CLI::Validator(CheckExecutable, "PATH"))->allow_extra_args(false)->option_text("PATH")
+      ->envname("AEROWISP_SERVER_VERIFIER");
+  app.add_option("--verify-workers", verify.workers, "replays verified at once (default 1)")
+      ->check(CLI::Range(0, 256))->option_text("COUNT")->envname("AEROWISP_SERVER_VERIFY_WORKERS");
+  app.add_option_function<int>(
+         "--verify-seconds",
+         [&verify](int seconds) {
+           verify.limits.wallClock = std::chrono::seconds(seconds);
+           verify.limits.cpuSeconds = seconds;
+         },
+         "wall-clock and CPU seconds a verifier may take on one replay (default 10)")
+      ->check(CLI::Range(1, 3600))->option_text("SECONDS")->envname("AEROWISP_SERVER_VERIFY_SECONDS");
+  app.add_option_function<std::size_t>(
+         "--verify-memory-mb", [&verify](std::size_t megabytes) { verify.limits.memoryBytes = megabytes << 20; },
+         "address space of a verifier in MiB (default 1024); 0: no limit")
+      ->check(CLI::Range(std::size_t{0}, std::size_t{1} << 20))->option_text("MB")
+      ->envname("AEROWISP_SERVER_VERIFY_MEMORY_MB");
+}
 
 // One line per option: the parser, the help text and the environment names come from here.
 void Describe(CLI::App& app, ServerCommandLine& line) {
@@ -57,6 +94,7 @@ void Describe(CLI::App& app, ServerCommandLine& line) {
   app.add_option("--allow-origin", server.allowedOrigins, "an origin whose pages may call the API (CORS); repeatable")
       ->check(CLI::Validator(CheckOrigin, "ORIGIN"))->allow_extra_args(false)->option_text("ORIGIN")
       ->envname("AEROWISP_SERVER_ALLOW_ORIGIN");
+  DescribeReplays(app, line);
 
   auto* promo = app.add_subcommand("add-promo", "add a promotion code worth COINS, once per user id");
   promo->add_option("CODE", line.code)->required();

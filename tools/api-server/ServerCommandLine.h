@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/api-server/ApiServerSettings.h"
+#include "tools/api-server/VerifyWorkers.h"
 
 namespace apiserver {
 
@@ -22,6 +23,7 @@ struct ServerCommandLine {
   bool version = false;
   std::string database;
   ApiServerSettings server;
+  VerifySettings verify;       // serve: the replay verification workers
   std::string code;            // add-promo, add-transfer
   std::int64_t coins = 0;      // add-promo, 1 to ApiStore::kMaxPromoCoins
   std::string savegameFile;    // add-transfer

@@ -46,6 +46,9 @@ void RekeyUserNames(SqliteConnection& db) {
   db.Execute("CREATE UNIQUE INDEX users_by_name_key ON users (name_key)");
 }
 
+// The wall clock in milliseconds, for job leases.
+constexpr const char* kNowMs = "CAST((julianday('now') - 2440587.5) * 86400000 AS INTEGER)";
+
 using Migration = std::function<void(SqliteConnection&)>;
 Migration Sql(std::string sql) {
   return [sql = std::move(sql)](SqliteConnection& db) { db.Execute(sql); };
@@ -80,7 +83,55 @@ const std::vector<Migration> kMigrations = {Sql(
     // 3: ranks from bucket counts, so they do not count every score of a level.
     Sql(RankCountsMigration()),
     RekeyUserNames,
+    // 5: replays that back scores, their verification queue (a job is leased to one worker until
+    // lease_until, milliseconds since 1970), the replay keys' hashes, and the verified scores.
+    // IF NOT EXISTS: a second run of the step finds nothing to do.
+    Sql("CREATE TABLE IF NOT EXISTS user_keys (userid INTEGER PRIMARY KEY REFERENCES users(id), key_hash TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS replays ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " userid INTEGER NOT NULL REFERENCES users(id),"
+    " levelid INTEGER NOT NULL,"
+    " score INTEGER NOT NULL,"
+    " bytes BLOB NOT NULL,"
+    " uploaded TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')),"
+    " state TEXT NOT NULL DEFAULT 'queued'"
+    "  CHECK (state IN ('queued', 'verified', 'rejected', 'unknown-build', 'failed')),"
+    " reason TEXT NOT NULL DEFAULT '',"
+    " attempts INTEGER NOT NULL DEFAULT 0,"
+    " lease_until INTEGER);"
+    "CREATE INDEX IF NOT EXISTS replays_queued ON replays (id) WHERE state = 'queued';"
+    "CREATE INDEX IF NOT EXISTS replays_verified ON replays (levelid, userid, score) WHERE state = 'verified';"
+    "CREATE TABLE IF NOT EXISTS verified_scores ("
+    " userid INTEGER NOT NULL REFERENCES users(id),"
+    " levelid INTEGER NOT NULL,"
+    " score INTEGER NOT NULL,"
+    " PRIMARY KEY (userid, levelid));"
+    "CREATE INDEX IF NOT EXISTS verified_scores_by_rank ON verified_scores (levelid, score DESC, userid);"),
 };
+
+// The top score of `table` (highscores or verified_scores), and its user.
+std::string TopScoreSql(const std::string& table) {
+  return "SELECT users.name, top.score, top.userid FROM " + table +
+         " AS top JOIN users ON users.id = top.userid WHERE top.levelid = ?1"
+         " ORDER BY top.score DESC, top.userid ASC LIMIT 1";
+}
+
+std::string RecordReplaySql(const std::string& table) {
+  return "WITH top AS (" + TopScoreSql(table) +
+         ") SELECT top.name, top.score, replays.id FROM top JOIN replays ON replays.levelid = ?1"
+         " AND replays.userid = top.userid AND replays.score = top.score AND replays.state = 'verified'"
+         " ORDER BY replays.id LIMIT 1";
+}
+
+void KeepBestScore(SqliteConnection& db, std::int64_t userId, std::int64_t levelId, std::int64_t score) {
+  db.Prepared(
+        "INSERT INTO highscores (userid, levelid, score) VALUES (?, ?, ?) "
+        "ON CONFLICT (userid, levelid) DO UPDATE SET score = MAX(score, excluded.score)")
+      ->Bind(1, userId)
+      .Bind(2, levelId)
+      .Bind(3, score)
+      .Run();
+}
 
 void Migrate(SqliteConnection& db) {
   db.Execute("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
@@ -158,23 +209,24 @@ ApiStore::SetNameResult SqliteApiStore::SetName(std::int64_t id, std::string_vie
 bool SqliteApiStore::SubmitScore(std::int64_t userId, std::int64_t levelId, std::int64_t score) {
   return writes->Run([&](SqliteConnection& db) {
     if (!UserExists(db, userId)) return false;
-    db.Prepared(
-          "INSERT INTO highscores (userid, levelid, score) VALUES (?, ?, ?) "
-          "ON CONFLICT (userid, levelid) DO UPDATE SET score = MAX(score, excluded.score)")
-        ->Bind(1, userId)
-        .Bind(2, levelId)
-        .Bind(3, score)
-        .Run();
+    KeepBestScore(db, userId, levelId, score);
     return true;
   });
 }
 
 std::optional<ApiStore::Best> SqliteApiStore::BestScore(std::int64_t levelId) {
+  static const std::string best = TopScoreSql("highscores");
   return Read([&](SqliteConnection& db) -> std::optional<Best> {
-    auto query = db.Prepared(
-        "SELECT users.name, highscores.score FROM highscores "
-        "JOIN users ON users.id = highscores.userid WHERE highscores.levelid = ? "
-        "ORDER BY highscores.score DESC, highscores.userid ASC LIMIT 1");
+    auto query = db.Prepared(best);
+    if (!query->Bind(1, levelId).Step()) return std::nullopt;
+    return Best{query->Text(0), query->Int(1)};
+  });
+}
+
+std::optional<ApiStore::Best> SqliteApiStore::BestVerifiedScore(std::int64_t levelId) {
+  static const std::string best = TopScoreSql("verified_scores");
+  return Read([&](SqliteConnection& db) -> std::optional<Best> {
+    auto query = db.Prepared(best);
     if (!query->Bind(1, levelId).Step()) return std::nullopt;
     return Best{query->Text(0), query->Int(1)};
   });
@@ -187,6 +239,118 @@ std::int64_t SqliteApiStore::Position(std::int64_t levelId, std::int64_t userId)
   return Read([&](SqliteConnection& db) -> std::int64_t {
     auto query = db.Prepared(position);
     return query->Bind(1, levelId).Bind(2, userId).Step() ? query->Int(0) : 0;
+  });
+}
+
+// Verified scores are far fewer than scores: they are counted, not kept in rank buckets.
+std::int64_t SqliteApiStore::VerifiedPosition(std::int64_t levelId, std::int64_t userId) {
+  return Read([&](SqliteConnection& db) -> std::int64_t {
+    auto query = db.Prepared(
+        "WITH mine AS (SELECT score FROM verified_scores WHERE levelid = ?1 AND userid = ?2)"
+        " SELECT (SELECT COUNT(*) FROM verified_scores WHERE levelid = ?1 AND score > mine.score) + 1 FROM mine");
+    return query->Bind(1, levelId).Bind(2, userId).Step() ? query->Int(0) : 0;
+  });
+}
+
+std::optional<std::string> SqliteApiStore::BindReplayKey(std::int64_t userId, std::string_view keyHash) {
+  return writes->Run([&](SqliteConnection& db) -> std::optional<std::string> {
+    if (!UserExists(db, userId)) return std::nullopt;
+    db.Prepared("INSERT INTO user_keys (userid, key_hash) VALUES (?, ?) ON CONFLICT (userid) DO NOTHING")
+        ->Bind(1, userId)
+        .Bind(2, keyHash)
+        .Run();
+    auto bound = db.Prepared("SELECT key_hash FROM user_keys WHERE userid = ?");
+    bound->Bind(1, userId).Step();
+    return bound->Text(0);
+  });
+}
+
+std::int64_t SqliteApiStore::AddReplay(const NewReplay& replay) {
+  return writes->Run([&](SqliteConnection& db) {
+    auto stored = db.Prepared("INSERT INTO replays (userid, levelid, score, bytes) VALUES (?, ?, ?, ?) RETURNING id");
+    if (!stored->Bind(1, replay.userId).Bind(2, replay.levelId).Bind(3, replay.score).BindBlob(4, replay.bytes).Step())
+      throw std::runtime_error("replay not stored");
+    const std::int64_t id = stored->Int(0);
+    stored->Run();
+    KeepBestScore(db, replay.userId, replay.levelId, replay.score);
+    return id;
+  });
+}
+
+std::optional<ApiStore::StoredReplay> SqliteApiStore::FindReplay(std::int64_t replayId) {
+  return Read([&](SqliteConnection& db) -> std::optional<StoredReplay> {
+    auto query =
+        db.Prepared("SELECT userid, levelid, score, state, reason, attempts, bytes FROM replays WHERE id = ?");
+    if (!query->Bind(1, replayId).Step()) return std::nullopt;
+    return StoredReplay{query->Int(0), query->Int(1), query->Int(2), ReplayStateFromName(query->Text(3)),
+                        query->Text(4), static_cast<int>(query->Int(5)), query->Blob(6)};
+  });
+}
+
+std::optional<ApiStore::Record> SqliteApiStore::RecordReplay(std::int64_t levelId, bool verifiedOnly) {
+  static const std::string ofAll = RecordReplaySql("highscores");
+  static const std::string ofVerified = RecordReplaySql("verified_scores");
+  return Read([&](SqliteConnection& db) -> std::optional<Record> {
+    auto query = db.Prepared(verifiedOnly ? ofVerified : ofAll);
+    if (!query->Bind(1, levelId).Step()) return std::nullopt;
+    return Record{query->Text(0), query->Int(1), query->Int(2)};
+  });
+}
+
+std::optional<ApiStore::VerifyJob> SqliteApiStore::TakeVerifyJob(std::chrono::milliseconds lease) {
+  static const std::string now = kNowMs;
+  static const std::string expire =
+      "UPDATE replays SET state = 'failed', lease_until = NULL, reason = 'no verdict after ' || attempts ||"
+      " ' attempts' || CASE WHEN reason = '' THEN '' ELSE ': ' || reason END"
+      " WHERE state = 'queued' AND attempts >= ?1 AND lease_until < " + now;
+  static const std::string take =
+      "UPDATE replays SET attempts = attempts + 1, lease_until = " + now + " + ?2"
+      " WHERE id = (SELECT id FROM replays WHERE state = 'queued' AND attempts < ?1"
+      "  AND (lease_until IS NULL OR lease_until < " + now + ") ORDER BY id LIMIT 1)"
+      " RETURNING id, levelid, score, attempts, bytes";
+  return writes->Run([&](SqliteConnection& db) -> std::optional<VerifyJob> {
+    db.Prepared(expire)->Bind(1, kMaxVerifyAttempts).Run();
+    auto query = db.Prepared(take);
+    if (!query->Bind(1, kMaxVerifyAttempts).Bind(2, lease.count()).Step()) return std::nullopt;
+    VerifyJob job{query->Int(0), query->Int(1), query->Int(2), static_cast<int>(query->Int(3)), query->Blob(4)};
+    query->Run();
+    return job;
+  });
+}
+
+bool SqliteApiStore::FinishVerifyJob(const VerifyJob& job, ReplayState verdict, std::string_view reason) {
+  const std::string state(ReplayStateName(verdict));
+  return writes->Run([&](SqliteConnection& db) {
+    db.Prepared(
+          "UPDATE replays SET state = ?3, reason = ?4, lease_until = NULL"
+          " WHERE id = ?1 AND attempts = ?2 AND state = 'queued'")
+        ->Bind(1, job.replayId)
+        .Bind(2, job.attempt)
+        .Bind(3, state)
+        .Bind(4, reason)
+        .Run();
+    if (db.Changes() == 0) return false;
+    if (verdict == ReplayState::Verified)
+      db.Prepared(
+            "INSERT INTO verified_scores (userid, levelid, score) SELECT userid, levelid, score FROM replays"
+            " WHERE id = ? ON CONFLICT (userid, levelid) DO UPDATE SET score = MAX(score, excluded.score)")
+          ->Bind(1, job.replayId)
+          .Run();
+    return true;
+  });
+}
+
+void SqliteApiStore::RetryVerifyJob(const VerifyJob& job, std::string_view reason) {
+  writes->Run([&](SqliteConnection& db) {
+    db.Prepared(
+          "UPDATE replays SET lease_until = NULL, reason = ?3,"
+          " state = CASE WHEN attempts >= ?4 THEN 'failed' ELSE state END"
+          " WHERE id = ?1 AND attempts = ?2 AND state = 'queued'")
+        ->Bind(1, job.replayId)
+        .Bind(2, job.attempt)
+        .Bind(3, RetryReason(job, reason))
+        .Bind(4, kMaxVerifyAttempts)
+        .Run();
   });
 }
 

@@ -20,6 +20,7 @@
 #include "tools/api-server/ApiStore.h"
 #include "tools/api-server/ServerCommandLine.h"
 #include "tools/api-server/TransferAnswer.h"
+#include "tools/api-server/VerifyWorkers.h"
 
 namespace {
 
@@ -56,9 +57,11 @@ void RaiseOpenFileLimit() {
 
 // Serves until SIGTERM or SIGINT; then accepts nothing more, answers the requests in flight
 // (for at most the shutdown time) and returns, so the store closes behind them.
+// The verification workers stop after the server: each finishes the job in hand.
 void ServeUntilStopped(apiserver::ApiStore& store, const apiserver::ApiServerSettings& settings,
-                       sigset_t stopSignals) {
+                       const apiserver::VerifySettings& verify, sigset_t stopSignals) {
   RaiseOpenFileLimit();
+  const apiserver::VerifyWorkers workers(store, verify);
   apiserver::ApiServer server(store, settings);
   const int port = server.Bind();
   Say("listening on " + settings.host + ":" + std::to_string(port));
@@ -106,7 +109,7 @@ int Run(const apiserver::ServerCommandLine& line) {
     case Action::Serve:
       break;
   }
-  ServeUntilStopped(*store, line.server, *stopSignals);
+  ServeUntilStopped(*store, line.server, line.verify, *stopSignals);
   return 0;
 }
 
