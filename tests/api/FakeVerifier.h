@@ -60,9 +60,8 @@ inline bool Running(pid_t pid) {
 
 // A record file as far as the server looks: "AWRZ", a length, then `payload`.
 inline std::vector<std::uint8_t> TestRecord(const std::string& payload) {
-  std::vector<std::uint8_t> bytes{'A', 'W', 'R', 'Z', 100, 0, 0, 0};
-  bytes.insert(bytes.end(), payload.begin(), payload.end());
-  return bytes;
+  const std::string bytes = std::string("AWRZ\x64\0\0\0", 8) + payload;
+  return {bytes.begin(), bytes.end()};
 }
 
 // The scripted verifier's payload: exit 0 with the line of a run of `level` scoring `score`.

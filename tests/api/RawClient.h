@@ -15,7 +15,14 @@ namespace testing_api {
 
 class RawClient {
  public:
-  explicit RawClient(int port) : fd(::socket(AF_INET, SOCK_STREAM, 0)) {
+  // From `from`, another loopback address (127.0.0.2, say) to look like another client.
+  explicit RawClient(int port, const char* from = nullptr) : fd(::socket(AF_INET, SOCK_STREAM, 0)) {
+    if (from) {
+      sockaddr_in source{};
+      source.sin_family = AF_INET;
+      ::inet_pton(AF_INET, from, &source.sin_addr);
+      if (::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) return;
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
