@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "engine/json/JsonRecord.h"
+#include "engine/replay/ReplayArchive.h"
 #include "game/api/GetIdResponse.h"
 #include "tests/api/FakeVerifier.h"
 #include "tests/api/LocalApiServer.h"
@@ -216,6 +217,36 @@ TEST(ReplayUploadLimitTest, LimitsUploadsPerAddressAndPerUser) {
   EXPECT_EQ(refused->status, 429) << "the address's minute is used up";
   EXPECT_EQ(refused->body, "rate limit: more than 6 replay uploads a minute from this address");
   EXPECT_GE(std::stoi(refused->get_header_value("Retry-After")), 1);
+}
+
+// The largest a five-minute run can pack to: input that changes in every one of its 9000 frames
+// (a thumb never still on the stick), checksums every 30 frames, and the saved files it started
+// from. It uploads under the target of 200 KB and the server's default limit.
+TEST(ReplayUploadSizeTest, AFiveMinuteRunFitsTheUploadLimit) {
+  engine::Replay run;
+  run.header = {.buildVersion = "0.1.0", .seed = 7, .scene = "Scenes/Level5", .settings = {{"level", "5"}, {"mode", "Normal"}},
+                .files = {{"aer/levels.json", std::string(4096, 'l')}}};
+  std::uint32_t noise = 12345;
+  for (std::uint64_t frame = 0; frame < 9000; ++frame) {
+    noise = noise * 1664525u + 1013904223u;
+    const float x = static_cast<float>(noise % 20001) / 10000.0f - 1.0f;
+    run.input.push_back({frame, {{x, -x / 2}, frame % 7 < 3, false}});
+    if (frame % 30 == 29) run.checksums.push_back({frame, noise * 0x9E3779B97F4A7C15ull});
+  }
+  run.checksums.push_back({8999, 1});
+  run.lastFrame = 8999;
+  const std::string packed = engine::PackReplay(run);
+  RecordProperty("packed_bytes", static_cast<int>(packed.size()));
+  std::printf("a five-minute run with input changing every frame packs to %zu bytes\n", packed.size());
+  EXPECT_LE(packed.size(), 200u * 1024);
+
+  LocalApiServer server;
+  httplib::Client client("127.0.0.1", server.Port());
+  const auto user = server.Store().CreateUser().id;
+  const auto upload = client.Post("/v2/uploadreplay?userid=" + std::to_string(user) + "&levelid=5&score=1",
+                                  {{"X-Aerowisp-Key", kKey}}, packed, "application/octet-stream");
+  ASSERT_TRUE(upload);
+  EXPECT_EQ(upload->status, 202);
 }
 
 // The request handling as the fuzz target drives it: whatever arrives, an upload or a reason.
