@@ -12,6 +12,7 @@
 #include "tests/api/FakeVerifier.h"
 #include "tests/api/ServerProcess.h"
 #include "tests/api/TestStores.h"
+#include "tools/api-server/ServerCommandLine.h"
 
 namespace {
 
@@ -44,6 +45,38 @@ TEST(ReplayWorkerProcessTest, TheServersWorkersVerifyAnUploadedReplay) {
   EXPECT_EQ(client.Get("/v2/besthighscore?levelid=5")->body, R"({"name":"Aerowisp1","highscore":4321})");
   server.Signal(SIGTERM);
   EXPECT_EQ(server.ExitCode(), 0);
+}
+
+TEST(ReplayCommandLineTest, TakesTheVerifiersAndTheirBounds) {
+  testing_api::FakeVerifiers fakes;
+  const std::string first = fakes.OtherBuild(), second = fakes.Scripted();
+  const auto line = apiserver::ServerCommandLine::Parse(
+      {"--db", "x.db", "--verifier", first, "--verifier", second, "--verify-workers", "3", "--verify-seconds", "4",
+       "--verify-memory-mb", "0", "--max-replay-bytes", "100000", "--replay-rate-limit", "0", "--verified-only"});
+  EXPECT_EQ(line.verify.verifiers, (std::vector<std::string>{first, second}));
+  EXPECT_EQ(line.verify.workers, 3u);
+  EXPECT_EQ(line.verify.limits.wallClock, 4s);
+  EXPECT_EQ(line.verify.limits.cpuSeconds, 4);
+  EXPECT_EQ(line.verify.limits.memoryBytes, 0u);
+  EXPECT_EQ(line.server.maxReplayBytes, 100000u);
+  EXPECT_EQ(line.server.replayRateLimitPerMinute, 0);
+  EXPECT_TRUE(line.server.verifiedOnly);
+
+  const auto defaults = apiserver::ServerCommandLine::Parse({"--db", "x.db"});
+  EXPECT_TRUE(defaults.verify.verifiers.empty());
+  EXPECT_EQ(defaults.server.maxReplayBytes, 256u * 1024);
+  EXPECT_EQ(defaults.server.replayRateLimitPerMinute, 6);
+  EXPECT_FALSE(defaults.server.verifiedOnly);
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"--db", "x.db", "--verifier", (fakes.folder / "missing").string()},
+      {"--db", "x.db", "--verifier", fakes.folder.string()},  // a folder
+      {"--db", "x.db", "--verify-seconds", "0"},
+      {"--db", "x.db", "--max-replay-bytes", "100"},
+      {"--db", "x.db", "--verify-workers", "-1"},
+  };
+  for (const auto& arguments : bad)
+    EXPECT_THROW(apiserver::ServerCommandLine::Parse(arguments), std::invalid_argument) << arguments.back();
 }
 
 TEST(ReplayWorkerProcessTest, RefusesAVerifierThatCannotRun) {

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "tools/api-server/ApiStore.h"
@@ -23,7 +24,9 @@ std::string CheckOrigin(const std::string& text) {
 }
 
 std::string CheckExecutable(const std::string& path) {
-  return ::access(path.c_str(), X_OK) == 0 ? std::string() : "takes a program that can be run, not " + path;
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(path, ignored) && ::access(path.c_str(), X_OK) == 0) return {};
+  return "takes a program that can be run, not " + path;
 }
 
 constexpr const char* kAbout =
