@@ -48,6 +48,20 @@ TEST_P(ReplayStoreTest, BindsTheFirstKeyOfAUserAndKeepsIt) {
   EXPECT_EQ(store->BindReplayKey(999, first), std::nullopt) << "unknown user";
 }
 
+// Devices uploading for one user at the same moment: one key wins, and every one of them is told which.
+TEST_P(ReplayStoreTest, KeysBoundAtTheSameMomentAgreeOnTheWinner) {
+  for (int round = 0; round < 10; ++round) {
+    const auto user = store->CreateUser().id;
+    std::vector<std::optional<std::string>> bound(8);
+    std::vector<std::thread> devices;
+    for (std::size_t i = 0; i < bound.size(); ++i)
+      devices.emplace_back([&, i] { bound[i] = store->BindReplayKey(user, std::string(64, static_cast<char>('a' + i))); });
+    for (auto& device : devices) device.join();
+    ASSERT_TRUE(bound[0]) << "round " << round;
+    for (const auto& answer : bound) EXPECT_EQ(answer, bound[0]) << "round " << round;
+  }
+}
+
 TEST_P(ReplayStoreTest, AnUploadCountsAsAnUnverifiedScoreUntilItsJobPasses) {
   const auto alice = store->CreateUser().id, bob = store->CreateUser().id;
   ASSERT_TRUE(store->SubmitScore(bob, 1, 500));

@@ -312,9 +312,12 @@ std::int64_t PostgresApiStore::VerifiedPosition(std::int64_t levelId, std::int64
 
 std::optional<std::string> PostgresApiStore::BindReplayKey(std::int64_t userId, std::string_view keyHash) {
   try {
-    const auto row = pool.Acquire()->Run("bind_replay_key", {userId, keyHash});
-    if (row.Rows() == 0) throw std::runtime_error("replay key neither bound nor stored");
-    return row.Text(0, 0);
+    auto connection = pool.Acquire();
+    // A key bound by another server at the same moment is not in this statement's snapshot:
+    // the next statement sees it.
+    for (int attempt = 0; attempt < 2; ++attempt)
+      if (const auto row = connection->Run("bind_replay_key", {userId, keyHash}); row.Rows() > 0) return row.Text(0, 0);
+    throw std::runtime_error("replay key neither bound nor stored");
   } catch (const PgError& error) {
     if (error.sqlState == kForeignKeyViolation) return std::nullopt;
     throw;
