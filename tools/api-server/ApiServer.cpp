@@ -289,7 +289,7 @@ void ApiServer::AddReplayRoutes() {
 }
 
 void ApiServer::UploadReplay(const HttpRequest& request, HttpResponse& response) {
-  if (UploadThrottled(uploadsByAddress, request.remoteAddress, "this address", response)) return;
+  if (UploadThrottled(uploadsByAddress, request.remoteAddress, "from this address", response)) return;
   const auto read = ReadReplayUpload(request);
   if (const auto* refusal = std::get_if<UploadRefusal>(&read)) return Reject(response, 400, refusal->reason);
   const auto& upload = std::get<ReplayUpload>(read);
@@ -298,7 +298,7 @@ void ApiServer::UploadReplay(const HttpRequest& request, HttpResponse& response)
   if (!bound) return Reject(response, 400, "unknown user");
   if (!SameSecret(keyHash, *bound)) return Reject(response, 403, "replay key does not match");
   // After the key: somebody else's uploads in a user's name cannot use up that user's minute.
-  if (UploadThrottled(uploadsByUser, std::to_string(upload.userId), "this user", response)) return;
+  if (UploadThrottled(uploadsByUser, std::to_string(upload.userId), "for this user", response)) return;
   const auto id = store.AddReplay(
       {upload.userId, upload.levelId, upload.score, std::vector<std::uint8_t>(request.body.begin(), request.body.end())});
   response.status = 202;
@@ -311,7 +311,7 @@ bool ApiServer::UploadThrottled(RateLimiter& limiter, const std::string& who, co
   if (wait == 0) return false;
   response.SetHeader("Retry-After", std::to_string(wait));
   Reject(response, 429, "rate limit: more than " + std::to_string(settings.replayRateLimitPerMinute) +
-                            " replay uploads a minute from " + what);
+                            " replay uploads a minute " + what);
   return true;
 }
 

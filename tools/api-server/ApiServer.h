@@ -49,7 +49,7 @@ class ApiServer {
   bool Authorized(const HttpRequest& request) const;
   // Answers 429 and returns true when the client has used up its name requests.
   bool Throttled(const HttpRequest& request, HttpResponse& response);
-  // The same for replay uploads, from the client's address or for the user `who`.
+  // The same for replay uploads, by the client's address or by user id (`who`); `what` says which.
   bool UploadThrottled(RateLimiter& limiter, const std::string& who, const std::string& what, HttpResponse& response);
 
   ApiStore& store;
