@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <sstream>
 #include <variant>
 
 #include "engine/json/JsonRecord.h"
@@ -217,6 +218,21 @@ TEST(ReplayUploadLimitTest, LimitsUploadsPerAddressAndPerUser) {
   EXPECT_EQ(refused->status, 429) << "the address's minute is used up";
   EXPECT_EQ(refused->body, "rate limit: more than 6 replay uploads a minute from this address");
   EXPECT_GE(std::stoi(refused->get_header_value("Retry-After")), 1);
+}
+
+// The transport reads every body up to the largest limit of any path until the path is known;
+// from then on its own holds, also for a body sent in chunks, whose length no header announces.
+TEST(ReplayUploadLimitTest, OtherEndpointsKeepTheirSmallerLimitForChunkedBodies) {
+  LocalApiServer server;
+  std::ostringstream chunk;
+  chunk << std::hex << 70000 << "\r\n" << std::string(70000, ' ') << "\r\n0\r\n\r\n";
+  for (const std::string path : {"/v2/sethighscore", "/v2/uploadreplay?userid=1&levelid=1&score=1"}) {
+    testing_api::RawClient raw(server.Port());
+    raw.Send("POST " + path + " HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\nContent-Type: application/json\r\n\r\n" +
+             chunk.str());
+    const std::string answer = raw.Receive(5s);
+    EXPECT_EQ(answer.substr(0, 12), path == "/v2/sethighscore" ? "HTTP/1.1 413" : "HTTP/1.1 400") << path;
+  }
 }
 
 // The largest a five-minute run can pack to: input that changes in every one of its 9000 frames
