@@ -12,7 +12,7 @@ void WatchBanner::Reflect(engine::TypeBuilder& t) {
 
 void WatchBanner::Show(const std::string& holder, std::int64_t score, std::function<void()> onBack) {
   if (engine::UiText* text = recordText.get())
-    text->text = Localization::Manager::GetLocalizedValueOr(recordTextKey, "Record:") + " " + holder + ", " +
+    text->text = Localization::Manager::GetLocalizedValue(recordTextKey) + " " + holder + ", " +
                  std::to_string(score);
   if (engine::UiButton* button = backButton.get()) {
     button->onClick.RemoveAllListeners();

@@ -43,8 +43,7 @@ void LevelButtonClickedMenu::Reflect(engine::TypeBuilder& t) {
       .Field("closeUnlockConditionalPanelButton", &LevelButtonClickedMenu::closeUnlockConditionalPanelButton)
       .Field("unlockInfoText", &LevelButtonClickedMenu::unlockInfoText)
       .Field("watchRecordButton", &LevelButtonClickedMenu::watchRecordButton)
-      .Field("watchRecordInfoText", &LevelButtonClickedMenu::watchRecordInfoText)
-      .Operation("WatchRecord", &LevelButtonClickedMenu::WatchRecord);
+      .Field("watchRecordInfoText", &LevelButtonClickedMenu::watchRecordInfoText);
 }
 
 void LevelButtonClickedMenu::OnCreate() {
@@ -121,7 +120,7 @@ void LevelButtonClickedMenu::WatchRecord() {
   if (!offeredRecord_ || (button && !button->interactable)) return;
   if (button) button->interactable = false;
   if (engine::UiText* text = watchRecordInfoText.get())
-    text->text = Localization::Manager::GetLocalizedValueOr(watchLoadingKey, "Loading the record...");
+    text->text = Localization::Manager::GetLocalizedValue(watchLoadingKey);
   StartRoutine(API::Records::GetReplay(
       offeredRecord_->replayid, [this](const std::vector<std::uint8_t>& response) { PlayRecord(response); },
       [this](API::TavrelApiError error) {
