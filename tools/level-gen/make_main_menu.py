@@ -115,7 +115,7 @@ def popups(ids):
     play = button(ids, "Play Button", "Play", "levelPlayButton", position=(-140, -176), size=(260, 72))
     close_play = button(ids, "Close Button", "Close", "menuClose", position=(140, -176), size=(260, 72),
                         cancel=True)
-    info = text(ids, "Mode Description", "", font=24, color=LIGHT, wrap=True, position=(0, 30), size=(560, 150))
+    info = text(ids, "Mode Description", "", font=24, color=LIGHT, wrap=True, position=(0, 40), size=(560, 150))
     # Shown by the panel once the server says that the level's record can be watched.
     watch = button(ids, "Watch Record Button", "Watch the record", "levelWatchRecord", position=(0, -64),
                    size=(400, 64), font=26)
