@@ -92,8 +92,8 @@ void RecordWatch::ShowBanner() {
   engine::GameObject* banner = engine::TemplateRef::Load(kBannerTemplate).Instantiate(engine_.world());
   banner->KeepAcrossSceneLoads();
   banner_ = engine::Ref<engine::GameObject>(banner);
-  if (auto* strip = banner->GetComponent<WatchBanner>())
-    strip->Show(record_->holder, record_->score, [this] { Stop(); });
+  if (auto* texts = banner->GetComponent<WatchBanner>())
+    texts->Show(record_->holder, record_->score, [this] { Stop(); });
 }
 
 void RecordWatch::Compare() {
