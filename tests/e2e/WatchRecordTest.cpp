@@ -187,10 +187,12 @@ TEST_F(WatchRecordTest, TheWatchButtonShowsOnlyWhileTheServerOffersARecord) {
   OpenLevelPage();
   EXPECT_TRUE(Offered());
 
-  answerer.Offer("not json");
-  Tap("Close Button");
-  OpenLevelPage();
-  EXPECT_FALSE(Offered()) << "an unreadable answer offers nothing";
+  for (const char* unusable : {"not json", R"({"name": "Ann", "score": 4321})"}) {
+    answerer.Offer(unusable);
+    Tap("Close Button");
+    OpenLevelPage();
+    EXPECT_FALSE(Offered()) << "an answer without a replay to fetch offers nothing: " << unusable;
+  }
 }
 
 TEST_F(WatchRecordTest, TheRecordPlaysToItsEndWithItsBannerAndReachesEveryChecksum) {

@@ -109,6 +109,11 @@ void LevelButtonClickedMenu::OfferRecord(const std::vector<std::uint8_t>& respon
                        e.what());
     return;
   }
+  if (offeredRecord_->replayid <= 0) {
+    engine::Log::Error("The record replay answer of level " + std::to_string(shownLevel_) + " names no replay: " + body);
+    offeredRecord_.reset();
+    return;
+  }
   if (engine::UiButton* button = watchRecordButton.get()) {
     button->interactable = true;
     button->gameObject().SetActive(true);
