@@ -47,6 +47,8 @@
 #include "game/ui/settings/SettingsTypes.h"
 #include "game/ui/shop/ShopTypes.h"
 #include "game/ui/touch/TouchTypes.h"
+#include "game/watch/RecordWatch.h"
+#include "game/watch/WatchTypes.h"
 #include "game/weapon/WeaponTypes.h"
 #include "game/world/FPSDisplay.h"
 #include "game/world/WorldTypes.h"
@@ -86,6 +88,7 @@ void RegisterTypes() {
   TavrelGames::Aerowisp::UI::RegisterShopTypes(registry);
   TavrelGames::Aerowisp::UI::RegisterMenuTypes(registry);
   TavrelGames::Aerowisp::UI::RegisterTouchTypes(registry);
+  TavrelGames::Aerowisp::Watch::RegisterWatchTypes(registry);
 }
 
 void InstallModules(engine::Engine& engine, const CommandLine& options) {
@@ -112,6 +115,8 @@ void InstallModules(engine::Engine& engine, const CommandLine& options) {
   // The local stand-in, after the UI (see AdsModule.h), in the player's language.
   engine.AddModule<engine::ads::AdsModule>(std::make_unique<engine::ads::LocalAdService>(
       engine::ads::LocalAdSettings::FromEnvironment(), TavrelGames::Monetization::Ads::LocalisedAdTexts));
+  // Idle until a record is watched; last, so that its checksums come after every module's work.
+  engine.AddModule<TavrelGames::Aerowisp::Watch::RecordWatch>(engine);
 }
 
 void StartScene(engine::Engine& engine, const std::string& scene) {

@@ -87,6 +87,21 @@ void Engine::StepFrames(int count) {
   for (int i = 0; i < count; ++i) StepFrame(step);
 }
 
+void Engine::SetFixedStep(float frameSeconds, bool pace) {
+  config_.fixedFrameSeconds = frameSeconds;
+  config_.paceFixedFrames = pace;
+  scenes_->SetWaitForBackgroundLoads(frameSeconds > 0);
+}
+
+void Engine::RestartClock(uint64_t seed) {
+  Time::State& time = Time::MutableState();
+  time.deltaTime = time.unscaledDeltaTime = 0;
+  time.time = time.unscaledTime = 0;
+  time.frameCount = 0;
+  physicsAccumulator_ = 0;
+  Random::Seed(seed);
+}
+
 bool Engine::KeepRunning() const {
   return !quit_ && std::none_of(modules_.begin(), modules_.end(), [](const auto& m) { return !m->KeepRunning(); });
 }

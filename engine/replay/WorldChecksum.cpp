@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
@@ -56,9 +57,11 @@ uint64_t WorldChecksum(const World& world) {
   fnv.Number(Time::FrameCount());
   fnv.Number(std::bit_cast<uint64_t>(Time::TimeSinceStart()));
   fnv.Number(Random::StateFingerprint());
-  const auto roots = world.RootObjects();
-  fnv.Number(roots.size());
-  for (const GameObject* root : roots) AddObject(fnv, *root);
+  std::vector<const GameObject*> scene;
+  for (const GameObject* root : world.RootObjects())
+    if (!root->keptAcrossSceneLoads()) scene.push_back(root);
+  fnv.Number(scene.size());
+  for (const GameObject* root : scene) AddObject(fnv, *root);
   return fnv.value();
 }
 

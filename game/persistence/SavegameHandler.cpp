@@ -63,6 +63,7 @@ bool SavegameHandler::SaveSavegame() {
   SavegameHandler* handler = Instance();
   if (!handler) return false;
   handler->CheckSavegame();
+  if (handler->playersOwn) return true;
   if (handler->storageUnavailable) {
     engine::Log::Error("Savegame not saved: the savegame file could not be loaded.");
   } else {
@@ -83,6 +84,26 @@ bool SavegameHandler::SaveSavegame() {
   }
   handler->doOnSaveFailed.Invoke();
   return false;
+}
+
+void SavegameHandler::BeginStandIn(Savegame standIn) {
+  SavegameHandler* handler = Instance();
+  if (!handler) return;
+  handler->CheckSavegame();
+  if (!handler->playersOwn) handler->playersOwn = std::move(handler->savegame);
+  handler->savegame = std::move(standIn);
+}
+
+void SavegameHandler::EndStandIn() {
+  SavegameHandler* handler = Instance();
+  if (!handler || !handler->playersOwn) return;
+  handler->savegame = std::move(handler->playersOwn);
+  handler->playersOwn.reset();
+}
+
+bool SavegameHandler::HasStandIn() {
+  const SavegameHandler* handler = Instance();
+  return handler && handler->playersOwn;
 }
 
 void SavegameHandler::RemoveDoOnSaveFailedDelegate(const void* owner) {

@@ -36,6 +36,13 @@ class SavegameHandler : public Utilities::Singleton<SavegameHandler> {
   }
   static void RemoveDoOnSaveFailedDelegate(const void* owner);
 
+  // Another player's progress, lent for watching their run: `standIn` is the live
+  // record until EndStandIn gives the player's own back as it was. Nothing is
+  // written meanwhile (a save does nothing and reports no failure).
+  static void BeginStandIn(Savegame standIn);
+  static void EndStandIn();
+  static bool HasStandIn();
+
   // Identity
   static int32_t GetUserId();
   static void SetUserId(int32_t id);
@@ -102,6 +109,7 @@ class SavegameHandler : public Utilities::Singleton<SavegameHandler> {
   }
 
   std::optional<Savegame> savegame;
+  std::optional<Savegame> playersOwn;  // set aside while a stand-in is live
   // Set when the file could not be read at all (not merely damaged): nothing is
   // written then, so that a player's file is never replaced by a new record.
   bool storageUnavailable = false;

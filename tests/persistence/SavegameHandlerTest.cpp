@@ -149,6 +149,34 @@ TEST_F(SavegameHandlerTest, OnlySaveAndSetWriteTheFile) {
   EXPECT_EQ(SavegameHandler::GetCoins(), 1);
 }
 
+// A watched run plays on another player's progress: whatever it changes and saves
+// (an escape reaching its exit saves the result) must not reach the player's own.
+TEST_F(SavegameHandlerTest, AStandInIsLiveUntilItEndsAndNothingIsWrittenMeanwhile) {
+  SavegameHandler::AddCoins(50);
+  SavegameHandler::SaveSavegame();
+  const std::vector<std::uint8_t> onDisk = aerowisp_test::ReadFileBytes(File().string());
+  SavegameHandler::AddCoins(7);  // not saved yet: the player's record in memory differs from the file
+  const Savegame own = *SavegameHandler::GetSavegame();
+  const std::size_t errorsBefore = errors.size();
+
+  Savegame standIn;
+  standIn.SetHealthLevel(4);
+  SavegameHandler::BeginStandIn(standIn);
+  EXPECT_TRUE(SavegameHandler::HasStandIn());
+  EXPECT_EQ(SavegameHandler::GetCurrentHealthLevel(), 4);
+  SavegameHandler::AddCoins(900);
+  SavegameHandler::SetHighscore(1, 5000);
+  EXPECT_TRUE(SavegameHandler::SaveSavegame()) << "nothing to save is no failure";
+  EXPECT_EQ(aerowisp_test::ReadFileBytes(File().string()), onDisk);
+  EXPECT_EQ(errors.size(), errorsBefore);
+
+  SavegameHandler::EndStandIn();
+  EXPECT_FALSE(SavegameHandler::HasStandIn());
+  EXPECT_EQ(*SavegameHandler::GetSavegame(), own);
+  SavegameHandler::SaveSavegame();
+  EXPECT_EQ(OnDisk(), own);
+}
+
 TEST_F(SavegameHandlerTest, AfterQuittingReadsGiveDefaultsAndNothingIsWritten) {
   SavegameHandler::AddCoins(5);
   SavegameHandler::SaveSavegame();

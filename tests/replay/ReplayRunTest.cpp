@@ -116,3 +116,23 @@ TEST(ReplayRun, APlaybackThatDriftsStopsAtTheFirstCheckedFrameAndSaysSo) {
     EXPECT_NE(played.mismatch->find("no longer matches"), std::string::npos) << *played.mismatch;
   }
 }
+
+// A game plays a recorded run in the middle of its own (a watched record): the clock
+// and the generator start over, and what it keeps across scene loads is not the run's.
+TEST(ReplayRun, ARecordingPlaysInARunningEngineOnceItsClockStartsOver) {
+  const engine::Replay recording = Record(7);
+  engine::Engine engine(Config(99));
+  engine.AddModule<engine::InputModule>(
+      engine::InputSettings{.keyboard = false, .gamepad = false, .touch = false, .scripted = false});
+  engine.world().CreateObject("Service")->KeepAcrossSceneLoads();
+  engine.StepFrames(17);
+  engine::Random::Range(0, 100);
+
+  engine.RestartClock(7);
+  engine.AddModule<Steering>();
+  auto& player = engine.AddModule<engine::ReplayPlayer>(recording);
+  engine.Run(10 * kFrames);
+  EXPECT_TRUE(player.finished());
+  EXPECT_EQ(player.mismatch(), std::nullopt);
+  EXPECT_EQ(player.finalChecksum(), recording.checksums.back().checksum);
+}

@@ -112,11 +112,17 @@ def popups(ids):
         image(ids, "Coin Icon", SPRITE_UI + "coin_icon", position=(-40, 10), size=(48, 48)), cost,
         unlock, close_unlock])
 
-    play = button(ids, "Play Button", "Play", "levelPlayButton", position=(-140, -136), size=(260, 72))
-    close_play = button(ids, "Close Button", "Close", "menuClose", position=(140, -136), size=(260, 72),
+    play = button(ids, "Play Button", "Play", "levelPlayButton", position=(-140, -176), size=(260, 72))
+    close_play = button(ids, "Close Button", "Close", "menuClose", position=(140, -176), size=(260, 72),
                         cancel=True)
-    info = text(ids, "Mode Description", "", font=24, color=LIGHT, wrap=True, position=(0, 10), size=(560, 150))
-    play_panel = popup(ids, "Play Panel", "levelPlayButton", "Play", [info, play, close_play], height=400)
+    info = text(ids, "Mode Description", "", font=24, color=LIGHT, wrap=True, position=(0, 40), size=(560, 150))
+    # Shown by the panel once the server says that the level's record can be watched.
+    watch = button(ids, "Watch Record Button", "Watch the record", "levelWatchRecord", position=(0, -64),
+                   size=(400, 64), font=26)
+    watch["active"] = False
+    watch_info = text(ids, "Watch Record Info", "", font=22, color=SOFT, position=(0, -114), size=(600, 30))
+    play_panel = popup(ids, "Play Panel", "levelPlayButton", "Play", [info, watch, watch_info, play, close_play],
+                       height=480)
 
     close_conditions = button(ids, "Close Button", "Close", "menuClose", position=(0, -130), size=(260, 72),
                               cancel=True)
@@ -135,9 +141,10 @@ def popups(ids):
             "closePlayLevelPanelButton": ref(close_play, "UiButton"), "infoText": ref(info, "UiText"),
             "unlockConditionalPanel": ref(conditions_panel),
             "closeUnlockConditionalPanelButton": ref(close_conditions, "UiButton"),
-            "unlockInfoText": ref(goals, "UiText")}}],
-        "children": [unlock_panel, play_panel, conditions_panel]}, [unlock, play], [close_unlock, close_play,
-                                                                                     close_conditions]
+            "unlockInfoText": ref(goals, "UiText"), "watchRecordButton": ref(watch, "UiButton"),
+            "watchRecordInfoText": ref(watch_info, "UiText")}}],
+        "children": [unlock_panel, play_panel, conditions_panel]}, [unlock, play, watch], [close_unlock, close_play,
+                                                                                            close_conditions]
 
 
 def level_pages(ids, pop):

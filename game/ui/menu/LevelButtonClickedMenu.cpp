@@ -2,9 +2,16 @@
 
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/json/JsonRecord.h"
+#include "game/api/RecordReplayApiCaller.h"
+#include "game/localization/Manager.h"
 #include "game/persistence/SavegameHandler.h"
+#include "game/ui/menu/LevelSelectMenu.h"
+#include "game/watch/RecordWatch.h"
+#include "game/watch/WatchedRecord.h"
 
 namespace TavrelGames::Aerowisp::UI {
 namespace {
@@ -34,13 +41,20 @@ void LevelButtonClickedMenu::Reflect(engine::TypeBuilder& t) {
       .Field("infoText", &LevelButtonClickedMenu::infoText)
       .Field("unlockConditionalPanel", &LevelButtonClickedMenu::unlockConditionalPanel)
       .Field("closeUnlockConditionalPanelButton", &LevelButtonClickedMenu::closeUnlockConditionalPanelButton)
-      .Field("unlockInfoText", &LevelButtonClickedMenu::unlockInfoText);
+      .Field("unlockInfoText", &LevelButtonClickedMenu::unlockInfoText)
+      .Field("watchRecordButton", &LevelButtonClickedMenu::watchRecordButton)
+      .Field("watchRecordInfoText", &LevelButtonClickedMenu::watchRecordInfoText);
 }
 
 void LevelButtonClickedMenu::OnCreate() {
   HideOnClick(closeUnlockPanelButton, unlockLevelPanel);
   HideOnClick(closePlayLevelPanelButton, playLevelPanel);
   HideOnClick(closeUnlockConditionalPanelButton, unlockConditionalPanel);
+  // A closed page asks nothing more.
+  if (engine::UiButton* close = closePlayLevelPanelButton.get())
+    close->onClick.AddListener([this] { HideRecordOffer(); });
+  if (engine::UiButton* watch = watchRecordButton.get()) watch->onClick.AddListener([this] { WatchRecord(); });
+  HideRecordOffer();
 }
 
 void LevelButtonClickedMenu::ShowUnlockPanel(int price, std::function<void()> DoOnSuccessfullUnlock) {
@@ -62,7 +76,7 @@ void LevelButtonClickedMenu::ShowUnlockPanelForConditions(const std::string& inf
   Show(unlockConditionalPanel);
 }
 
-void LevelButtonClickedMenu::ShowPlayLevelPanel(int /*level*/, std::function<void()> DoOnPlayCLicked,
+void LevelButtonClickedMenu::ShowPlayLevelPanel(int level, std::function<void()> DoOnPlayCLicked,
                                                 const std::string& infotextDescription) {
   if (engine::UiText* text = infoText.get()) text->text = infotextDescription;
   if (engine::UiButton* button = playButton.get()) {
@@ -72,6 +86,70 @@ void LevelButtonClickedMenu::ShowPlayLevelPanel(int /*level*/, std::function<voi
     });
   }
   Show(playLevelPanel);
+  HideRecordOffer();
+  shownLevel_ = level;
+  StartRoutine(API::Records::GetRecordReplay(
+      level, [this](const std::vector<std::uint8_t>& response) { OfferRecord(response); }, nullptr));
+}
+
+void LevelButtonClickedMenu::HideRecordOffer() {
+  StopAllRoutines();
+  offeredRecord_.reset();
+  if (engine::UiButton* button = watchRecordButton.get()) button->gameObject().SetActive(false);
+  if (engine::UiText* text = watchRecordInfoText.get()) text->text.clear();
+}
+
+void LevelButtonClickedMenu::OfferRecord(const std::vector<std::uint8_t>& response) {
+  const std::string body = API::BaseApiCaller::GetJsonStringFromByteArray(response);
+  if (body.empty()) return;  // the record has no replay to watch
+  try {
+    offeredRecord_ = engine::json::FromJson<API::Records::RecordReplayAnswer>(body);
+  } catch (const engine::json::JsonError& e) {
+    engine::Log::Error("The record replay answer of level " + std::to_string(shownLevel_) + " is not readable: " +
+                       e.what());
+    return;
+  }
+  if (offeredRecord_->replayid <= 0) {
+    engine::Log::Error("The record replay answer of level " + std::to_string(shownLevel_) + " names no replay: " + body);
+    offeredRecord_.reset();
+    return;
+  }
+  if (engine::UiButton* button = watchRecordButton.get()) {
+    button->interactable = true;
+    button->gameObject().SetActive(true);
+  }
+}
+
+void LevelButtonClickedMenu::WatchRecord() {
+  engine::UiButton* button = watchRecordButton.get();
+  if (!offeredRecord_ || (button && !button->interactable)) return;
+  if (button) button->interactable = false;
+  if (engine::UiText* text = watchRecordInfoText.get())
+    text->text = Localization::Manager::GetLocalizedValue(watchLoadingKey);
+  StartRoutine(API::Records::GetReplay(
+      offeredRecord_->replayid, [this](const std::vector<std::uint8_t>& response) { PlayRecord(response); },
+      [this](API::TavrelApiError error) {
+        ShowWatchProblem(error == API::TavrelApiError::NETWORKERROR ? watchOfflineKey : watchMissingKey);
+      }));
+}
+
+void LevelButtonClickedMenu::PlayRecord(const std::vector<std::uint8_t>& response) {
+  Watch::RecordWatch* watch = Watch::RecordWatch::Current();
+  try {
+    Watch::WatchedRecord record = Watch::ReadWatchedRecord(std::string(response.begin(), response.end()), shownLevel_);
+    record.holder = offeredRecord_->name;
+    record.score = offeredRecord_->score;
+    if (!watch) throw engine::ReplayError("this game cannot play records");
+    watch->Watch(std::move(record), [level = shownLevel_] { LevelSelectMenu::OpenLevelPage(level); });
+  } catch (const engine::ReplayError& error) {
+    engine::Log::Error("The record of level " + std::to_string(shownLevel_) + " cannot be played: " + error.what());
+    ShowWatchProblem(watchDamagedKey);
+  }
+}
+
+void LevelButtonClickedMenu::ShowWatchProblem(const char* key) {
+  if (engine::UiText* text = watchRecordInfoText.get()) text->text = Localization::Manager::GetLocalizedValue(key);
+  if (engine::UiButton* button = watchRecordButton.get()) button->interactable = true;
 }
 
 }  // namespace TavrelGames::Aerowisp::UI

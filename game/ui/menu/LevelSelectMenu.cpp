@@ -2,6 +2,8 @@
 
 #include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/scene/World.h"
+#include "game/ui/menu/LevelButton.h"
 
 namespace TavrelGames::Aerowisp::UI {
 
@@ -37,6 +39,20 @@ void LevelSelectMenu::OnClickNext() {
 
 void LevelSelectMenu::OnClickPrevious() {
   ShowPanel(currentLevelPanelIndex - 1 >= 0 ? currentLevelPanelIndex - 1 : amountOfLevelPanels - 1);
+}
+
+void LevelSelectMenu::OpenLevelPage(int32_t level) {
+  engine::World& world = engine::World::Current();
+  const auto menus = world.FindComponentsOfType<LevelSelectMenu>(false);
+  for (LevelButton* button : world.FindComponentsOfType<LevelButton>(true)) {
+    if (button->levelToLoad != level) continue;
+    for (int32_t turned = 0; !menus.empty() && !button->gameObject().activeInHierarchy() &&
+                             turned < menus.front()->amountOfLevelPanels;
+         ++turned)
+      menus.front()->OnClickNext();
+    if (button->gameObject().activeInHierarchy()) button->OnClick();
+    return;
+  }
 }
 
 }  // namespace TavrelGames::Aerowisp::UI

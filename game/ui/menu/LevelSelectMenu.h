@@ -28,6 +28,8 @@ class LevelSelectMenu : public engine::Component {
 
   void OnClickNext();
   void OnClickPrevious();
+  // Pages to the button of `level` in the current scene and opens its level page.
+  static void OpenLevelPage(int32_t level);
 
  protected:
   void OnCreate() override;

@@ -1,0 +1,133 @@
+#include "game/watch/RecordWatch.h"
+
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/data/DataError.h"
+#include "engine/data/SceneData.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "game/persistence/SavegameHandler.h"
+#include "game/session/GameHandler.h"
+#include "game/watch/WatchBanner.h"
+
+namespace TavrelGames::Aerowisp::Watch {
+namespace {
+
+// Records are played at the step they were recorded with.
+constexpr float kRecordFrameSeconds = 1.0f / 30.0f;
+
+}  // namespace
+
+RecordWatch* RecordWatch::Current() {
+  return engine::Engine::HasCurrent() ? engine::Engine::Current().FindModule<RecordWatch>() : nullptr;
+}
+
+void RecordWatch::Watch(WatchedRecord record, std::function<void()> onMenuBack) {
+  if (state_ != State::Idle) return;
+  record_ = std::move(record);
+  onMenuBack_ = std::move(onMenuBack);
+  outcome_ = {};
+  state_ = State::Starting;
+}
+
+void RecordWatch::Stop() {
+  if (state_ == State::Playing) state_ = State::Ending;
+  if (state_ != State::Starting) return;
+  record_.reset();
+  state_ = State::Idle;
+}
+
+void RecordWatch::EndFrame() {
+  switch (state_) {
+    case State::Idle: return;
+    case State::Starting: return Start();
+    case State::Playing:
+      Compare();
+      // The level left by itself (an escape reached its exit): the watch is over.
+      if (engine_.scenes().currentScene().name != record_->replay.header.scene) state_ = State::Ending;
+      if (state_ == State::Ending) End();
+      return;
+    case State::Ending: return End();
+    case State::Returning:
+      if (engine_.scenes().currentScene().name != kMainMenuScene) return;
+      state_ = State::Idle;
+      if (auto back = std::exchange(onMenuBack_, nullptr)) back();
+      return;
+  }
+}
+
+void RecordWatch::Start() {
+  const engine::ReplayHeader& header = record_->replay.header;
+  try {
+    ShowBanner();
+  } catch (const engine::DataError& error) {
+    engine::Log::Error(std::string("The record cannot be shown: ") + error.what());
+    record_.reset();
+    state_ = State::Idle;
+    return;
+  }
+  Data::SavegameHandler::BeginStandIn(record_->standIn);
+  // As the level starts on its own: chosen directly, not through a level button.
+  *Data::GameHandler::selectedLevel = record_->level;
+  *Data::GameHandler::selectedLevelDifficulty = 0;
+  Data::GameHandler::SetLevelMode(record_->mode);
+  clockBefore_ = engine::Time::MutableState();
+  stepBefore_ = engine_.config().fixedFrameSeconds;
+  paceBefore_ = engine_.config().paceFixedFrames;
+  // A window runs on the real clock; the record runs at its own fixed step, paced like it.
+  engine_.SetFixedStep(kRecordFrameSeconds, paceBefore_ || stepBefore_ == 0);
+  engine_.RestartClock(header.seed);
+  // A pause pressed in the run would open the pause menu, which only a click the record lacks closes.
+  engine::Replay run = record_->replay;
+  for (engine::ReplayInputChange& change : run.input) change.values.pause = false;
+  player_ = std::make_unique<engine::ReplayPlayer>(std::move(run));
+  engine_.scenes().LoadScene(header.scene);
+  engine::Log::Info("Watching the record of level " + header.scene + " by \"" + record_->holder +
+                    "\", recorded by build \"" + header.buildVersion + "\"");
+  state_ = State::Playing;
+}
+
+void RecordWatch::ShowBanner() {
+  engine::GameObject* banner = engine::TemplateRef::Load(kBannerTemplate).Instantiate(engine_.world());
+  banner->KeepAcrossSceneLoads();
+  banner_ = engine::Ref<engine::GameObject>(banner);
+  if (auto* texts = banner->GetComponent<WatchBanner>())
+    texts->Show(record_->holder, record_->score, [this] { Stop(); });
+}
+
+void RecordWatch::Compare() {
+  player_->EndFrame();
+  outcome_.framesPlayed = engine::Time::FrameCount();
+  if (player_->mismatch() && !outcome_.drift) {
+    outcome_.drift = player_->mismatch();
+    engine::Log::Warning("The watched record drifts: " + *outcome_.drift);
+  }
+  // Up to the first difference, every checksum due so far matched.
+  const auto& checksums = record_->replay.checksums;
+  while (!outcome_.drift && outcome_.checksumsMatched < checksums.size() &&
+         checksums[outcome_.checksumsMatched].frame <= outcome_.framesPlayed)
+    ++outcome_.checksumsMatched;
+  if (player_->finished()) {
+    outcome_.reachedEnd = true;
+    state_ = State::Ending;
+  }
+}
+
+void RecordWatch::End() {
+  player_.reset();
+  Data::SavegameHandler::EndStandIn();
+  record_.reset();
+  // The clock goes on from where it stood, so that what waits on it before the watch still waits.
+  engine::Time::State& clock = engine::Time::MutableState();
+  clock.time += clockBefore_.time;
+  clock.unscaledTime += clockBefore_.unscaledTime;
+  clock.frameCount += clockBefore_.frameCount;
+  engine_.SetFixedStep(stepBefore_, paceBefore_);
+  if (engine::GameObject* banner = banner_.get()) engine_.world().Destroy(banner);
+  banner_.Reset();
+  engine_.scenes().LoadScene(kMainMenuScene);
+  state_ = State::Returning;
+}
+
+}  // namespace TavrelGames::Aerowisp::Watch

@@ -1,0 +1,10 @@
+#include "game/watch/WatchTypes.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "game/watch/WatchBanner.h"
+
+namespace TavrelGames::Aerowisp::Watch {
+
+void RegisterWatchTypes(engine::TypeRegistry& registry) { registry.Add<WatchBanner>(); }
+
+}  // namespace TavrelGames::Aerowisp::Watch
