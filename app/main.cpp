@@ -44,13 +44,13 @@ int main(int argc, char** argv) {
   try {
     aerowisp::ReplaySetup replay(options);
     engine::EngineConfig config;
-    // Recordings and replays repeat only with a fixed step; in a window it is paced to real time.
-    const bool fixedStep = options.headless || options.record || options.replay;
-    config.fixedFrameSeconds = fixedStep ? 1.0f / 30.0f : 0.0f;
+    // Runs repeat only with a fixed step (every level run is recorded); in a window it is paced to real time.
+    config.fixedFrameSeconds = 1.0f / 30.0f;
     config.paceFixedFrames = !options.headless;
     config.seed = options.seed;
     if (options.dataDir) config.dataFolder = *options.dataDir;
     engine::Engine engine(config);
+    engine.scenes().SetWaitForBackgroundLoads(aerowisp::IsRepeatableRun(options));
     aerowisp::RegisterTypes();
     aerowisp::InstallModules(engine, options);
 
@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     if (!options.headless) engine::web::HandFramesToBrowser(engine);
 #endif
     engine.Run(options.frames);
+    if (options.verify) return replay.Finish(engine);  // its one line is all it prints
     if (bot) {
       const auto summary = bot->Summary();
       std::printf("%s\n%s\n", summary.ToLine().c_str(), summary.CreaturesLine().c_str());
@@ -74,6 +75,12 @@ int main(int argc, char** argv) {
       std::printf("frames %llu, simulated seconds %.1f\n", static_cast<unsigned long long>(engine::Time::FrameCount()),
                   engine::Time::TimeSinceStart());
     return replay.Finish(engine);
+  } catch (const aerowisp::OtherBuildError& e) {
+    std::fprintf(stderr, "aerowisp: %s\n", e.what());
+    return aerowisp::kOtherBuild;
+  } catch (const engine::ReplayError& e) {
+    std::fprintf(stderr, "aerowisp: %s\n", e.what());
+    return options.verify ? aerowisp::kNotARecord : 1;
   } catch (const engine::DataError& e) {
     std::fprintf(stderr, "aerowisp: %s\n", e.what());
     return 1;

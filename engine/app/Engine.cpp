@@ -87,6 +87,14 @@ void Engine::StepFrames(int count) {
   for (int i = 0; i < count; ++i) StepFrame(step);
 }
 
+void Engine::RestartClock() {
+  Time::State& time = Time::MutableState();
+  time.frameCount = 0;
+  time.time = 0;
+  time.deltaTime = 0;
+  physicsAccumulator_ = 0;
+}
+
 bool Engine::KeepRunning() const {
   return !quit_ && std::none_of(modules_.begin(), modules_.end(), [](const auto& m) { return !m->KeepRunning(); });
 }

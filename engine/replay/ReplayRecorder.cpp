@@ -24,6 +24,8 @@ void ReplayRecorder::EndFrame() {
 Replay ReplayRecorder::Recording() const {
   Replay replay = replay_;
   replay.lastFrame = last_.frame;
+  // Read while a frame is under way: that frame's input is not part of it yet.
+  std::erase_if(replay.input, [&](const ReplayInputChange& change) { return change.frame > last_.frame; });
   if (replay.checksums.empty() || replay.checksums.back().frame != last_.frame) replay.checksums.push_back(last_);
   return replay;
 }

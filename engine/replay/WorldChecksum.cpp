@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
@@ -56,7 +57,11 @@ uint64_t WorldChecksum(const World& world) {
   fnv.Number(Time::FrameCount());
   fnv.Number(std::bit_cast<uint64_t>(Time::TimeSinceStart()));
   fnv.Number(Random::StateFingerprint());
-  const auto roots = world.RootObjects();
+  // Objects kept across scene loads are the host's services: a run started from a
+  // scene in a new process makes them at other moments, or not at all.
+  std::vector<const GameObject*> roots;
+  for (const GameObject* root : world.RootObjects())
+    if (!root->keptAcrossSceneLoads()) roots.push_back(root);
   fnv.Number(roots.size());
   for (const GameObject* root : roots) AddObject(fnv, *root);
   return fnv.value();

@@ -1,8 +1,8 @@
 #pragma once
 // A fingerprint of the world's state: the clock, the random generator's position
 // and every object (name, tag, layer, active flag, local position, rotation and
-// scale) in hierarchy order. Two runs that agree on it have, as far as anything
-// on screen can tell, reached the same state.
+// scale) in hierarchy order, apart from those kept across scene loads. Two runs
+// that agree on it have, as far as anything on screen can tell, reached the same state.
 
 #include <cstdint>
 #include <string>
