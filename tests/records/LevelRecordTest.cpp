@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 constexpr int kUserId = 7;
 // Seed 2: the bot dies in level 1 and presses retry, so the level is left with a new best.
-constexpr const char* kBotRun = "--headless --no-render --bot --seed 2";
+constexpr const char* kBotRun = "--headless --no-render --bot";
 
 struct Outcome {
   int exitCode = -1;
@@ -83,8 +83,13 @@ class LevelRecord : public testing::Test {
  protected:
   void SetUp() override {
     fs::remove_all(folder_);
+    WriteSavegame(1);
+  }
+  // A registered player's savegame; a high health level keeps the bot alive for long.
+  void WriteSavegame(int healthLevel) {
     fs::create_directories(data_ / "aer");
     TavrelGames::Aerowisp::Data::Savegame savegame;
+    savegame.SetHealthLevel(healthLevel);
     savegame.SetId(kUserId);
     savegame.SetName(std::string("Wisp"));
     savegame.SetDownloadCode(std::string("SECRET-CODE"));
@@ -93,8 +98,9 @@ class LevelRecord : public testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  Outcome PlayBot(const aw_test::UploadAnswerer& answerer, const std::string& frames = "6000") {
-    return RunGame(std::string(kBotRun) + " --frames " + frames + " --data-dir '" + data_.string() + "' --api-base '" +
+  Outcome PlayBot(const aw_test::UploadAnswerer& answerer, const std::string& frames = "6000",
+                  const std::string& seed = "--seed 2") {
+    return RunGame(std::string(kBotRun) + " " + seed + " --frames " + frames + " --data-dir '" + data_.string() + "' --api-base '" +
                        answerer.Base() + "'",
                    folder_);
   }
@@ -144,3 +150,158 @@ TEST_F(LevelRecord, ANewBestsRecordIsUploadedAndVerifiesToItsScore) {
   EXPECT_EQ(line->frames, replay.lastFrame);
   EXPECT_EQ(line->checksum, engine::ChecksumText(replay.checksums.back().checksum));
 }
+
+// Seed 4: the bot's best comes in its second run of the level, after a retry in the
+// same process, so that run's record starts from a reseeded generator and a restarted clock.
+TEST_F(LevelRecord, ABestAfterARetryInTheSameProcessVerifiesInANewOne) {
+  aw_test::UploadAnswerer answerer;
+  const Outcome run = PlayBot(answerer, "9000", "--seed 4");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto uploads = answerer.Uploads();
+  ASSERT_EQ(uploads.size(), 2u) << run.err;
+  const engine::Replay second = engine::UnpackReplay(uploads[1].body);
+  EXPECT_NE(second.header.seed, 4u) << "the second run has a seed of its own";
+  const Outcome verified = Verify(uploads[1].body);
+  ASSERT_EQ(verified.exitCode, 0) << verified.out << verified.err;
+  const auto line = ParseLine(verified.out);
+  ASSERT_TRUE(line) << verified.out;
+  EXPECT_EQ(line->score, QueryNumber(uploads[1].target, "score"));
+  EXPECT_GT(line->score, QueryNumber(uploads[0].target, "score")) << "a new best each time";
+}
+
+TEST_F(LevelRecord, ALongRunPacksSmallAndVerifiesQuickly) {
+  WriteSavegame(3);
+  aw_test::UploadAnswerer answerer;
+  const Outcome run = PlayBot(answerer, "11500", "--seed 1");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto uploads = answerer.Uploads();
+  ASSERT_FALSE(uploads.empty()) << run.err;
+  const engine::Replay replay = engine::UnpackReplay(uploads.front().body);
+  std::printf("record of %llu frames: %zu bytes packed\n", static_cast<unsigned long long>(replay.lastFrame),
+              uploads.front().body.size());
+  EXPECT_GE(replay.lastFrame, 9000u) << "a five-minute run";
+  EXPECT_LT(uploads.front().body.size(), 200u * 1024);
+  const Outcome verified = Verify(uploads.front().body);
+  ASSERT_EQ(verified.exitCode, 0) << verified.out << verified.err;
+  std::printf("verified in %.2f s\n", verified.seconds);
+  EXPECT_EQ(ParseLine(verified.out)->score, QueryNumber(uploads.front().target, "score"));
+}
+
+// One bot run's record, changed in one way each; --verify's exit code and output tell which.
+struct ChangedRecord {
+  const char* name;
+  std::function<std::string(const std::string& packed)> change;
+  int exitCode;
+  const char* reason;  // on standard error
+};
+
+class ChangedRecordTest : public LevelRecord, public testing::WithParamInterface<ChangedRecord> {
+ protected:
+  static void SetUpTestSuite() {
+    ChangedRecordTest maker;
+    maker.SetUp();
+    aw_test::UploadAnswerer answerer;
+    maker.PlayBot(answerer);
+    ASSERT_EQ(answerer.Uploads().size(), 1u);
+    record_ = answerer.Uploads().front().body;
+    maker.TearDown();
+  }
+  void TestBody() override {}
+  static inline std::string record_;
+};
+
+std::string Repacked(const std::string& packed, const std::function<void(engine::Replay&)>& change) {
+  engine::Replay replay = engine::UnpackReplay(packed);
+  change(replay);
+  return engine::PackReplay(replay);
+}
+
+TEST_P(ChangedRecordTest, ExitsWithItsCode) {
+  ASSERT_FALSE(record_.empty());
+  const Outcome verified = Verify(GetParam().change(record_));
+  EXPECT_EQ(verified.exitCode, GetParam().exitCode) << verified.out << verified.err;
+  EXPECT_NE(verified.err.find(GetParam().reason), std::string::npos) << verified.err;
+  if (GetParam().exitCode == 3)
+    EXPECT_TRUE(ParseLine(verified.out)) << "the line of what was reproduced: " << verified.out;
+  else if (GetParam().exitCode != 0)
+    EXPECT_EQ(verified.out, "") << "no line";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, ChangedRecordTest,
+    testing::Values(
+        ChangedRecord{"Unchanged", [](const std::string& r) { return r; }, 0, ""},
+        ChangedRecord{"CutShort", [](const std::string& r) { return r.substr(0, r.size() / 2); }, 2, "is not readable"},
+        ChangedRecord{"AFlippedByte",
+                      [](const std::string& r) {
+                        std::string damaged = r;
+                        damaged[damaged.size() / 2] ^= 0x40;
+                        return damaged;
+                      },
+                      2, "is not readable"},
+        ChangedRecord{"NotARecordAtAll", [](const std::string&) { return std::string("hello"); }, 2,
+                      "not a packed replay"},
+        ChangedRecord{"AReplayOfAWholeRunUnpacked",
+                      [](const std::string& r) { return engine::EncodeReplay(engine::UnpackReplay(r)); }, 2,
+                      "not a packed replay"},
+        ChangedRecord{"WithoutItsLevel",
+                      [](const std::string& r) {
+                        return Repacked(r, [](engine::Replay& replay) { replay.header.settings.erase("level"); });
+                      },
+                      2, "it is not a level run's record"},
+        ChangedRecord{"InAModeThisBuildDoesNotKnow",
+                      [](const std::string& r) {
+                        return Repacked(r, [](engine::Replay& replay) { replay.header.settings["mode"] = "Sideways"; });
+                      },
+                      2, "a mode this build does not know"},
+        ChangedRecord{"FromAnotherBuild",
+                      [](const std::string& r) {
+                        return Repacked(r, [](engine::Replay& replay) { replay.header.buildVersion = "0.0.9 older"; });
+                      },
+                      4, "recorded by build \"0.0.9 older\""},
+        ChangedRecord{"WithAChecksumItDoesNotReach",
+                      [](const std::string& r) {
+                        return Repacked(r, [](engine::Replay& replay) { replay.checksums[replay.checksums.size() / 2].checksum ^= 1; });
+                      },
+                      3, "no longer matches at frame"},
+        ChangedRecord{"WithOtherInput",
+                      [](const std::string& r) {
+                        return Repacked(r, [](engine::Replay& replay) {
+                          for (engine::ReplayInputChange& change : replay.input) change.values.move.x = -change.values.move.x;
+                        });
+                      },
+                      3, "no longer matches at frame"}),
+    [](const testing::TestParamInfo<ChangedRecord>& info) { return info.param.name; });
+
+// What a failed upload leaves behind, and whether the next level end sends it again.
+struct FailedUpload {
+  const char* name;
+  int status;  // 0: nobody answers
+  bool kept;
+};
+
+class FailedUploadTest : public LevelRecord, public testing::WithParamInterface<FailedUpload> {};
+
+TEST_P(FailedUploadTest, IsKeptAndRetriedAtTheNextLevelEndOnlyWhenItMayPass) {
+  std::optional<aw_test::UploadAnswerer> failing;
+  std::string base = "http://127.0.0.1:9/v2";
+  if (GetParam().status) base = failing.emplace(std::vector<int>{GetParam().status}).Base();
+  const Outcome first = RunGame(std::string(kBotRun) + " --seed 2 --frames 6000 --data-dir '" + data_.string() +
+                                    "' --api-base '" + base + "'",
+                                folder_);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  ASSERT_EQ(fs::exists(Pending()), GetParam().kept) << first.err;
+
+  // The same run again: no new best this time, yet its level end tries the kept upload again.
+  aw_test::UploadAnswerer answerer;
+  const Outcome second = PlayBot(answerer);
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(answerer.Uploads().size(), GetParam().kept ? 1u : 0u) << second.err;
+  EXPECT_FALSE(fs::exists(Pending())) << "accepted the second time";
+}
+
+INSTANTIATE_TEST_SUITE_P(Uploads, FailedUploadTest,
+                         testing::Values(FailedUpload{"NoNetwork", 0, true}, FailedUpload{"ServerError", 503, true},
+                                         FailedUpload{"TooManyRequests", 429, true},
+                                         FailedUpload{"Refused", 400, false}, FailedUpload{"WrongKey", 403, false}),
+                         [](const testing::TestParamInfo<FailedUpload>& info) { return info.param.name; });
