@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libraries the web build links (SDL2 and its add-ons, freetype, Box2D)
-# from Debian's source packages with Debian's emscripten, as static libraries in
-# one prefix of the cache folder. A prefix that is complete is reused.
+# Builds the libraries the web build links (SDL2 and its add-ons, freetype, Box2D,
+# zlib) from Debian's source packages with Debian's emscripten, as static libraries
+# in one prefix of the cache folder. A prefix that is complete is reused; its stamp
+# names the libraries it holds, so a library added here is built on a warm cache too.
 #   usage: build-libs.sh CACHE_DIR
 # Apt runs with a sources file and package lists of this cache's own, so the
 # machine's own lists stay as they were.
@@ -9,11 +10,12 @@ set -euo pipefail
 cache="$(realpath -m "$1")"
 prefix="$cache/prefix"
 stamp="$prefix/.complete"
-[[ -f "$stamp" ]] && exit 0
+packages=(libsdl2 freetype libsdl2-image libsdl2-mixer libsdl2-ttf box2d zlib)
+contents="${packages[*]} googletest nlohmann-json"
+[[ -f "$stamp" && "$(cat "$stamp")" == "$contents" ]] && exit 0
 
 jobs="${AW_WEB_JOBS:-2}"
 export NODE_PATH=/usr/share/nodejs
-packages=(libsdl2 freetype libsdl2-image libsdl2-mixer libsdl2-ttf box2d)
 
 fetch_sources() {
   local apt_dir="$cache/apt"
@@ -100,7 +102,15 @@ Cflags: -I\${prefix}/include/SDL2
 PC
 }
 
-ls "$cache"/src/*.dsc >/dev/null 2>&1 || fetch_sources
+sources_missing() {
+  local name
+  for name in "${packages[@]}"; do
+    ls "$cache/src/${name}_"*.dsc >/dev/null 2>&1 || return 0
+  done
+  return 1
+}
+
+if sources_missing; then fetch_sources; fi
 unpack_sources
 mkdir -p "$cache/build"
 sdl2=(-DSDL2_DIR="$prefix/lib/cmake/SDL2")
@@ -117,6 +127,19 @@ build libsdl2-mixer "${sdl2[@]}" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OF
 build libsdl2-ttf "${sdl2[@]}" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
   -Dfreetype_DIR="$prefix/lib/cmake/freetype"
 build box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF
+# The replays' packed form. Debian's zlib source lacks the Windows resource file its
+# CMake build names, so it is built with its own configure script, in a copy.
+build_zlib() {
+  local build_dir="$cache/build/zlib"
+  [[ -f "$build_dir.done" ]] && return 0
+  echo "build-libs: zlib"
+  rm -rf "$build_dir"
+  cp -r "$(unpacked zlib)" "$build_dir"
+  (cd "$build_dir" && emconfigure ./configure --static --prefix="$prefix" && emmake make -j "$jobs" libz.a \
+    && emmake make install) >"$cache/build/zlib.log" 2>&1 || { tail -n 30 "$cache/build/zlib.log" >&2; exit 1; }
+  touch "$build_dir.done"
+}
+build_zlib
 write_pc SDL2_image libsdl2-image sdl2
 write_pc SDL2_mixer libsdl2-mixer sdl2
 write_pc SDL2_ttf libsdl2-ttf "sdl2 freetype2"
@@ -125,4 +148,4 @@ build_from /usr/src/googletest googletest -DINSTALL_GTEST=ON -DBUILD_GMOCK=ON
 mkdir -p "$prefix/include" "$prefix/share/cmake"
 cp -r /usr/include/nlohmann "$prefix/include/"
 cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
-touch "$stamp"
+echo "$contents" >"$stamp"
