@@ -22,7 +22,6 @@
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/replay/ReplayRecorder.h"
 #include "engine/replay/WorldChecksum.h"
-#include "engine/time/Time.h"
 #include "game/api/BaseApiCaller.h"
 #include "game/session/GameHandler.h"
 #include "game/session/LevelRunRecorder.h"
@@ -256,7 +255,7 @@ int ReplaySetup::Finish(engine::Engine& engine) {
   }
   if (!player->finished()) {
     std::fprintf(stderr, "aerowisp: the replay stopped at frame %llu of %llu\n",
-                 static_cast<unsigned long long>(engine::Time::FrameCount()),
+                 static_cast<unsigned long long>(player->frame()),
                  static_cast<unsigned long long>(player->replay().lastFrame));
     return 1;
   }
@@ -270,14 +269,14 @@ int ReplaySetup::FinishVerify(const engine::ReplayPlayer& player) {
   std::printf("level %s, mode %s, score %lld, checksum %s, frames %llu\n",
               settings.at(LevelRunRecorder::kLevelSetting).c_str(), settings.at(kModeSetting).c_str(),
               static_cast<long long>(GameHandler::GetScore()), engine::ChecksumText(player.finalChecksum()).c_str(),
-              static_cast<unsigned long long>(engine::Time::FrameCount()));
+              static_cast<unsigned long long>(player.frame()));
   if (player.mismatch()) {
     std::fprintf(stderr, "aerowisp: %s\n", player.mismatch()->c_str());
     return kNotReproduced;
   }
   if (!player.finished()) {
     std::fprintf(stderr, "aerowisp: the record stopped at frame %llu of %llu\n",
-                 static_cast<unsigned long long>(engine::Time::FrameCount()),
+                 static_cast<unsigned long long>(player.frame()),
                  static_cast<unsigned long long>(player.replay().lastFrame));
     return kNotReproduced;
   }

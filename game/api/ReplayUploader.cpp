@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kEndpoint = "uploadreplay";
-constexpr const char* kKeyFile = "replay-key";  // beside the savegame's folder, never in a record
+constexpr const char* kSecretFile = "replay-key";  // beside the savegame's folder, never in a record
 constexpr const char* kPendingFolder = "replay-uploads";
 // "<magic> <user id> <level id> <score>\n" then the record's bytes.
 constexpr const char* kPendingMagic = "aerowisp-replay-upload-1";
@@ -88,7 +88,7 @@ std::string Outcome(const engine::net::HttpResult& result) {
 fs::path ReplayUploader::PendingFolder() { return engine::Platform::DataFolder() / kPendingFolder; }
 
 std::string ReplayUploader::DeviceKey() {
-  const fs::path file = engine::Platform::DataFolder() / kKeyFile;
+  const fs::path file = engine::Platform::DataFolder() / kSecretFile;
   if (std::string kept = ReadFile(file, 4 * kKeyBytes); IsKey(kept)) return kept;
   std::array<unsigned char, kKeyBytes> bytes{};
   if (::getentropy(bytes.data(), bytes.size()) != 0) {
@@ -157,7 +157,7 @@ engine::Routine ReplayUploader::Send(fs::path file, std::int32_t userId, std::in
              "&levelid=" + std::to_string(levelId) + "&score=" + std::to_string(score),
       .contentType = "application/octet-stream",
       .body = {body.begin(), body.end()}};
-  if (!key.empty()) request.headers.emplace_back(kKeyHeader, key);
+  if (!key.empty()) request.headers.emplace_back(kSecretHeader, key);
   engine::Log::Info("Replay uploads: sending the record of level " + std::to_string(levelId) + " (" +
                     std::to_string(body.size()) + " bytes, score " + std::to_string(score) + ")");
   auto transfer = engine::net::HttpClient::Shared().Send(request);

@@ -20,7 +20,7 @@ namespace TavrelGames::API::Replays {
 class ReplayUploader : public Utilities::Singleton<ReplayUploader> {
  public:
   static constexpr const char* TypeName = "TavrelGames.API.Replays.ReplayUploader";
-  static constexpr const char* kKeyHeader = "X-Aerowisp-Key";
+  static constexpr const char* kSecretHeader = "X-Aerowisp-Key";
 
   // Keeps the upload (replacing an older one of the level) and sends it.
   static void Upload(std::int32_t userId, std::int32_t levelId, std::int64_t score, const std::string& packedRecord);
