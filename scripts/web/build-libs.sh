@@ -71,7 +71,9 @@ build_from() {  # build_from SOURCE_DIR NAME OPTIONS...
   local source="$1" name="$2"
   shift 2
   local build_dir="$cache/build/$name"
-  [[ -f "$build_dir.done" ]] && return 0
+  # The marker holds the options the library was built with; other options build it again.
+  # (An empty marker comes from before markers held them.)
+  if [[ -f "$build_dir.done" ]] && [[ ! -s "$build_dir.done" || "$(cat "$build_dir.done")" == "$*" ]]; then return 0; fi
   echo "build-libs: $name"
   rm -rf "$build_dir"
   emcmake cmake -S "$source" -B "$build_dir" -G Ninja -Wno-dev \
@@ -82,7 +84,7 @@ build_from() {  # build_from SOURCE_DIR NAME OPTIONS...
   cmake --build "$build_dir" -j "$jobs" >>"$cache/build/$name.log" 2>&1 \
     && cmake --install "$build_dir" >>"$cache/build/$name.log" 2>&1 \
     || { tail -n 30 "$cache/build/$name.log" >&2; exit 1; }
-  touch "$build_dir.done"
+  echo "$*" >"$build_dir.done"
 }
 
 # The add-ons' CMake builds install no pkg-config files; the game finds them that way.
@@ -114,19 +116,6 @@ if sources_missing; then fetch_sources; fi
 unpack_sources
 mkdir -p "$cache/build"
 sdl2=(-DSDL2_DIR="$prefix/lib/cmake/SDL2")
-build libsdl2 -DSDL_TEST=OFF
-build freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-build libsdl2-image "${sdl2[@]}" -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_VENDORED=OFF \
-  -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF \
-  -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
-  -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
-  -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
-build libsdl2-mixer "${sdl2[@]}" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF \
-  -DSDL2MIXER_OGG=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_FLAC=OFF \
-  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVE=ON
-build libsdl2-ttf "${sdl2[@]}" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
-  -Dfreetype_DIR="$prefix/lib/cmake/freetype"
-build box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF
 # The replays' packed form. Debian's zlib source lacks the Windows resource file its
 # CMake build names, so it is built with its own configure script, in a copy.
 build_zlib() {
@@ -140,6 +129,21 @@ build_zlib() {
   touch "$build_dir.done"
 }
 build_zlib
+build libsdl2 -DSDL_TEST=OFF
+# Against that zlib: with a copy of its own inside, freetype's symbols would clash with it.
+[[ -s "$cache/build/freetype.done" ]] || rm -f "$cache/build/freetype.done"
+build freetype -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+build libsdl2-image "${sdl2[@]}" -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_VENDORED=OFF \
+  -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF \
+  -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
+  -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
+  -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+build libsdl2-mixer "${sdl2[@]}" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF \
+  -DSDL2MIXER_OGG=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_FLAC=OFF \
+  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVE=ON
+build libsdl2-ttf "${sdl2[@]}" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
+  -Dfreetype_DIR="$prefix/lib/cmake/freetype"
+build box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF
 write_pc SDL2_image libsdl2-image sdl2
 write_pc SDL2_mixer libsdl2-mixer sdl2
 write_pc SDL2_ttf libsdl2-ttf "sdl2 freetype2"
