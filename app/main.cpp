@@ -1,10 +1,12 @@
 // Aerowisp: the executable. Parses the command line, sets up the engine and its
 // modules, registers the game's types and runs the first scene.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -25,7 +27,9 @@ int main(int argc, char** argv) {
   aerowisp::CommandLine options;
   if (auto error = aerowisp::ParseCommandLine({argv + 1, argv + argc}, options)) {
     std::fprintf(stderr, "aerowisp: %s\nTry 'aerowisp --help' for more information.\n", error->c_str());
-    return 2;
+    // --verify's callers tell a bad record (2) from everything else (1).
+    const bool verifying = std::any_of(argv + 1, argv + argc, [](const char* a) { return std::string_view(a).starts_with("--verify"); });
+    return verifying ? aerowisp::kOtherFailure : 2;
   }
   if (options.help || options.version) {
     std::fputs((options.help ? aerowisp::UsageText() : aerowisp::VersionText()).c_str(), stdout);

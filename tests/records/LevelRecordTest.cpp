@@ -305,3 +305,14 @@ INSTANTIATE_TEST_SUITE_P(Uploads, FailedUploadTest,
                                          FailedUpload{"TooManyRequests", 429, true},
                                          FailedUpload{"Refused", 400, false}, FailedUpload{"WrongKey", 403, false}),
                          [](const testing::TestParamInfo<FailedUpload>& info) { return info.param.name; });
+
+TEST_F(LevelRecord, BadUsageOfVerifyExitsWithOne) {
+  for (const char* usage : {"--verify", "--verify a.awrz --record b.awreplay", "--verify a.awrz --replay b.awreplay"}) {
+    const Outcome run = RunGame(usage, folder_);
+    EXPECT_EQ(run.exitCode, 1) << usage << "\n" << run.err;
+    EXPECT_EQ(run.out, "") << usage;
+  }
+  const Outcome missing = RunGame("--verify '" + (folder_ / "missing.awrz").string() + "'", folder_);
+  EXPECT_EQ(missing.exitCode, 2) << missing.err;
+  EXPECT_NE(missing.err.find("cannot read the record"), std::string::npos) << missing.err;
+}
