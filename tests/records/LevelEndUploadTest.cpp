@@ -34,7 +34,7 @@ fs::path FreshDataFolder() {
 }  // namespace
 
 TEST(LevelEndUpload, TheNextSceneLoadsWhileTheRecordIsStillOnItsWay) {
-  constexpr auto kUploadTakes = std::chrono::seconds(3);
+  constexpr auto kUploadTakes = std::chrono::seconds(2);
   aw_test::UploadAnswerer answerer({202}, kUploadTakes);
   engine::Engine engine({.dataFolder = FreshDataFolder(),
                          .resourceFolder = fs::path(AW_TEST_SOURCE_DIR) / "resources",

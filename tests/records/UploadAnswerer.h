@@ -35,6 +35,7 @@ class UploadAnswerer {
     server_.set_error_handler([](const httplib::Request&, httplib::Response& res) {
       if (res.status == 404) res.status = 200;
     });
+    server_.set_keep_alive_max_count(1);  // a test ends without waiting for idle connections
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
