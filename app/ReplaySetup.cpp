@@ -22,7 +22,6 @@
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/replay/ReplayRecorder.h"
 #include "engine/replay/WorldChecksum.h"
-#include "game/api/BaseApiCaller.h"
 #include "game/session/GameHandler.h"
 #include "game/session/LevelRunRecorder.h"
 
@@ -190,7 +189,7 @@ ReplaySetup::ReplaySetup(CommandLine& options) : options_(options) {
   options.scene = header.scene;
   options.bot = header.flags & kBotPlayed;
   options.mode = ReplayedMode(header.settings);
-  NumberSetting(*replay_, LevelRunRecorder::kDifficultySetting);
+  NumberSetting(*replay_, LevelRunRecorder::kDifficultySetting);  // a bad one is refused before anything runs
   CheckBounds(*replay_);
   if (header.buildVersion != BuildVersion()) {
     const std::string builds = "recorded by build \"" + header.buildVersion + "\"; this is build \"" + BuildVersion() + "\"";

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/replay/ReplayArchive.h"
+#include "engine/scene/SceneManager.h"
 #include "game/api/HighscoreApiCaller.h"
 #include "game/api/ReplayUploader.h"
 #include "game/overlays/UiHandler.h"
@@ -66,8 +66,9 @@ void GameHandler::UploadResultAndLeave(LeaveTarget target) {
                     " Old highscore: " + std::to_string(storedHighscore) + " new score: " + std::to_string(score) +
                     "  User is registered: " + engine::BoolText(registered));
 
-  if (registered && score <= storedHighscore) API::Replays::ReplayUploader::RetryPending(SavegameHandler::GetUserId());
   if (score <= storedHighscore || !registered) {
+    // Records that did not get through before go again at every level end.
+    if (registered) API::Replays::ReplayUploader::RetryPending(SavegameHandler::GetUserId());
     SaveAndLeave(target);
     return;
   }
