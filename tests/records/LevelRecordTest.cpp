@@ -221,10 +221,11 @@ TEST_P(ChangedRecordTest, ExitsWithItsCode) {
   const Outcome verified = Verify(GetParam().change(record_));
   EXPECT_EQ(verified.exitCode, GetParam().exitCode) << verified.out << verified.err;
   EXPECT_NE(verified.err.find(GetParam().reason), std::string::npos) << verified.err;
-  if (GetParam().exitCode == 3)
+  if (GetParam().exitCode == 0 || GetParam().exitCode == 3) {
     EXPECT_TRUE(ParseLine(verified.out)) << "the line of what was reproduced: " << verified.out;
-  else if (GetParam().exitCode != 0)
+  } else {
     EXPECT_EQ(verified.out, "") << "no line";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
