@@ -39,17 +39,33 @@ std::string ReadFile(const fs::path& file, std::uintmax_t limit) {
   return content.str();
 }
 
+// Where files live in memory (a browser tab) a change lasts only once the platform has stored it.
+void Persist() {
+  engine::Platform::PersistDataFolder([](bool stored) {
+    if (!stored) engine::Log::Warning("Replay uploads: the platform did not store the kept uploads");
+  });
+}
+
+// Readable by this user only: the device key is a secret, the records are the player's.
 bool WriteFile(const fs::path& file, const std::string& content) {
   std::error_code error;
   fs::create_directories(file.parent_path(), error);
   const fs::path partial = fs::path(file) += ".partial";
   {
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    fs::permissions(partial, fs::perms::owner_read | fs::perms::owner_write, error);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     if (!out.flush()) return false;
   }
   fs::rename(partial, file, error);
-  return !error;
+  if (error) return false;
+  Persist();
+  return true;
+}
+
+void Remove(const fs::path& file) {
+  std::error_code ignored;
+  if (fs::remove(file, ignored)) Persist();
 }
 
 fs::path PendingFile(std::int32_t levelId) { return ReplayUploader::PendingFolder() / ("level-" + std::to_string(levelId)); }
@@ -133,15 +149,14 @@ void ReplayUploader::RetryPending(std::int32_t userId) {
 
 void ReplayUploader::SendFile(const fs::path& file, std::int32_t userId) {
   if (inFlight_.contains(file)) return;
-  std::error_code ignored;
   const auto upload = ReadPending(file);
   if (!upload) {
     engine::Log::Warning("Replay uploads: " + file.filename().string() + " is not a kept upload; it is removed");
-    fs::remove(file, ignored);
+    Remove(file);
     return;
   }
   if (upload->userId != userId) {  // another player's (a transfer code brought a new id)
-    fs::remove(file, ignored);
+    Remove(file);
     return;
   }
   inFlight_.insert(file);
@@ -167,11 +182,10 @@ engine::Routine ReplayUploader::Send(fs::path file, std::int32_t userId, std::in
   if (transfer->Cancelled()) co_return;
   const engine::net::HttpResult& result = transfer->Result();
   const bool accepted = !result.networkFailure && result.status >= 200 && result.status < 300;
-  std::error_code ignored;
   if (accepted || RefusedForGood(result)) {
     // Only if no newer record of the level replaced it meanwhile.
     const auto kept = ReadPending(file);
-    if (kept && kept->score == score && kept->body == body) fs::remove(file, ignored);
+    if (kept && kept->score == score && kept->body == body) Remove(file);
   }
   const std::string what = "Replay uploads: the record of level " + std::to_string(levelId) + ": " + Outcome(result);
   if (accepted)

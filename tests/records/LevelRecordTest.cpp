@@ -127,6 +127,8 @@ TEST_F(LevelRecord, ANewBestsRecordIsUploadedAndVerifiesToItsScore) {
   EXPECT_EQ(QueryNumber(upload.target, "levelid"), 1) << upload.target;
   EXPECT_TRUE(std::regex_match(upload.key, std::regex("[0-9a-f]{64}"))) << upload.key;
   EXPECT_EQ(upload.key, ReadText(data_ / "replay-key")) << "the key is kept";
+  EXPECT_EQ(fs::status(data_ / "replay-key").permissions() & (fs::perms::group_all | fs::perms::others_all),
+            fs::perms::none) << "for this user's eyes only";
   EXPECT_EQ(run.err.find(upload.key), std::string::npos) << "the key is never logged";
   EXPECT_EQ(upload.contentType, "application/octet-stream");
   EXPECT_FALSE(fs::exists(Pending())) << "an accepted upload is not kept";
@@ -316,4 +318,18 @@ TEST_F(LevelRecord, BadUsageOfVerifyExitsWithOne) {
   const Outcome missing = RunGame("--verify '" + (folder_ / "missing.awrz").string() + "'", folder_);
   EXPECT_EQ(missing.exitCode, 2) << missing.err;
   EXPECT_NE(missing.err.find("cannot read the record"), std::string::npos) << missing.err;
+}
+
+TEST_F(LevelRecord, KeptUploadsOfAnotherPlayerOrDamagedOnesAreDroppedNotSent) {
+  fs::create_directories(Pending().parent_path());
+  WriteText(Pending().parent_path() / "level-2", "aerowisp-replay-upload-1 99 2 5000\nAWRZ....");
+  WriteText(Pending().parent_path() / "level-3", "not an upload at all");
+  aw_test::UploadAnswerer answerer;
+  const Outcome run = PlayBot(answerer);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(answerer.Uploads().size(), 1u) << run.err;
+  EXPECT_EQ(QueryNumber(answerer.Uploads().front().target, "userid"), kUserId);
+  EXPECT_FALSE(fs::exists(Pending().parent_path() / "level-2")) << "another player's";
+  EXPECT_FALSE(fs::exists(Pending().parent_path() / "level-3")) << "damaged";
+  EXPECT_NE(run.err.find("level-3 is not a kept upload; it is removed"), std::string::npos) << run.err;
 }
