@@ -98,7 +98,7 @@ class LevelRecord : public testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  Outcome PlayBot(const aw_test::UploadAnswerer& answerer, const std::string& frames = "6000",
+  Outcome PlayBot(const aw_test::UploadAnswerer& answerer, const std::string& frames = "4500",
                   const std::string& seed = "--seed 2") {
     return RunGame(std::string(kBotRun) + " " + seed + " --frames " + frames + " --data-dir '" + data_.string() + "' --api-base '" +
                        answerer.Base() + "'",
@@ -199,13 +199,18 @@ struct ChangedRecord {
 
 class ChangedRecordTest : public LevelRecord, public testing::WithParamInterface<ChangedRecord> {
  protected:
+  // Cheap to make: a short bot run recorded whole from level 1, named as a level run's record.
   static void SetUpTestSuite() {
     ChangedRecordTest maker;
     maker.SetUp();
-    aw_test::UploadAnswerer answerer;
-    maker.PlayBot(answerer);
-    ASSERT_EQ(answerer.Uploads().size(), 1u);
-    record_ = answerer.Uploads().front().body;
+    const fs::path whole = maker.folder_ / "whole.awreplay";
+    const Outcome run = RunGame("--headless --no-render --bot --seed 2 --scene 1 --mode Arena --frames 300 --data-dir '" +
+                                    maker.data_.string() + "' --record '" + whole.string() + "'",
+                                maker.folder_);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    engine::Replay replay = engine::ReadReplayFile(whole);
+    replay.header.settings["level"] = "1";
+    record_ = engine::PackReplay(replay);
     maker.TearDown();
   }
   void TestBody() override {}
@@ -289,7 +294,7 @@ TEST_P(FailedUploadTest, IsKeptAndRetriedAtTheNextLevelEndOnlyWhenItMayPass) {
   std::optional<aw_test::UploadAnswerer> failing;
   std::string base = "http://127.0.0.1:9/v2";
   if (GetParam().status) base = failing.emplace(std::vector<int>{GetParam().status}).Base();
-  const Outcome first = RunGame(std::string(kBotRun) + " --seed 2 --frames 6000 --data-dir '" + data_.string() +
+  const Outcome first = RunGame(std::string(kBotRun) + " --seed 2 --frames 4500 --data-dir '" + data_.string() +
                                     "' --api-base '" + base + "'",
                                 folder_);
   ASSERT_EQ(first.exitCode, 0) << first.err;
