@@ -89,6 +89,9 @@ void Engine::StepFrames(int count) {
 
 void Engine::RestartClock() {
   Time::State& time = Time::MutableState();
+  // What waits for scaled time waits for the rest of it from zero.
+  world_->routines().ShiftTime(-time.time);
+  world_->calls().ShiftTime(-time.time);
   time.frameCount = 0;
   time.time = 0;
   time.deltaTime = 0;

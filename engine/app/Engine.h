@@ -93,8 +93,9 @@ class Engine {
   void Run(uint64_t maxFrames = 0);
   void Quit() { quit_ = true; }
   // Frame count, scaled time and the physics step's remainder start again from
-  // zero, as in a new engine (a run recorded from here replays in a new process).
-  // Real time, the time scale and its holds go on.
+  // zero, as in a new engine (a run recorded from here replays in a new process);
+  // timed waits and calls keep the rest of their time. Real time, the time scale
+  // and its holds go on.
   void RestartClock();
   // False once Quit was called or a module asks to stop (window closed).
   bool KeepRunning() const;
