@@ -70,10 +70,22 @@ void Describe(CLI::App& app, CommandLine& out) {
   app.add_flag("--show-fps", out.showFps, "show the frame time and rate in levels");
   auto* record = app.add_option("--record", out.record, "write the run's input to FILE, to be played again with --replay")
                      ->option_text("FILE");
-  app.add_option("--replay", out.replay,
-                 "play a recorded run again and check it reaches the recorded state")
+  auto* replay = app.add_option("--replay", out.replay,
+                                "play a recorded run again and check it reaches the recorded state")
+                     ->option_text("FILE")
+                     ->excludes(record);
+  app.add_option_function<std::string>(
+         "--verify",
+         [&out](const std::string& file) {
+           out.verify = file;
+           out.headless = true;
+           out.render = false;
+         },
+         "play a level run's record headless and print its level, mode, score, checksum and frames "
+         "(exit 0 reproduced, 2 not a record, 3 not reproduced, 4 another build's record)")
       ->option_text("FILE")
-      ->excludes(record);
+      ->excludes(record)
+      ->excludes(replay);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/core/LevelMode.h"
+
 namespace aerowisp {
 
 struct CommandLine {
@@ -27,9 +29,15 @@ struct CommandLine {
   uint64_t screenshotFrame = 1;
   std::optional<std::string> record;  // replay file written at the end of the run
   std::optional<std::string> replay;  // replay file played instead of live input
+  std::optional<std::string> verify;  // a level run's record played headless; prints its result
   bool showFps = false;               // the frame-time display in levels
   int width = 1280, height = 720;     // window or offscreen picture, pixels
 };
+
+// The run must repeat from its seed and input alone: answers and scene loads land at fixed frames.
+inline bool IsRepeatableRun(const CommandLine& options) {
+  return options.headless || options.record || options.replay || options.verify;
+}
 
 // Parses argv (without the program name); "--opt value" and "--opt=value" alike.
 // Returns the error text for bad usage.
@@ -39,7 +47,7 @@ std::string UsageText();    // for --help
 std::string VersionText();  // for --version: "aerowisp 0.1.0 abc1234"
 
 // --mode's names, by mode number.
-inline constexpr const char* kLevelModeNames[] = {"Arena", "Intervall", "Normal", "Escape"};
+using TavrelGames::Aerowisp::UI::kLevelModeNames;
 std::optional<int> LevelModeByName(std::string_view name);
 
 // The scene to start in: --scene, else level "1" for the bot (it plays levels, not

@@ -97,7 +97,7 @@ void InstallModules(engine::Engine& engine, const CommandLine& options) {
   *FPSDisplay::shown = options.showFps;
   engine.AddModule<engine::InputModule>(engine::InputSettings{});
   engine.AddModule<engine::PhysicsModule>();
-  engine.AddModule<engine::net::HttpModule>(engine::net::HttpClient::Shared(), engine.config().fixedFrameSeconds > 0);
+  engine.AddModule<engine::net::HttpModule>(engine::net::HttpClient::Shared(), IsRepeatableRun(options));
   engine.AddModule<engine::RenderModule>(engine::RenderSettings{
       .backend = !options.headless ? engine::RenderBackend::Window
                  : options.render  ? engine::RenderBackend::Offscreen

@@ -1,10 +1,12 @@
 // Aerowisp: the executable. Parses the command line, sets up the engine and its
 // modules, registers the game's types and runs the first scene.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -25,7 +27,9 @@ int main(int argc, char** argv) {
   aerowisp::CommandLine options;
   if (auto error = aerowisp::ParseCommandLine({argv + 1, argv + argc}, options)) {
     std::fprintf(stderr, "aerowisp: %s\nTry 'aerowisp --help' for more information.\n", error->c_str());
-    return 2;
+    // --verify's callers tell a bad record (2) from everything else (1).
+    const bool verifying = std::any_of(argv + 1, argv + argc, [](const char* a) { return std::string_view(a).starts_with("--verify"); });
+    return verifying ? aerowisp::kOtherFailure : 2;
   }
   if (options.help || options.version) {
     std::fputs((options.help ? aerowisp::UsageText() : aerowisp::VersionText()).c_str(), stdout);
@@ -44,13 +48,13 @@ int main(int argc, char** argv) {
   try {
     aerowisp::ReplaySetup replay(options);
     engine::EngineConfig config;
-    // Recordings and replays repeat only with a fixed step; in a window it is paced to real time.
-    const bool fixedStep = options.headless || options.record || options.replay;
-    config.fixedFrameSeconds = fixedStep ? 1.0f / 30.0f : 0.0f;
+    // Runs repeat only with a fixed step (every level run is recorded); in a window it is paced to real time.
+    config.fixedFrameSeconds = 1.0f / 30.0f;
     config.paceFixedFrames = !options.headless;
     config.seed = options.seed;
     if (options.dataDir) config.dataFolder = *options.dataDir;
     engine::Engine engine(config);
+    engine.scenes().SetWaitForBackgroundLoads(aerowisp::IsRepeatableRun(options));
     aerowisp::RegisterTypes();
     aerowisp::InstallModules(engine, options);
 
@@ -67,6 +71,7 @@ int main(int argc, char** argv) {
     if (!options.headless) engine::web::HandFramesToBrowser(engine);
 #endif
     engine.Run(options.frames);
+    if (options.verify) return replay.Finish(engine);  // its one line is all it prints
     if (bot) {
       const auto summary = bot->Summary();
       std::printf("%s\n%s\n", summary.ToLine().c_str(), summary.CreaturesLine().c_str());
@@ -74,6 +79,12 @@ int main(int argc, char** argv) {
       std::printf("frames %llu, simulated seconds %.1f\n", static_cast<unsigned long long>(engine::Time::FrameCount()),
                   engine::Time::TimeSinceStart());
     return replay.Finish(engine);
+  } catch (const aerowisp::OtherBuildError& e) {
+    std::fprintf(stderr, "aerowisp: %s\n", e.what());
+    return aerowisp::kOtherBuild;
+  } catch (const engine::ReplayError& e) {
+    std::fprintf(stderr, "aerowisp: %s\n", e.what());
+    return options.verify ? aerowisp::kNotARecord : 1;
   } catch (const engine::DataError& e) {
     std::fprintf(stderr, "aerowisp: %s\n", e.what());
     return 1;

@@ -14,7 +14,12 @@ cache="${AEROWISP_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/aerowisp-web}"
 bash scripts/web/build-libs.sh "$cache"
 export AW_WEB_PREFIX="$cache/prefix" NODE_PATH=/usr/share/nodejs
 jobs="${AW_WEB_JOBS:-$(nproc)}"
-cmake --preset web >/dev/null
+# Libraries built anew since the last configure: what it found of them is stale.
+configured=build/web-cmake/.configured
+fresh=()
+[[ "$configured" -nt "$cache/prefix/.complete" ]] || fresh=(--fresh)
+cmake --preset web "${fresh[@]}" >/dev/null
+touch "$configured"
 if [[ "${1:-}" == "--tests" ]]; then
   cmake --build --preset web -j "$jobs"
 else

@@ -87,19 +87,15 @@ void Engine::StepFrames(int count) {
   for (int i = 0; i < count; ++i) StepFrame(step);
 }
 
-void Engine::SetFixedStep(float frameSeconds, bool pace) {
-  config_.fixedFrameSeconds = frameSeconds;
-  config_.paceFixedFrames = pace;
-  scenes_->SetWaitForBackgroundLoads(frameSeconds > 0);
-}
-
-void Engine::RestartClock(uint64_t seed) {
+void Engine::RestartClock() {
   Time::State& time = Time::MutableState();
-  time.deltaTime = time.unscaledDeltaTime = 0;
-  time.time = time.unscaledTime = 0;
+  // What waits for scaled time waits for the rest of it from zero.
+  world_->routines().ShiftTime(-time.time);
+  world_->calls().ShiftTime(-time.time);
   time.frameCount = 0;
+  time.time = 0;
+  time.deltaTime = 0;
   physicsAccumulator_ = 0;
-  Random::Seed(seed);
 }
 
 bool Engine::KeepRunning() const {

@@ -92,14 +92,11 @@ class Engine {
   // Until a module or Quit asks to stop, or `maxFrames` (0: no limit) have run.
   void Run(uint64_t maxFrames = 0);
   void Quit() { quit_ = true; }
-
-  // From now on frames of `frameSeconds` (0: the real clock gives each step), paced
-  // to real time when `pace`; background scene loads wait for a fixed step as at start.
-  void SetFixedStep(float frameSeconds, bool pace);
-  // The clock (not its scale or holds), the physics step and the random generator
-  // start over as in a new engine, so that a run recorded from a fresh start plays
-  // the same from the next frame on.
-  void RestartClock(uint64_t seed);
+  // Frame count, scaled time and the physics step's remainder start again from
+  // zero, as in a new engine (a run recorded from here replays in a new process);
+  // timed waits and calls keep the rest of their time. Real time, the time scale
+  // and its holds go on.
+  void RestartClock();
   // False once Quit was called or a module asks to stop (window closed).
   bool KeepRunning() const;
 

@@ -99,4 +99,8 @@ void CallScheduler::RunDue(double nowSeconds) {
   }
 }
 
+void CallScheduler::ShiftTime(double seconds) {
+  for (Entry& entry : entries_) entry.dueSeconds += seconds;
+}
+
 }  // namespace engine

@@ -23,6 +23,8 @@ class CallScheduler {
 
   // Runs every call that is due at `nowSeconds` (scaled engine time).
   void RunDue(double nowSeconds);
+  // Moves every pending call by `seconds`, as the clock it counts by was moved (restarted).
+  void ShiftTime(double seconds);
 
  private:
   struct Entry {

@@ -83,6 +83,11 @@ void RoutineScheduler::ResumeFrameWaits() {
   Compact();
 }
 
+void RoutineScheduler::ShiftTime(double seconds) {
+  for (const auto& s : states_)
+    if (s->wait == detail::WaitKind::Seconds) s->resumeAtSeconds += seconds;
+}
+
 void RoutineScheduler::ResumeEndOfFrame() {
   const size_t count = states_.size();
   for (size_t i = 0; i < count; ++i) {

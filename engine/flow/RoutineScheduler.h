@@ -24,6 +24,9 @@ class RoutineScheduler {
   // Frame moment 8: sequences waiting for the end of the frame.
   void ResumeEndOfFrame();
 
+  // Moves every timed wait by `seconds`, as the clock it counts by was moved (restarted).
+  void ShiftTime(double seconds);
+
   size_t RunningCount() const { return states_.size() - deadCount_; }
 
  private:

@@ -1,18 +1,17 @@
 #include "engine/replay/ReplayPlayer.h"
 
 #include "engine/replay/WorldChecksum.h"
-#include "engine/time/Time.h"
 
 namespace engine {
 
 ReplayPlayer::ReplayPlayer(Replay replay) : replay_(std::move(replay)) {
-  Input::Player(0).OverrideValues([this] { return replay_.InputAt(Time::FrameCount()); });
+  Input::Player(0).OverrideValues([this] { return replay_.InputAt(framesEnded_ + 1); });
 }
 
 ReplayPlayer::~ReplayPlayer() { Input::Player(0).OverrideValues(nullptr); }
 
 void ReplayPlayer::EndFrame() {
-  const uint64_t frame = Time::FrameCount();
+  const uint64_t frame = ++framesEnded_;
   const auto& checksums = replay_.checksums;
   while (nextChecksum_ < checksums.size() && checksums[nextChecksum_].frame < frame) ++nextChecksum_;
   const bool checked = nextChecksum_ < checksums.size() && checksums[nextChecksum_].frame == frame;

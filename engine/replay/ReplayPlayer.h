@@ -3,7 +3,8 @@
 // world's checksum is compared with the recorded one wherever the replay has one.
 // The run stops after the replay's last frame, or at the first frame whose state
 // differs (an older build, other data), with a message that names the frame.
-// Add it last, so its checksum comes where the recorder's did.
+// Add it last, so its checksum comes where the recorder's did. Frames count from
+// 1, the first frame after it was added, as the recorder's do.
 
 #include <optional>
 #include <string>
@@ -27,9 +28,12 @@ class ReplayPlayer : public EngineModule {
   // Why the replay stopped early.
   const std::optional<std::string>& mismatch() const { return mismatch_; }
   uint64_t finalChecksum() const { return finalChecksum_; }
+  // The frames played so far.
+  uint64_t frame() const { return framesEnded_; }
 
  private:
   Replay replay_;
+  uint64_t framesEnded_ = 0;
   size_t nextChecksum_ = 0;
   uint64_t finalChecksum_ = 0;
   bool finished_ = false;

@@ -57,11 +57,13 @@ uint64_t WorldChecksum(const World& world) {
   fnv.Number(Time::FrameCount());
   fnv.Number(std::bit_cast<uint64_t>(Time::TimeSinceStart()));
   fnv.Number(Random::StateFingerprint());
-  std::vector<const GameObject*> scene;
+  // Objects kept across scene loads are the host's services: a run started from a
+  // scene in a new process makes them at other moments, or not at all.
+  std::vector<const GameObject*> roots;
   for (const GameObject* root : world.RootObjects())
-    if (!root->keptAcrossSceneLoads()) scene.push_back(root);
-  fnv.Number(scene.size());
-  for (const GameObject* root : scene) AddObject(fnv, *root);
+    if (!root->keptAcrossSceneLoads()) roots.push_back(root);
+  fnv.Number(roots.size());
+  for (const GameObject* root : roots) AddObject(fnv, *root);
   return fnv.value();
 }
 

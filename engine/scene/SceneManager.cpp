@@ -137,6 +137,7 @@ void SceneManager::KeepForScene(const std::string& key, std::shared_ptr<const vo
 }
 
 void SceneManager::TakeOver(const SceneInfo& scene, std::shared_ptr<const SceneData> data) {
+  if (buildingListener_) buildingListener_(scene);
   outgoingResources_ = std::exchange(sceneResources_, {});
   // Built detached first, so a bad file leaves the current scene as it was.
   std::vector<GameObject*> roots;

@@ -60,6 +60,9 @@ class SceneManager {
 
   using Listener = std::function<void(const SceneInfo&)>;
   int AddSceneLoadedListener(Listener listener);
+  // Runs as a load takes over, before the new scene's objects are built: what they
+  // read when they are made (the random generator, the clock) can be set up here.
+  void SetSceneBuildingListener(Listener listener) { buildingListener_ = std::move(listener); }
   void RemoveSceneLoadedListener(int id);
 
   const SceneInfo& currentScene() const { return current_; }
@@ -100,6 +103,7 @@ class SceneManager {
   SceneInfo current_;
   std::vector<Pending> pending_;
   std::vector<std::pair<int, Listener>> listeners_;
+  Listener buildingListener_;
   int nextListenerId_ = 1;
   bool waitForBackgroundLoads_ = false;
 };

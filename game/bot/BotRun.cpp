@@ -83,6 +83,7 @@ void BotRun::CountSession(BotSummary& into) const {
 
 void BotRun::EndFrame() {
   ++totals_.frames;
+  totals_.simulatedSeconds += engine::Time::DeltaTime();  // the clock itself starts again with each level
   const engine::GameObject* player = GameHandler::PlayerObject.get();
   totals_.peakEnemiesAlive = std::max(totals_.peakEnemiesAlive, CreaturesAlive(player));
   totals_.peakBulletsActive =
@@ -112,7 +113,6 @@ void BotRun::EndFrame() {
 
 BotSummary BotRun::Summary() const {
   BotSummary summary = totals_;
-  summary.simulatedSeconds = engine::Time::TimeSinceStart();
   summary.pickUps = pickUps_.counts();
   summary.creatures = creatures_.counts();
   if (!retrying_) CountSession(summary);

@@ -1,15 +1,19 @@
 // Leaving a level: a registered player's new personal best goes to the online
-// highscore list first; the result is saved in every case before the next scene,
-// which loads whether or not the file could be written.
+// highscore list first, and the record of that run follows in the background; the
+// result is saved in every case before the next scene, which loads whether or not
+// the file could be written.
 
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/replay/ReplayArchive.h"
 #include "engine/scene/SceneManager.h"
 #include "game/api/HighscoreApiCaller.h"
+#include "game/api/ReplayUploader.h"
 #include "game/overlays/UiHandler.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
+#include "game/session/LevelRunRecorder.h"
 #include "game/session/SaveFailureNotice.h"
 
 namespace TavrelGames::Aerowisp::Data {
@@ -30,6 +34,17 @@ void ReloadCurrentScene(engine::SceneManager& scenes) {
     scenes.LoadSceneInBackground(current.name);
 }
 
+// The run's record goes with the new best when it shows that very score: a run that
+// went on after its record ended (a pause, a continue) has none to send.
+void UploadRecord(std::optional<LevelRunRecord> record, int64_t score) {
+  const int32_t userId = SavegameHandler::GetUserId();
+  if (record && record->score == score)
+    API::Replays::ReplayUploader::Upload(userId, *GameHandler::selectedLevel, score, engine::PackReplay(record->replay));
+  else
+    engine::Log::Info("The run's record does not reach its score (it was paused or continued); no replay is sent");
+  API::Replays::ReplayUploader::RetryPending(userId);
+}
+
 }  // namespace
 
 void GameHandler::UploadResultAndReloadLevel() { UploadResultAndLeave(LeaveTarget::ReloadLevel); }
@@ -40,6 +55,8 @@ void GameHandler::UploadResultAndLeave(LeaveTarget target) {
   GameHandler* handler = Instance();
   if (!handler || handler->leaving_) return;
   handler->leaving_ = target;
+  LevelRunRecorder* recorder = LevelRunRecorder::Current();
+  std::optional<LevelRunRecord> record = recorder ? recorder->Finish() : std::nullopt;
   SaveFailureNotice::Watch();  // a failed save below is shown over the next scene
 
   const int64_t score = handler->Score;
@@ -50,6 +67,8 @@ void GameHandler::UploadResultAndLeave(LeaveTarget target) {
                     "  User is registered: " + engine::BoolText(registered));
 
   if (score <= storedHighscore || !registered) {
+    // Records that did not get through before go again at every level end.
+    if (registered) API::Replays::ReplayUploader::RetryPending(SavegameHandler::GetUserId());
     SaveAndLeave(target);
     return;
   }
@@ -61,6 +80,7 @@ void GameHandler::UploadResultAndLeave(LeaveTarget target) {
   static const API::DoOnError onFailed = [](API::TavrelApiError) { FinishUpload(false); };
   HighscoreApiCaller::SetHighScore(HighScore(SavegameHandler::GetUserId(), score, *selectedLevel), onAccepted,
                                    onFailed);
+  UploadRecord(std::move(record), score);
 }
 
 void GameHandler::FinishUpload(bool uploaded) {

@@ -14,6 +14,7 @@
 #include "game/api/BaseApiCaller.h"
 #include "game/api/GetIdResponse.h"
 #include "game/api/HighscoreApiCaller.h"
+#include "game/api/ReplayUploader.h"
 #include "game/localization/Manager.h"
 #include "game/overlays/UiHandler.h"
 #include "game/persistence/SavegameHandler.h"
@@ -41,6 +42,8 @@ void StartUp::OnStart() {
   if (auto* panel = reedemCodeUI.get()) panel->Interface = this;
   Monetization::Ads::AdHandler::Instance();  // starts the advertising service
   if (auto* highscores = API::Highscore::HighscoreApiCaller::Instance()) highscores->Init();
+  // Records of new bests that did not get through last time.
+  if (SavegameHandler::IsUserRegistered()) API::Replays::ReplayUploader::RetryPending(SavegameHandler::GetUserId());
 }
 
 void StartUp::OnFrame() {

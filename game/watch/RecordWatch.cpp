@@ -9,13 +9,11 @@
 #include "engine/scene/World.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
+#include "game/session/LevelRunRecorder.h"
 #include "game/watch/WatchBanner.h"
 
 namespace TavrelGames::Aerowisp::Watch {
 namespace {
-
-// Records are played at the step they were recorded with.
-constexpr float kRecordFrameSeconds = 1.0f / 30.0f;
 
 }  // namespace
 
@@ -59,6 +57,13 @@ void RecordWatch::EndFrame() {
 
 void RecordWatch::Start() {
   const engine::ReplayHeader& header = record_->replay.header;
+  Data::LevelRunRecorder* levels = Data::LevelRunRecorder::Current();
+  if (!levels) {
+    engine::Log::Error("The record cannot be played: this game starts no level runs.");
+    record_.reset();
+    state_ = State::Idle;
+    return;
+  }
   try {
     ShowBanner();
   } catch (const engine::DataError& error) {
@@ -70,18 +75,15 @@ void RecordWatch::Start() {
   Data::SavegameHandler::BeginStandIn(record_->standIn);
   // As the level starts on its own: chosen directly, not through a level button.
   *Data::GameHandler::selectedLevel = record_->level;
-  *Data::GameHandler::selectedLevelDifficulty = 0;
+  *Data::GameHandler::selectedLevelDifficulty = record_->difficulty;
   Data::GameHandler::SetLevelMode(record_->mode);
-  clockBefore_ = engine::Time::MutableState();
-  stepBefore_ = engine_.config().fixedFrameSeconds;
-  paceBefore_ = engine_.config().paceFixedFrames;
-  // A window runs on the real clock; the record runs at its own fixed step, paced like it.
-  engine_.SetFixedStep(kRecordFrameSeconds, paceBefore_ || stepBefore_ == 0);
-  engine_.RestartClock(header.seed);
   // A pause pressed in the run would open the pause menu, which only a click the record lacks closes.
   engine::Replay run = record_->replay;
   for (engine::ReplayInputChange& change : run.input) change.values.pause = false;
-  player_ = std::make_unique<engine::ReplayPlayer>(std::move(run));
+  // The playback starts where the recording did: once the level's objects are being built.
+  levels->PlayNextLevel(header.seed, [this, run = std::move(run)]() mutable {
+    player_ = std::make_unique<engine::ReplayPlayer>(std::move(run));
+  });
   engine_.scenes().LoadScene(header.scene);
   engine::Log::Info("Watching the record of level " + header.scene + " by \"" + record_->holder +
                     "\", recorded by build \"" + header.buildVersion + "\"");
@@ -97,8 +99,9 @@ void RecordWatch::ShowBanner() {
 }
 
 void RecordWatch::Compare() {
+  if (!player_) return;  // the level is still loading
   player_->EndFrame();
-  outcome_.framesPlayed = engine::Time::FrameCount();
+  outcome_.framesPlayed = player_->frame();
   if (player_->mismatch() && !outcome_.drift) {
     outcome_.drift = player_->mismatch();
     engine::Log::Warning("The watched record drifts: " + *outcome_.drift);
@@ -118,12 +121,6 @@ void RecordWatch::End() {
   player_.reset();
   Data::SavegameHandler::EndStandIn();
   record_.reset();
-  // The clock goes on from where it stood, so that what waits on it before the watch still waits.
-  engine::Time::State& clock = engine::Time::MutableState();
-  clock.time += clockBefore_.time;
-  clock.unscaledTime += clockBefore_.unscaledTime;
-  clock.frameCount += clockBefore_.frameCount;
-  engine_.SetFixedStep(stepBefore_, paceBefore_);
   if (engine::GameObject* banner = banner_.get()) engine_.world().Destroy(banner);
   banner_.Reset();
   engine_.scenes().LoadScene(kMainMenuScene);

@@ -1,7 +1,7 @@
 #pragma once
 // Plays a level's record inside the running game: the player's own savegame waits
 // aside (nothing is saved meanwhile), the level starts as it did for the record
-// holder (their progress, the seed, a fresh clock, a fixed frame step), player 0
+// holder (their progress, the seed, a fresh clock), player 0
 // reads the record's input, and a banner covers the level's own controls. At the
 // record's end, on the back button or Escape, or when the level leaves by itself,
 // everything is given back and the main menu comes again. Each checksum the record
@@ -18,7 +18,6 @@
 #include "engine/core/Ref.h"
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/Time.h"
 #include "game/watch/WatchedRecord.h"
 
 namespace TavrelGames::Aerowisp::Watch {
@@ -62,9 +61,6 @@ class RecordWatch : public engine::EngineModule {
   std::function<void()> onMenuBack_;
   std::unique_ptr<engine::ReplayPlayer> player_;
   engine::Ref<engine::GameObject> banner_;
-  engine::Time::State clockBefore_;
-  float stepBefore_ = 0;
-  bool paceBefore_ = false;
   WatchOutcome outcome_;
 };
 

@@ -1,19 +1,19 @@
 #include "game/watch/WatchedRecord.h"
 
-#include <array>
+#include <charconv>
+#include <iterator>
 #include <span>
 #include <variant>
 
 #include "engine/core/Log.h"
 #include "engine/replay/ReplayArchive.h"
 #include "game/persistence/ByteConversions.h"
+#include "game/session/LevelRunRecorder.h"
 
 namespace TavrelGames::Aerowisp::Watch {
 namespace {
 
-// The mode names records carry, by mode number.
-constexpr std::array<const char*, 4> kModeNames{"Arena", "Intervall", "Normal", "Escape"};
-constexpr const char* kSavegameFile = "aer/savegame.xxx";
+using Data::LevelRunRecorder;
 
 const std::string& Setting(const engine::Replay& replay, const std::string& name) {
   const auto found = replay.header.settings.find(name);
@@ -21,9 +21,21 @@ const std::string& Setting(const engine::Replay& replay, const std::string& name
   return found->second;
 }
 
+// Records from before the difficulty was noted played at the fresh start's, 0.
+std::int32_t Difficulty(const engine::Replay& replay) {
+  const auto found = replay.header.settings.find(LevelRunRecorder::kDifficultySetting);
+  if (found == replay.header.settings.end()) return 0;
+  std::int32_t difficulty = 0;
+  const std::string& text = found->second;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), difficulty);
+  if (error != std::errc() || end != text.data() + text.size() || difficulty < 0)
+    throw engine::ReplayError("the record names the difficulty \"" + text + "\"");
+  return difficulty;
+}
+
 UI::LevelMode ModeNamed(const std::string& name) {
-  for (std::size_t mode = 0; mode < kModeNames.size(); ++mode)
-    if (name == kModeNames[mode]) return static_cast<UI::LevelMode>(mode);
+  for (std::size_t mode = 0; mode < std::size(UI::kLevelModeNames); ++mode)
+    if (name == UI::kLevelModeNames[mode]) return static_cast<UI::LevelMode>(mode);
   throw engine::ReplayError("the record plays in a mode this build does not know: \"" + name + "\"");
 }
 
@@ -31,7 +43,7 @@ UI::LevelMode ModeNamed(const std::string& name) {
 Data::Savegame StandIn(const engine::Replay& replay) {
   Data::Savegame standIn;
   for (const engine::ReplayFileEntry& file : replay.header.files) {
-    if (file.path != kSavegameFile) {
+    if (file.path != LevelRunRecorder::kSavegameFile) {
       engine::Log::Warning("The record carries a file the level does not read: \"" + file.path + "\"");
       continue;
     }
@@ -56,11 +68,13 @@ WatchedRecord ReadWatchedRecord(const std::string& packed, std::int32_t level) {
   WatchedRecord record;
   record.replay = engine::UnpackReplay(packed);
   const std::string levelName = std::to_string(level);
-  if (Setting(record.replay, "level") != levelName || record.replay.header.scene != levelName)
-    throw engine::ReplayError("the record plays level " + Setting(record.replay, "level") + " in scene \"" +
+  const std::string& recordedLevel = Setting(record.replay, LevelRunRecorder::kLevelSetting);
+  if (recordedLevel != levelName || record.replay.header.scene != levelName)
+    throw engine::ReplayError("the record plays level " + recordedLevel + " in scene \"" +
                               record.replay.header.scene + "\", not level " + levelName);
   record.level = level;
-  record.mode = ModeNamed(Setting(record.replay, "mode"));
+  record.mode = ModeNamed(Setting(record.replay, LevelRunRecorder::kModeSetting));
+  record.difficulty = Difficulty(record.replay);
   record.standIn = StandIn(record.replay);
   return record;
 }

@@ -16,13 +16,14 @@ struct WatchedRecord {
   engine::Replay replay;
   std::int32_t level = 0;
   UI::LevelMode mode = UI::LevelMode::Arena;
+  std::int32_t difficulty = 0;
   Data::Savegame standIn;
   std::string holder;
   std::int64_t score = 0;
 };
 
 // Unpacks a downloaded record of `level`. Throws engine::ReplayError when the
-// bytes are no record, or a record of another level, of an unknown mode, or with a
+// bytes are no record, or a record of another level, of an unknown mode or difficulty, or with a
 // savegame that does not read.
 WatchedRecord ReadWatchedRecord(const std::string& packed, std::int32_t level);
 

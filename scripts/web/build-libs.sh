@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libraries the web build links (SDL2 and its add-ons, freetype, Box2D)
-# from Debian's source packages with Debian's emscripten, as static libraries in
-# one prefix of the cache folder. A prefix that is complete is reused.
+# Builds the libraries the web build links (SDL2 and its add-ons, freetype, Box2D,
+# zlib) from Debian's source packages with Debian's emscripten, as static libraries
+# in one prefix of the cache folder. A prefix that is complete is reused; its stamp
+# names the libraries it holds, so a library added here is built on a warm cache too.
 #   usage: build-libs.sh CACHE_DIR
 # Apt runs with a sources file and package lists of this cache's own, so the
 # machine's own lists stay as they were.
@@ -9,11 +10,12 @@ set -euo pipefail
 cache="$(realpath -m "$1")"
 prefix="$cache/prefix"
 stamp="$prefix/.complete"
-[[ -f "$stamp" ]] && exit 0
+packages=(libsdl2 freetype libsdl2-image libsdl2-mixer libsdl2-ttf box2d zlib)
+contents="${packages[*]} googletest nlohmann-json"
+[[ -f "$stamp" && "$(cat "$stamp")" == "$contents" ]] && exit 0
 
 jobs="${AW_WEB_JOBS:-2}"
 export NODE_PATH=/usr/share/nodejs
-packages=(libsdl2 freetype libsdl2-image libsdl2-mixer libsdl2-ttf box2d)
 
 fetch_sources() {
   local apt_dir="$cache/apt"
@@ -69,7 +71,9 @@ build_from() {  # build_from SOURCE_DIR NAME OPTIONS...
   local source="$1" name="$2"
   shift 2
   local build_dir="$cache/build/$name"
-  [[ -f "$build_dir.done" ]] && return 0
+  # The marker holds the options the library was built with; other options build it again.
+  # (An empty marker comes from before markers held them.)
+  if [[ -f "$build_dir.done" ]] && [[ ! -s "$build_dir.done" || "$(cat "$build_dir.done")" == "$*" ]]; then return 0; fi
   echo "build-libs: $name"
   rm -rf "$build_dir"
   emcmake cmake -S "$source" -B "$build_dir" -G Ninja -Wno-dev \
@@ -80,7 +84,7 @@ build_from() {  # build_from SOURCE_DIR NAME OPTIONS...
   cmake --build "$build_dir" -j "$jobs" >>"$cache/build/$name.log" 2>&1 \
     && cmake --install "$build_dir" >>"$cache/build/$name.log" 2>&1 \
     || { tail -n 30 "$cache/build/$name.log" >&2; exit 1; }
-  touch "$build_dir.done"
+  echo "$*" >"$build_dir.done"
 }
 
 # The add-ons' CMake builds install no pkg-config files; the game finds them that way.
@@ -100,12 +104,35 @@ Cflags: -I\${prefix}/include/SDL2
 PC
 }
 
-ls "$cache"/src/*.dsc >/dev/null 2>&1 || fetch_sources
+sources_missing() {
+  local name
+  for name in "${packages[@]}"; do
+    ls "$cache/src/${name}_"*.dsc >/dev/null 2>&1 || return 0
+  done
+  return 1
+}
+
+if sources_missing; then fetch_sources; fi
 unpack_sources
 mkdir -p "$cache/build"
 sdl2=(-DSDL2_DIR="$prefix/lib/cmake/SDL2")
+# The replays' packed form. Debian's zlib source lacks the Windows resource file its
+# CMake build names, so it is built with its own configure script, in a copy.
+build_zlib() {
+  local build_dir="$cache/build/zlib"
+  [[ -f "$build_dir.done" ]] && return 0
+  echo "build-libs: zlib"
+  rm -rf "$build_dir"
+  cp -r "$(unpacked zlib)" "$build_dir"
+  (cd "$build_dir" && emconfigure ./configure --static --prefix="$prefix" && emmake make -j "$jobs" libz.a \
+    && emmake make install) >"$cache/build/zlib.log" 2>&1 || { tail -n 30 "$cache/build/zlib.log" >&2; exit 1; }
+  touch "$build_dir.done"
+}
+build_zlib
 build libsdl2 -DSDL_TEST=OFF
-build freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+# Against that zlib: with a copy of its own inside, freetype's symbols would clash with it.
+[[ -s "$cache/build/freetype.done" ]] || rm -f "$cache/build/freetype.done"
+build freetype -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build libsdl2-image "${sdl2[@]}" -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_VENDORED=OFF \
   -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF \
   -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
@@ -125,4 +152,4 @@ build_from /usr/src/googletest googletest -DINSTALL_GTEST=ON -DBUILD_GMOCK=ON
 mkdir -p "$prefix/include" "$prefix/share/cmake"
 cp -r /usr/include/nlohmann "$prefix/include/"
 cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
-touch "$stamp"
+echo "$contents" >"$stamp"

@@ -27,9 +27,11 @@
 #include "game/persistence/ByteConversions.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/session/GameHandler.h"
+#include "game/session/LevelRunRecorder.h"
 #include "game/watch/RecordWatch.h"
 #include "tests/menu/MenuGame.h"
 
+using TavrelGames::Aerowisp::Data::LevelRunRecorder;
 using TavrelGames::Aerowisp::Data::Savegame;
 using TavrelGames::Aerowisp::Data::SavegameHandler;
 using TavrelGames::Aerowisp::Watch::RecordWatch;
@@ -85,6 +87,8 @@ std::string RecordLevelOne(const fs::path& folder, int frames) {
 
 struct WatchRecordTest : ::testing::Test {
   WatchRecordTest() {
+    // As the game installs it: after every other module, and it starts each level's run.
+    game.engine->AddModule<LevelRunRecorder>(*game.engine, LevelRunRecorder::Settings{.nextSeed = [] { return 3u; }});
     SavegameHandler::AddCoins(kPlayerCoins);
     game.Start("MainMenu");
     game.engine->StepFrames(2);

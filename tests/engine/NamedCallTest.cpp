@@ -127,3 +127,17 @@ TEST(NamedCall, CancellingOneComponentLeavesEveryOtherCallInItsOrderAndTime) {
     EXPECT_TRUE(d->IsCallPending("Ping"));
   }
 }
+
+TEST(NamedCall, ADelayedCallOutlastsARestartedClockByItsOwnRemainder) {
+  engine::Engine engine(testing_support::TestConfig());
+  engine.StepFrames(150);  // five seconds
+  Probe* probe = MakeProbe(engine);
+  Journal().clear();
+  probe->CallLater("Ping", 1.0f);
+  engine.StepFrames(15);
+  engine.RestartClock();
+  engine.StepFrames(14);
+  EXPECT_EQ(Pings(), 0);
+  engine.StepFrames(2);
+  EXPECT_EQ(Pings(), 1) << "half a second after the restart";
+}

@@ -116,3 +116,32 @@ TEST(Routine, AnInactiveObjectCannotStartOne) {
   EXPECT_EQ(s->RunningRoutineCount(), 0u);
   EXPECT_TRUE(s->steps.empty()) << "not one step ran";
 }
+
+namespace {
+
+class Waiter : public engine::Component {
+ public:
+  static constexpr const char* TypeName = "Tests.Waiter";
+  bool done = false;
+  engine::Routine WaitASecond() {
+    co_await engine::WaitSeconds(1.0f);
+    done = true;
+  }
+};
+
+}  // namespace
+
+// A level start restarts the clock; what was waiting then (a kept object's sequence)
+// still waits only for the rest of its time.
+TEST(Routine, AWaitOutlastsARestartedClockByItsOwnRemainder) {
+  engine::Engine engine(testing_support::TestConfig());
+  engine.StepFrames(150);  // five seconds
+  auto* w = engine.world().CreateObject("W")->AddComponent<Waiter>();
+  w->StartRoutine(w->WaitASecond());
+  engine.StepFrames(15);
+  engine.RestartClock();
+  engine.StepFrames(14);
+  EXPECT_FALSE(w->done);
+  engine.StepFrames(2);
+  EXPECT_TRUE(w->done) << "half a second after the restart";
+}

@@ -128,7 +128,8 @@ TEST(ReplayRun, ARecordingPlaysInARunningEngineOnceItsClockStartsOver) {
   engine.StepFrames(17);
   engine::Random::Range(0, 100);
 
-  engine.RestartClock(7);
+  engine::Random::Seed(7);
+  engine.RestartClock();
   engine.AddModule<Steering>();
   auto& player = engine.AddModule<engine::ReplayPlayer>(recording);
   engine.Run(10 * kFrames);

@@ -9,7 +9,11 @@ namespace {
 struct LoopState {
   Engine* engine = nullptr;
   double lastMilliseconds = 0;
+  double owedSeconds = 0;  // real time not yet stepped at the fixed step
 };
+
+// After a stall (a hidden tab) the game goes on from where it was instead of racing to catch up.
+constexpr int kMostStepsPerCallback = 3;
 
 // The page hears of frames and scene loads through optional hooks on its Module object
 // (a test measures frame times with them, the page marks the running scene).
@@ -31,7 +35,19 @@ void OneFrame(void* argument) {
   const float fixed = engine.config().fixedFrameSeconds;
   const float real = state.lastMilliseconds > 0 ? float((now - state.lastMilliseconds) / 1000.0) : 0.0f;
   state.lastMilliseconds = now;
-  engine.StepFrame(fixed > 0 ? fixed : real);
+  if (fixed <= 0) {
+    engine.StepFrame(real);
+  } else {
+    // Fixed steps keep runs repeatable; as many as real time asks for keep the game
+    // at its speed whatever the display's rate. Half a step's slack absorbs jitter.
+    state.owedSeconds = real > 0 ? state.owedSeconds + real : fixed;
+    int steps = 0;
+    for (; state.owedSeconds > fixed / 2 && steps < kMostStepsPerCallback; ++steps) {
+      engine.StepFrame(fixed);
+      state.owedSeconds -= fixed;
+    }
+    if (steps == kMostStepsPerCallback) state.owedSeconds = 0;
+  }
   aw_report_frame(emscripten_get_now() - now);
 }
 
