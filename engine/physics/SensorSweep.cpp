@@ -1,7 +1,6 @@
 #include "engine/physics/SensorSweep.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/ShapeSweep.h"
@@ -33,19 +32,8 @@ void Meet(PhysicsModule::Impl& m, b2Fixture* f, const BodyRecord& fb, b2Fixture*
   if (hit.touching) m.AddPair(m.SlotOf(f), m.SlotOf(g), true, hit.point, hit.normal, hit.lambda);
 }
 
-constexpr float kCellSize = 2;  // units; most level rectangles and every bullet fit a few cells
 // Boxes a little larger than the shapes, so nothing the exact test could call touching is left out.
 constexpr float kMargin = 4 * b2_linearSlop;
-
-// floor(v / kCellSize) without the library call (std::floor is one where SSE4.1 is not
-// assumed): a bullet's box asks for it a dozen times a step. Exact: the cell size is a
-// power of two, and level coordinates are far inside int's range.
-int CellOf(float v) {
-  const float cells = v * (1 / kCellSize);
-  const int truncated = static_cast<int>(cells);
-  return truncated - (cells < static_cast<float>(truncated));
-}
-uint64_t CellKey(int x, int y) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(y); }
 
 b2AABB Widened(b2AABB box) {
   box.lowerBound -= b2Vec2(kMargin, kMargin);
@@ -53,40 +41,27 @@ b2AABB Widened(b2AABB box) {
   return box;
 }
 
-template <class Fn>
-void ForEachCell(const b2AABB& box, Fn&& fn) {
-  for (int x = CellOf(box.lowerBound.x); x <= CellOf(box.upperBound.x); ++x)
-    for (int y = CellOf(box.lowerBound.y); y <= CellOf(box.upperBound.y); ++y) fn(x, y);
-}
 }  // namespace
 
 void SensorSweep::Enter(uint32_t slot, StaticBody& s) {
   const b2Body& body = *s.body;
   for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
     const b2AABB box = Widened(FixtureBox(*f, body.GetTransform()));
-    ForEachCell(box, [&](int x, int y) {
-      const uint64_t key = CellKey(x, y);
-      grid_[key].push_back({box, const_cast<b2Fixture*>(f), slot});
-      s.cells.push_back(key);
-    });
+    statics_.Insert(box, {const_cast<b2Fixture*>(f), slot});
+    s.boxes.push_back(box);
   }
 }
 
 void SensorSweep::Leave(uint32_t slot, StaticBody& s) {
-  for (uint64_t key : s.cells) {
-    auto it = grid_.find(key);
-    if (it == grid_.end()) continue;
-    std::erase_if(it->second, [slot](const Cell& c) { return c.body == slot; });
-    if (it->second.empty()) grid_.erase(it);
-  }
+  for (const b2AABB& box : s.boxes) statics_.Erase(box, [slot](const StaticFixture& f) { return f.body == slot; });
   s = StaticBody{};
 }
 
 // A static body enters again whenever it moved, changed its fixtures, type or enabled state.
 void SensorSweep::UpdateGrid(const PhysicsModule::Impl& m) {
-  if (statics_.size() < m.bodies.size()) statics_.resize(m.bodies.size());
-  for (uint32_t slot = 1; slot < statics_.size(); ++slot) {
-    StaticBody& s = statics_[slot];
+  if (staticBodies_.size() < m.bodies.size()) staticBodies_.resize(m.bodies.size());
+  for (uint32_t slot = 1; slot < staticBodies_.size(); ++slot) {
+    StaticBody& s = staticBodies_[slot];
     const b2Body* body = slot < m.bodies.size() && m.bodies[slot].live ? m.bodies[slot].body : nullptr;
     const bool wanted = body && body->GetType() == b2_staticBody && body->IsEnabled();
     if (wanted && s.body == body && s.fixtureChanges == m.bodies[slot].fixtureChanges &&
@@ -99,22 +74,6 @@ void SensorSweep::UpdateGrid(const PhysicsModule::Impl& m) {
     s.fixtureChanges = m.bodies[slot].fixtureChanges;
     Enter(slot, s);
   }
-}
-
-void SensorSweep::QueryGrid(PhysicsModule::Impl& m, const Entry& e) {
-  const BodyRecord& mine = m.bodies[e.body];
-  ForEachCell(e.box, [&](int x, int y) {
-    const auto it = grid_.find(CellKey(x, y));
-    if (it == grid_.end()) return;
-    for (const Cell& c : it->second) {
-      if (!b2TestOverlap(c.box, e.box)) continue;
-      // A fixture over several cells is met in one only: where the two boxes' overlap starts.
-      if (CellOf(std::max(c.box.lowerBound.x, e.box.lowerBound.x)) != x ||
-          CellOf(std::max(c.box.lowerBound.y, e.box.lowerBound.y)) != y)
-        continue;
-      Meet(m, e.fixture, mine, c.fixture, m.bodies[c.body]);
-    }
-  });
 }
 
 void SensorSweep::FindPairs(PhysicsModule::Impl& m) {
@@ -132,7 +91,10 @@ void SensorSweep::FindPairs(PhysicsModule::Impl& m) {
       (r.sensorOnly ? entries_ : movers_).push_back({Widened(box), f, slot});
     }
   }
-  for (const Entry& e : entries_) QueryGrid(m, e);
+  for (const Entry& e : entries_) {
+    const BodyRecord& mine = m.bodies[e.body];
+    statics_.Query(e.box, [&](const auto& c) { Meet(m, e.fixture, mine, c.value.fixture, m.bodies[c.value.body]); });
+  }
   const auto byLeft = [](const Entry& a, const Entry& b) { return a.box.lowerBound.x < b.box.lowerBound.x; };
   // Stable: equal left edges stay in body order, the same in every build.
   std::stable_sort(entries_.begin(), entries_.end(), byLeft);

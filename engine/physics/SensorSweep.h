@@ -10,9 +10,9 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/physics/BoxGrid.h"
 #include "engine/physics/PhysicsModule.h"
 
 namespace engine {
@@ -32,27 +32,27 @@ class SensorSweep {
     b2Fixture* fixture;
     uint32_t body;  // slot
   };
+  struct StaticFixture {
+    b2Fixture* fixture;
+    uint32_t body;
+  };
   // The fixtures of one enabled static body as entered in the grid.
   struct StaticBody {
     const b2Body* body = nullptr;
     b2Transform xf;
     uint32_t fixtureChanges = 0;
-    std::vector<uint64_t> cells;
+    std::vector<b2AABB> boxes;
   };
-  struct Cell {
-    b2AABB box;
-    b2Fixture* fixture;
-    uint32_t body;
-  };
+  static constexpr float kCellSize = 2;  // units; most level rectangles and every bullet fit a few cells
+
   void UpdateGrid(const PhysicsModule::Impl& m);
   void Enter(uint32_t slot, StaticBody& s);
   void Leave(uint32_t slot, StaticBody& s);
-  void QueryGrid(PhysicsModule::Impl& m, const Entry& e);
 
   std::vector<Entry> entries_;  // the sensor-only bodies' fixtures
   std::vector<Entry> movers_;   // fixtures of the bodies Box2D moves
-  std::vector<StaticBody> statics_;  // by body slot
-  std::unordered_map<uint64_t, std::vector<Cell>> grid_;
+  std::vector<StaticBody> staticBodies_;  // by body slot
+  BoxGrid<StaticFixture> statics_{kCellSize};
 };
 
 }  // namespace engine

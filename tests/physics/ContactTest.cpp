@@ -491,3 +491,66 @@ TEST_F(ContactTest, ContactsOfOneStepArriveEndsFirstThenInTheOrderTheCollidersWe
   for (const auto& e : moments("TriggerBegin", right)) expected.push_back(e);
   EXPECT_EQ(probe->events, expected);
 }
+
+// Trigger bullets crossing walls made far apart, some before the first step and some
+// after (the level's grid must take in each, however far out): each bullet meets its
+// own wall once, and only that one.
+TEST_F(ContactTest, TriggerBulletsMeetWallsMadeFarApartBeforeAndAfterTheFirstStep) {
+  struct Case {
+    Vec2 wall;
+    bool later;
+    ContactProbe* probe = nullptr;
+  };
+  std::vector<Case> cases = {{{0, 0}, false},        {{-300, 40}, false},    {{5000, -7000}, false},
+                             {{-9000, 9000}, false}, {{30, 2}, true},        {{-40000, -3}, true},
+                             {{2.5f, 1.5f}, true}};
+  auto make = [&](size_t i) {
+    Case& c = cases[i];
+    StaticBox("Wall" + std::to_string(i), c.wall, {1, 1});
+    auto* bullet = Make("Bullet", c.wall - Vec2{3.05f, 0});
+    auto* circle = bullet->AddComponent<CircleCollider>();
+    circle->SetRadius(0.1f);
+    circle->SetTrigger(true);
+    Body(bullet, BodyType::Kinematic, 0);
+    bullet->AddComponent<KinematicMover>()->velocity = {20, 0};
+    c.probe = bullet->AddComponent<ContactProbe>();
+  };
+  for (size_t i = 0; i < cases.size(); ++i)
+    if (!cases[i].later) make(i);
+  Step(3);
+  for (size_t i = 0; i < cases.size(); ++i)
+    if (cases[i].later) make(i);
+  Step(25);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const std::string wall = "Wall" + std::to_string(i);
+    EXPECT_EQ(cases[i].probe->events, (std::vector<std::string>{"TriggerBegin:" + wall, "TriggerStay:" + wall,
+                                                                 "TriggerStay:" + wall, "TriggerEnd:" + wall}))
+        << wall;
+  }
+}
+
+// Trigger bullets meet each other only where their layers collide: here A and B meet,
+// but neither meets its own kind.
+TEST_F(ContactTest, TriggerBulletsMeetEachOtherAsTheirLayersSay) {
+  ProjectSettings::SetCurrent(ProjectSettings::Parse(
+      R"({"layers": ["Default", "A", "B"], "ignoredCollisions": [["A", "A"], ["B", "B"]]})", "test"));
+  auto bullet = [&](const std::string& name, Vec2 at, const char* layer, float speed) {
+    auto* b = Make(name, at);
+    b->SetLayer(Layer(layer));
+    auto* circle = b->AddComponent<CircleCollider>();
+    circle->SetRadius(0.1f);
+    circle->SetTrigger(true);
+    Body(b, BodyType::Kinematic, 0);
+    b->AddComponent<KinematicMover>()->velocity = {speed, 0};
+    return b->AddComponent<ContactProbe>();
+  };
+  auto* a1 = bullet("A1", {0, 0}, "A", 20);
+  auto* a2 = bullet("A2", {2, 0}, "A", -20);
+  auto* a3 = bullet("A3", {0, 5}, "A", 20);
+  auto* b1 = bullet("B1", {2, 5}, "B", -20);
+  Step(10);
+  EXPECT_TRUE(a1->events.empty());
+  EXPECT_TRUE(a2->events.empty());
+  EXPECT_EQ(a3->Count("TriggerBegin:B1"), 1u);
+  EXPECT_EQ(b1->Count("TriggerBegin:A3"), 1u);
+}
