@@ -1,7 +1,9 @@
 #include "engine/physics/SensorSweep.h"
 
 #include <algorithm>
+#include <bit>
 
+#include "engine/data/ProjectSettings.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/ShapeSweep.h"
 
@@ -41,6 +43,14 @@ b2AABB Widened(b2AABB box) {
   return box;
 }
 
+// Whether two colliders on any of these layers may meet.
+bool LayersMeet(uint32_t layers) {
+  const ProjectSettings& settings = ProjectSettings::Current();
+  for (uint32_t a = layers; a; a &= a - 1)
+    for (uint32_t b = a; b; b &= b - 1)
+      if (settings.LayersCollide(std::countr_zero(a), std::countr_zero(b))) return true;
+  return false;
+}
 }  // namespace
 
 void SensorSweep::Enter(uint32_t slot, StaticBody& s) {
@@ -80,6 +90,7 @@ void SensorSweep::FindPairs(PhysicsModule::Impl& m) {
   UpdateGrid(m);
   entries_.clear();
   movers_.clear();
+  uint32_t sensorLayers = 0;
   for (uint32_t slot = 1; slot < m.bodies.size(); ++slot) {
     const BodyRecord& r = m.bodies[slot];
     if (!r.live || !r.active) continue;
@@ -89,36 +100,47 @@ void SensorSweep::FindPairs(PhysicsModule::Impl& m) {
       b2AABB box = FixtureBox(*f, r.body->GetTransform());
       box.Combine(FixtureBox(*f, r.preXf));
       (r.sensorOnly ? entries_ : movers_).push_back({Widened(box), f, slot});
+      if (r.sensorOnly) sensorLayers |= 1u << PhysicsModule::Impl::ColliderOf(f)->gameObject().layer();
     }
   }
   for (const Entry& e : entries_) {
     const BodyRecord& mine = m.bodies[e.body];
     statics_.Query(e.box, [&](const auto& c) { Meet(m, e.fixture, mine, c.value.fixture, m.bodies[c.value.body]); });
   }
-  const auto byLeft = [](const Entry& a, const Entry& b) { return a.box.lowerBound.x < b.box.lowerBound.x; };
-  // Stable: equal left edges stay in body order, the same in every build.
-  std::stable_sort(entries_.begin(), entries_.end(), byLeft);
-  std::stable_sort(movers_.begin(), movers_.end(), byLeft);
-  const auto overlapY = [](const Entry& a, const Entry& b) {
-    return a.box.lowerBound.y <= b.box.upperBound.y && b.box.lowerBound.y <= a.box.upperBound.y;
-  };
-  // Each overlapping pair along x is found from the one that starts further left (ties: the sensor).
-  size_t firstMover = 0;
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    const Entry& e = entries_[i];
-    for (size_t j = i + 1; j < entries_.size() && entries_[j].box.lowerBound.x <= e.box.upperBound.x; ++j)
-      if (entries_[j].body != e.body && overlapY(e, entries_[j]))
-        Meet(m, e.fixture, m.bodies[e.body], entries_[j].fixture, m.bodies[entries_[j].body]);
-    while (firstMover < movers_.size() && movers_[firstMover].box.lowerBound.x < e.box.lowerBound.x) ++firstMover;
-    for (size_t j = firstMover; j < movers_.size() && movers_[j].box.lowerBound.x <= e.box.upperBound.x; ++j)
-      if (overlapY(e, movers_[j])) Meet(m, e.fixture, m.bodies[e.body], movers_[j].fixture, m.bodies[movers_[j].body]);
+  if (!entries_.empty() && !movers_.empty()) {
+    PlaceInGrid(movers_, moverGrid_);
+    for (const Entry& e : entries_)
+      moverGrid_.Query(e.box, [&](const auto& c) {
+        const Entry& o = movers_[c.value];
+        Meet(m, e.fixture, m.bodies[e.body], o.fixture, m.bodies[o.body]);
+      });
   }
-  size_t firstSensor = 0;
-  for (const Entry& o : movers_) {
-    while (firstSensor < entries_.size() && entries_[firstSensor].box.lowerBound.x <= o.box.lowerBound.x) ++firstSensor;
-    for (size_t j = firstSensor; j < entries_.size() && entries_[j].box.lowerBound.x <= o.box.upperBound.x; ++j)
-      if (overlapY(o, entries_[j])) Meet(m, entries_[j].fixture, m.bodies[entries_[j].body], o.fixture, m.bodies[o.body]);
+  // Bullets seldom meet bullets: this pass runs only when the layers let them.
+  if (entries_.size() > 1 && LayersMeet(sensorLayers)) {
+    PlaceInGrid(entries_, sensorGrid_);
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+      const Entry& e = entries_[i];
+      sensorGrid_.Query(e.box, [&](const auto& c) {
+        const Entry& o = entries_[c.value];
+        if (c.value > i && o.body != e.body) Meet(m, e.fixture, m.bodies[e.body], o.fixture, m.bodies[o.body]);
+      });
+    }
   }
+}
+
+// Cells about as large as the boxes: each box in a few cells, each cell holding a few boxes.
+void SensorSweep::PlaceInGrid(const std::vector<Entry>& entries, BoxGrid<uint32_t>& grid) {
+  b2AABB area = entries.front().box;
+  float sides = 0;
+  for (const Entry& e : entries) {
+    area.Combine(e.box);
+    const b2Vec2 size = e.box.upperBound - e.box.lowerBound;
+    sides += std::max(size.x, size.y);
+  }
+  float cellSize = kCellSize;
+  while (cellSize * entries.size() < sides) cellSize *= 2;
+  grid.Reset(area, cellSize);
+  for (uint32_t i = 0; i < entries.size(); ++i) grid.Insert(entries[i].box, i);
 }
 
 void SensorSweep::Collect(const PhysicsModule::Impl& m, const b2AABB& box, std::vector<b2Fixture*>& out) {

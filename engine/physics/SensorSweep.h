@@ -1,11 +1,10 @@
 #pragma once
 // Private to engine/physics: kinematic bodies whose colliders are all triggers are kept
 // out of Box2D (disabled there, so they pay for neither its broad phase nor its solver).
-// This moves them by their velocity or kinematic move, and finds their pairs: against
-// the static fixtures through a grid of their boxes (kept up to date body by body, as
-// the level hardly changes), and against Box2D's moving bodies and among themselves by
-// sorting their swept boxes along x. Both sides' motions are swept, so a fast one cannot
-// skip a wall.
+// This moves them by their velocity or kinematic move, and finds their pairs through grids
+// of boxes: the static fixtures' (kept up to date body by body, as the level hardly
+// changes), Box2D's moving bodies' and, when their layers may meet, their own (both laid
+// out each step). Both sides' motions are swept, so a fast one cannot skip a wall.
 
 #include <box2d/box2d.h>
 
@@ -48,11 +47,14 @@ class SensorSweep {
   void UpdateGrid(const PhysicsModule::Impl& m);
   void Enter(uint32_t slot, StaticBody& s);
   void Leave(uint32_t slot, StaticBody& s);
+  static void PlaceInGrid(const std::vector<Entry>& entries, BoxGrid<uint32_t>& grid);
 
   std::vector<Entry> entries_;  // the sensor-only bodies' fixtures
   std::vector<Entry> movers_;   // fixtures of the bodies Box2D moves
   std::vector<StaticBody> staticBodies_;  // by body slot
   BoxGrid<StaticFixture> statics_{kCellSize};
+  BoxGrid<uint32_t> moverGrid_{kCellSize};   // index into movers_, laid out each step
+  BoxGrid<uint32_t> sensorGrid_{kCellSize};  // index into entries_, when sensors may meet sensors
 };
 
 }  // namespace engine
