@@ -34,9 +34,30 @@ struct BodyRecord {
   bool sensorOnly = false;  // kinematic with triggers only: kept out of Box2D (SensorSweep)
   bool live = false;
   uint32_t fixtureChanges = 0;  // counts fixtures built and destroyed on it (SensorSweep's grid)
+  // A sensor-only body's place: Box2D, which has it disabled, keeps the one it had before.
+  b2Transform ownXf;
+  float ownAngle = 0;  // radians
+
+  b2Transform Pose() const { return sensorOnly ? ownXf : body->GetTransform(); }
+  float Angle() const { return sensorOnly ? ownAngle : body->GetAngle(); }
+  // The rotation's sine and cosine are worked out only when the angle changes.
+  void Place(b2Vec2 p, float angle) {
+    if (!sensorOnly) return body->SetTransform(p, angle);
+    if (angle != ownAngle) {
+      ownXf.q.Set(angle);
+      ownAngle = angle;
+    }
+    ownXf.p = p;
+  }
 
   // Box2D holds the body only while it is active and not sensor-only.
   void SetState(bool nowActive, bool nowSensorOnly) {
+    if (nowSensorOnly && !sensorOnly) {
+      ownXf = body->GetTransform();
+      ownAngle = body->GetAngle();
+    } else if (!nowSensorOnly && sensorOnly) {
+      body->SetTransform(ownXf.p, ownAngle);
+    }
     active = nowActive;
     sensorOnly = nowSensorOnly;
     if (body->IsEnabled() != (active && !sensorOnly)) body->SetEnabled(active && !sensorOnly);
@@ -102,6 +123,7 @@ struct PhysicsModule::Impl : public b2ContactFilter {
   static Collider* ColliderOf(const b2Fixture* f) { return ColliderOf(const_cast<b2Fixture*>(f)); }
   static Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
   uint32_t SlotOf(const b2Fixture* f) const { return ColliderOf(f)->colliderId_; }
+  b2Transform PoseOf(const b2Fixture* f) const { return bodies[colliders[SlotOf(f)].body].Pose(); }
   bool PairAllowed(const Collider& a, const Collider& b) const;
   void AddPair(uint32_t sa, uint32_t sb, bool nonDynamic, Vec2 point, Vec2 normal, float lambda = 1);
 };

@@ -141,8 +141,8 @@ void PhysicsModule::Impl::BuildFixtures(uint32_t slot, uint32_t bodySlot) {
   const Transform& t = c.transform();
   const Vec3 scale = t.lossyScale();
   r.builtScale = scale;
-  const Vec2 bodyPos = FromB2(b.body->GetPosition());
-  const float bodyDeg = RadToDeg(b.body->GetAngle());
+  const Vec2 bodyPos = FromB2(b.Pose().p);
+  const float bodyDeg = RadToDeg(b.Angle());
   const bool sameObject = &c.gameObject() == b.object;
   r.builtLocal = sameObject ? Vec2{} : Rotate(t.position().xy() - bodyPos, -bodyDeg);
   r.builtRot = sameObject ? 0.0f : t.rotation() - bodyDeg;
@@ -223,9 +223,8 @@ void PhysicsModule::Impl::SyncColliders() {
     }
     if (!rebuild && r.body != r.ownBody && &c.gameObject() != bodies[bodySlot].object) {
       const BodyRecord& b = bodies[bodySlot];
-      const Vec2 local = Rotate(c.transform().position().xy() - FromB2(b.body->GetPosition()),
-                                -RadToDeg(b.body->GetAngle()));
-      const float rot = c.transform().rotation() - RadToDeg(b.body->GetAngle());
+      const Vec2 local = Rotate(c.transform().position().xy() - FromB2(b.Pose().p), -RadToDeg(b.Angle()));
+      const float rot = c.transform().rotation() - RadToDeg(b.Angle());
       rebuild = !Near(local, r.builtLocal) || std::fabs(rot - r.builtRot) > 1e-4f;
     }
     if (!rebuild) continue;
@@ -270,13 +269,13 @@ void PhysicsModule::Impl::PreStep(float dt) {
     const Vec2 p = t.position().xy();
     const float rot = t.rotation();
     if (!Near(p, r.writtenPos) || std::fabs(rot - r.writtenRot) > 1e-4f) {
-      r.body->SetTransform(ToB2(p), DegToRad(rot));
+      r.Place(ToB2(p), DegToRad(rot));
       r.body->SetAwake(true);
       r.writtenPos = p;
       r.writtenRot = rot;
       r.mover = true;
     }
-    r.preXf = r.body->GetTransform();
+    r.preXf = r.Pose();
     if (r.sensorOnly) {
       // Moved by SensorSweep::Advance and re-tested every step (what it meets may move).
       r.userVelocity = r.body->GetLinearVelocity();
@@ -418,8 +417,8 @@ void PhysicsModule::Impl::PostStep() {
       r.hasRotTarget = false;
     }
     if (!r.sensorOnly && !r.body->IsAwake()) continue;
-    const Vec2 p = FromB2(r.body->GetPosition());
-    const float rot = RadToDeg(r.body->GetAngle());
+    const Vec2 p = FromB2(r.Pose().p);
+    const float rot = RadToDeg(r.Angle());
     Transform& t = r.object->transform();
     if (!Near(p, r.writtenPos)) {
       t.SetPosition(Vec3(p, t.position().z));
@@ -616,7 +615,7 @@ std::optional<RaycastHit> PhysicsModule::Raycast(Vec2 origin, Vec2 direction, fl
     SensorSweep::Collect(*impl_, b2AABB{b2Min(from, to), b2Max(from, to)}, sensors);
     for (b2Fixture* f : sensors) {
       b2RayCastOutput out;
-      if (f->RayCast(&out, b2RayCastInput{from, to, cb.fraction}, 0))
+      if (f->GetShape()->RayCast(&out, b2RayCastInput{from, to, cb.fraction}, impl_->PoseOf(f), 0))
         cb.ReportFixture(f, from + out.fraction * (to - from), out.normal, out.fraction);
     }
   }
@@ -640,7 +639,7 @@ Collider* PhysicsModule::OverlapPoint(Vec2 point, LayerMask mask, bool ignoreTri
   for (b2Fixture* f : q.found) {
     if (ignoreTriggers && f->IsSensor()) continue;
     Collider* c = Impl::ColliderOf(f);
-    if (InMask(*c, mask) && f->TestPoint(ToB2(point))) return c;
+    if (InMask(*c, mask) && f->GetShape()->TestPoint(impl_->PoseOf(f), ToB2(point))) return c;
   }
   return nullptr;
 }
@@ -661,7 +660,7 @@ std::vector<Collider*> PhysicsModule::OverlapBox(Vec2 center, Vec2 size, LayerMa
     if (ignoreTriggers && f->IsSensor()) continue;
     Collider* c = Impl::ColliderOf(f);
     if (!InMask(*c, mask)) continue;
-    if (!b2TestOverlap(&probe, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform())) continue;
+    if (!b2TestOverlap(&probe, 0, f->GetShape(), 0, identity, impl_->PoseOf(f))) continue;
     if (std::find(result.begin(), result.end(), c) == result.end()) result.push_back(c);
   }
   return result;

@@ -93,7 +93,7 @@ Vec2 Rigidbody::position() const {
   if (auto* r = Record(module_, bodyId_)) {
     const Vec2 written = r->writtenPos;
     const bool movedByHand = std::fabs(placed.x - written.x) > 1e-5f || std::fabs(placed.y - written.y) > 1e-5f;
-    if (!movedByHand) return FromB2(r->body->GetPosition());
+    if (!movedByHand) return FromB2(r->Pose().p);
   }
   return placed;
 }
@@ -108,7 +108,7 @@ void Rigidbody::MovePosition(Vec2 p) {
 void Rigidbody::Teleport(Vec2 p) {
   transform().SetPosition(p);
   if (auto* r = Record(module_, bodyId_)) {
-    r->body->SetTransform(ToB2(p), r->body->GetAngle());
+    r->Place(ToB2(p), r->Angle());
     r->body->SetAwake(true);
     r->writtenPos = transform().position().xy();
     r->mover = true;

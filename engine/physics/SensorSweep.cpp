@@ -13,8 +13,8 @@ void SensorSweep::Advance(PhysicsModule::Impl& m, float dt) {
   for (BodyRecord& r : m.bodies) {
     if (!r.live || !r.active || !r.sensorOnly) continue;
     const b2Vec2 p = r.hasTarget ? ToB2(r.target) : r.preXf.p + dt * r.body->GetLinearVelocity();
-    const float angle = r.hasRotTarget ? DegToRad(r.targetRot) : r.body->GetAngle() + dt * r.body->GetAngularVelocity();
-    r.body->SetTransform(p, angle);
+    const float angle = r.hasRotTarget ? DegToRad(r.targetRot) : r.ownAngle + dt * r.body->GetAngularVelocity();
+    r.Place(p, angle);
   }
 }
 
@@ -29,8 +29,7 @@ void Meet(PhysicsModule::Impl& m, b2Fixture* f, const BodyRecord& fb, b2Fixture*
   Collider* a = PhysicsModule::Impl::ColliderOf(f);
   Collider* b = PhysicsModule::Impl::ColliderOf(g);
   if (!m.PairAllowed(*a, *b)) return;
-  const SweepHit hit = SweepShapes(*f->GetShape(), fb.preXf, fb.body->GetTransform(), *g->GetShape(), gb.preXf,
-                                   gb.body->GetTransform());
+  const SweepHit hit = SweepShapes(*f->GetShape(), fb.preXf, fb.Pose(), *g->GetShape(), gb.preXf, gb.Pose());
   if (hit.touching) m.AddPair(m.SlotOf(f), m.SlotOf(g), true, hit.point, hit.normal, hit.lambda);
 }
 
@@ -97,7 +96,7 @@ void SensorSweep::FindPairs(PhysicsModule::Impl& m) {
     const bool moving = r.body->IsEnabled() && r.body->GetType() != b2_staticBody;
     if (!r.sensorOnly && !moving) continue;
     for (b2Fixture* f = r.body->GetFixtureList(); f; f = f->GetNext()) {
-      b2AABB box = FixtureBox(*f, r.body->GetTransform());
+      b2AABB box = FixtureBox(*f, r.Pose());
       box.Combine(FixtureBox(*f, r.preXf));
       (r.sensorOnly ? entries_ : movers_).push_back({Widened(box), f, slot});
       if (r.sensorOnly) sensorLayers |= 1u << PhysicsModule::Impl::ColliderOf(f)->gameObject().layer();
@@ -147,7 +146,7 @@ void SensorSweep::Collect(const PhysicsModule::Impl& m, const b2AABB& box, std::
   for (const BodyRecord& r : m.bodies) {
     if (!r.live || !r.active || !r.sensorOnly) continue;
     for (b2Fixture* f = r.body->GetFixtureList(); f; f = f->GetNext())
-      if (b2TestOverlap(FixtureBox(*f, r.body->GetTransform()), box)) out.push_back(f);
+      if (b2TestOverlap(FixtureBox(*f, r.ownXf), box)) out.push_back(f);
   }
 }
 

@@ -554,3 +554,30 @@ TEST_F(ContactTest, TriggerBulletsMeetEachOtherAsTheirLayersSay) {
   EXPECT_EQ(a3->Count("TriggerBegin:B1"), 1u);
   EXPECT_EQ(b1->Count("TriggerBegin:A3"), 1u);
 }
+
+// A trigger bullet in flight is moved outside Box2D; given back to it (made solid, made
+// dynamic), it goes on from where it had got to.
+TEST_F(ContactTest, ATriggerBulletGivenBackToBox2DGoesOnFromWhereItIs) {
+  struct Case {
+    const char* name;
+    void (*change)(CircleCollider& circle, Rigidbody& body);
+  };
+  const Case cases[] = {{"made solid", [](CircleCollider& c, Rigidbody&) { c.SetTrigger(false); }},
+                        {"made dynamic", [](CircleCollider&, Rigidbody& b) { b.SetBodyType(BodyType::Dynamic); }}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const float y = 10.0f * i;
+    auto* bullet = Make("Bullet", {0, y});
+    auto* circle = bullet->AddComponent<CircleCollider>();
+    circle->SetRadius(0.1f);
+    circle->SetTrigger(true);
+    auto* body = Body(bullet, BodyType::Kinematic, 0);
+    body->SetVelocity({10, 0});
+    Step(5);
+    ASSERT_NEAR(body->position().x, 1.0f, 1e-4) << cases[i].name;
+    cases[i].change(*circle, *body);
+    Step(1);
+    EXPECT_NEAR(body->position().x, 1.2f, 1e-4) << cases[i].name;
+    EXPECT_NEAR(bullet->transform().position().x, 1.2f, 1e-4) << cases[i].name;
+    EXPECT_NEAR(body->position().y, y, 1e-4) << cases[i].name;
+  }
+}
