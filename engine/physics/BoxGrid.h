@@ -19,6 +19,7 @@ class BoxGrid {
   struct Item {
     b2AABB box;
     T value;
+    int x0, y0;  // its first cell
   };
   static constexpr int64_t kMaxCells = int64_t(1) << 17;
 
@@ -34,7 +35,7 @@ class BoxGrid {
     used_.clear();
     SetCellSize(cellSize);
     while (CellCount(Span(area)) > kMaxCells) SetCellSize(2 * cellSize_);
-    span_ = Span(area);
+    SetSpan(Span(area));
     // Never shrinks: a grid laid out each step keeps its cells' storage.
     if (cells_.size() < size_t(CellCount(span_))) {
       cells_.resize(CellCount(span_));
@@ -44,10 +45,11 @@ class BoxGrid {
 
   void Insert(const b2AABB& box, const T& value) {
     if (!Holds(box)) Grow(box);
-    ForEachCell(box, [&](uint32_t i, int, int) {
+    const CellSpan s = Span(box);
+    ForEachCell(s, [&](uint32_t i, int, int) {
       if (!listed_[i]) used_.push_back(i);
       listed_[i] = true;
-      cells_[i].push_back({box, value});
+      cells_[i].push_back({box, value, s.x0, s.y0});
     });
   }
 
@@ -55,20 +57,21 @@ class BoxGrid {
   template <class Drop>
   void Erase(const b2AABB& box, Drop&& drop) {
     if (cells_.empty()) return;
-    ForEachCell(Clipped(box), [&](uint32_t i, int, int) { std::erase_if(cells_[i], [&](const Item& it) { return drop(it.value); }); });
+    ForEachCell(Span(Clipped(box)), [&](uint32_t i, int, int) {
+      std::erase_if(cells_[i], [&](const Item& it) { return drop(it.value); });
+    });
   }
 
   // fn(item) for each item whose box overlaps `box`, once.
   template <class Fn>
   void Query(const b2AABB& box, Fn&& fn) const {
-    if (cells_.empty() || !b2TestOverlap(box, Area())) return;
-    ForEachCell(Clipped(box), [&](uint32_t i, int x, int y) {
+    if (cells_.empty() || !b2TestOverlap(box, area_)) return;
+    const CellSpan s = Span(Clipped(box));
+    ForEachCell(s, [&](uint32_t i, int x, int y) {
       for (const Item& it : cells_[i]) {
-        if (!b2TestOverlap(it.box, box)) continue;
-        if (CellOf(std::max(it.box.lowerBound.x, box.lowerBound.x)) != x ||
-            CellOf(std::max(it.box.lowerBound.y, box.lowerBound.y)) != y)
-          continue;
-        fn(it);
+        // Where the two boxes' overlap starts: the later of the two first cells on each axis.
+        if ((x != s.x0 && x != it.x0) || (y != s.y0 && y != it.y0)) continue;
+        if (b2TestOverlap(it.box, box)) fn(it);
       }
     });
   }
@@ -95,24 +98,23 @@ class BoxGrid {
     cellSize_ = size;
     perCell_ = 1 / size;
   }
-  int Width() const { return span_.x1 - span_.x0 + 1; }
-  b2AABB Area() const {
-    return {{span_.x0 * cellSize_, span_.y0 * cellSize_}, {(span_.x1 + 1) * cellSize_, (span_.y1 + 1) * cellSize_}};
+  void SetSpan(const CellSpan& s) {
+    span_ = s;
+    area_ = {{s.x0 * cellSize_, s.y0 * cellSize_}, {(s.x1 + 1) * cellSize_, (s.y1 + 1) * cellSize_}};
   }
+  int Width() const { return span_.x1 - span_.x0 + 1; }
   bool Holds(const b2AABB& box) const {
     const CellSpan s = Span(box);
     return s.x0 >= span_.x0 && s.y0 >= span_.y0 && s.x1 <= span_.x1 && s.y1 <= span_.y1;
   }
   b2AABB Clipped(const b2AABB& box) const {
-    const b2AABB area = Area();
-    return {b2Max(box.lowerBound, area.lowerBound), b2Min(box.upperBound, area.upperBound)};
+    return {b2Max(box.lowerBound, area_.lowerBound), b2Min(box.upperBound, area_.upperBound)};
   }
 
   uint32_t Index(int x, int y) const { return static_cast<uint32_t>((y - span_.y0) * Width() + (x - span_.x0)); }
 
   template <class Fn>
-  void ForEachCell(const b2AABB& box, Fn&& fn) const {
-    const CellSpan s = Span(box);
+  void ForEachCell(const CellSpan& s, Fn&& fn) const {
     for (int x = std::max(s.x0, span_.x0); x <= std::min(s.x1, span_.x1); ++x)
       for (int y = std::max(s.y0, span_.y0); y <= std::min(s.y1, span_.y1); ++y)
         fn(Index(x, y), x, y);
@@ -135,7 +137,7 @@ class BoxGrid {
     std::vector<std::vector<Item>> old = std::move(cells_);
     const CellSpan was = span_;
     const int wasWidth = was.x1 - was.x0 + 1;
-    span_ = want;
+    SetSpan(want);
     cells_.assign(CellCount(span_), {});
     listed_.assign(cells_.size(), false);
     for (uint32_t& i : used_) {
@@ -153,7 +155,7 @@ class BoxGrid {
     std::vector<Item> items;
     for (uint32_t i : used_)
       for (const Item& it : cells_[i])
-        if (Index(Span(it.box).x0, Span(it.box).y0) == i) items.push_back(it);
+        if (Index(it.x0, it.y0) == i) items.push_back(it);
     b2AABB all = box;
     for (const Item& it : items) all.Combine(it.box);
     Reset(all, cellSize_ * 2);
@@ -162,6 +164,7 @@ class BoxGrid {
 
   float cellSize_, perCell_;
   CellSpan span_;
+  b2AABB area_{};  // the cells' outer edges
   std::vector<std::vector<Item>> cells_;
   std::vector<bool> listed_;     // by cell: in used_
   std::vector<uint32_t> used_;  // cells that have held items since the last Reset
