@@ -113,6 +113,7 @@ struct PhysicsModule::Impl : public b2ContactFilter {
   void DestroyFixtures(ColliderRecord& r);
   void BuildFixtures(uint32_t slot, uint32_t bodySlot);
   void SyncColliders();
+  Rigidbody* BodyFor(const ColliderRecord& r, const Collider& c) const;
   void Refilter(GameObject& object);
   void PreStep(float dt);
   void NonDynamicPass();

@@ -186,6 +186,16 @@ void PhysicsModule::Impl::BuildFixtures(uint32_t slot, uint32_t bodySlot) {
   }
 }
 
+// The nearest Rigidbody up the collider's hierarchy. Most colliders sit on the object of
+// the body they were built on: the first live Rigidbody there is still that one.
+Rigidbody* PhysicsModule::Impl::BodyFor(const ColliderRecord& r, const Collider& c) const {
+  if (r.body && r.body != r.ownBody) {
+    const BodyRecord& b = bodies[r.body];
+    if (b.live && b.rigidbody && b.object == &c.gameObject() && !b.rigidbody->destroyed()) return b.rigidbody;
+  }
+  return c.gameObject().GetComponentInParent<Rigidbody>();
+}
+
 void PhysicsModule::Impl::SyncColliders() {
   bodiesAttached = bodiesAdded;
   for (uint32_t slot = 1; slot < colliders.size(); ++slot) {
@@ -197,7 +207,7 @@ void PhysicsModule::Impl::SyncColliders() {
       continue;
     }
     uint32_t bodySlot = 0;
-    if (Rigidbody* rb = c.gameObject().GetComponentInParent<Rigidbody>()) {
+    if (Rigidbody* rb = BodyFor(r, c)) {
       bodySlot = rb->bodyId_;
       if (!bodySlot) {  // its body is not made yet (inactive parent): nothing to attach to
         if (!r.fixtures.empty()) DestroyFixtures(r);
