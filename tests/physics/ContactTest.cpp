@@ -581,3 +581,30 @@ TEST_F(ContactTest, ATriggerBulletGivenBackToBox2DGoesOnFromWhereItIs) {
     EXPECT_NEAR(body->position().y, y, 1e-4) << cases[i].name;
   }
 }
+
+// A fast trigger bullet passing a round trigger at the side: it meets it when its path comes
+// within the two radii, even where no step ends near it, and not when it passes further out.
+TEST_F(ContactTest, FastTriggerBulletMeetsARoundTriggerItGrazesOnTheWay) {
+  struct Case {
+    float offset;  // of the path from the round trigger's centre; the radii add up to 0.6
+    bool meets;
+    ContactProbe* probe = nullptr;
+  };
+  std::vector<Case> cases = {{0, true}, {0.3f, true}, {0.58f, true}, {0.62f, false}, {0.8f, false}};
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const float y = 5.0f * i;
+    auto* zone = Make("Zone", {0, y});
+    auto* round = zone->AddComponent<CircleCollider>();
+    round->SetRadius(0.5f);
+    round->SetTrigger(true);
+    auto* bullet = Make("Bullet", {-3.05f, y + cases[i].offset});  // ends steps at -0.65 and 0.55
+    auto* circle = bullet->AddComponent<CircleCollider>();
+    circle->SetRadius(0.1f);
+    circle->SetTrigger(true);
+    Body(bullet, BodyType::Kinematic, 0);
+    bullet->AddComponent<KinematicMover>()->velocity = {60, 0};
+    cases[i].probe = bullet->AddComponent<ContactProbe>();
+  }
+  Step(6);
+  for (const Case& c : cases) EXPECT_EQ(c.probe->Count("TriggerBegin:Zone"), c.meets ? 1u : 0u) << c.offset;
+}
