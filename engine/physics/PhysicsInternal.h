@@ -5,7 +5,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/Collider.h"
@@ -79,6 +79,7 @@ struct ColliderRecord {
 };
 
 struct ContactPair {
+  uint64_t key = 0;  // the two colliders' serials
   uint32_t colliderA = 0, colliderB = 0;  // slots
   Collider* a = nullptr;
   Collider* b = nullptr;
@@ -100,7 +101,10 @@ struct PhysicsModule::Impl : public b2ContactFilter {
   std::vector<ColliderRecord> colliders{1};  // slot 0 unused
   std::vector<uint32_t> freeColliders;
   uint32_t nextSerial = 1;
-  std::unordered_map<uint64_t, ContactPair> previous, current;
+  std::vector<ContactPair> previous;  // touching after the last step, by key
+  std::vector<ContactPair> current;   // found this step, as found (a pair may come more than once)
+  std::vector<ContactPair> settled;   // this step's, by key, each once
+  std::vector<std::pair<uint64_t, uint32_t>> byKey;  // key and place in current
   SensorSweep sensors;
   uint64_t bodiesAdded = 0, bodiesAttached = 0;  // Rigidbodies made; of them, seen by SyncColliders
   size_t delivered = 0;
@@ -119,6 +123,7 @@ struct PhysicsModule::Impl : public b2ContactFilter {
   void NonDynamicPass();
   void PostStep();
   void CollectBox2DContacts();
+  void SettlePairs();
   void Deliver();
 
   static Collider* ColliderOf(const b2Fixture* f) { return ColliderOf(const_cast<b2Fixture*>(f)); }

@@ -116,8 +116,7 @@ void PhysicsModule::Impl::RemoveCollider(uint32_t slot) {
   DestroyFixtures(r);
   if (r.ownBody) RemoveBody(r.ownBody);
   // A destroyed collider's pairs end without notification (its pointer is going away).
-  for (auto it = previous.begin(); it != previous.end();)
-    it = (it->second.colliderA == slot || it->second.colliderB == slot) ? previous.erase(it) : std::next(it);
+  std::erase_if(previous, [slot](const ContactPair& p) { return p.colliderA == slot || p.colliderB == slot; });
   r = ColliderRecord{};
   freeColliders.push_back(slot);
 }
@@ -315,18 +314,8 @@ void PhysicsModule::Impl::AddPair(uint32_t sa, uint32_t sb, bool nonDynamic, Vec
     std::swap(sa, sb);
     normal = -normal;
   }
-  const uint64_t key = PairKey(ra.serial, rb.serial);
-  auto [it, inserted] = current.try_emplace(key);
-  ContactPair& p = it->second;
-  if (!inserted) {
-    // Another fixture of the same collider, touched earlier on the way: its point is the contact.
-    if (lambda < p.lambda) {
-      p.point = point;
-      p.normal = normal;
-      p.lambda = lambda;
-    }
-    return;
-  }
+  ContactPair& p = current.emplace_back();
+  p.key = PairKey(ra.serial, rb.serial);
   p.lambda = lambda;
   p.colliderA = sa;
   p.colliderB = sb;
@@ -352,7 +341,7 @@ struct CandidateQuery : b2QueryCallback {
 
 void PhysicsModule::Impl::NonDynamicPass() {
   // Pairs of two non-dynamic bodies that neither moved keep their state.
-  for (const auto& [key, pair] : previous) {
+  for (const ContactPair& pair : previous) {
     if (!pair.nonDynamic) continue;
     const ColliderRecord& ra = colliders[pair.colliderA];
     const ColliderRecord& rb = colliders[pair.colliderB];
@@ -361,7 +350,7 @@ void PhysicsModule::Impl::NonDynamicPass() {
     const BodyRecord& bb = bodies[rb.body];
     if (ba.mover || bb.mover || !ba.active || !bb.active) continue;
     if (!PairAllowed(*ra.collider, *rb.collider)) continue;
-    current.emplace(key, pair);
+    current.push_back(pair);
   }
 
   for (uint32_t bslot = 1; bslot < bodies.size(); ++bslot) {
@@ -503,31 +492,46 @@ void DeliverSide(Collider& self, Collider& other, Moment m, bool trigger, Vec2 p
 }
 }  // namespace
 
+// This step's pairs by key, each once: as first found, with the point of the earliest touch
+// (the first of equal ones), as each fixture of one collider may have found the pair.
+void PhysicsModule::Impl::SettlePairs() {
+  byKey.clear();
+  for (uint32_t i = 0; i < current.size(); ++i) byKey.push_back({current[i].key, i});
+  std::sort(byKey.begin(), byKey.end());
+  settled.clear();
+  for (const auto& [key, i] : byKey) {
+    const ContactPair& p = current[i];
+    if (settled.empty() || settled.back().key != key) {
+      settled.push_back(p);
+    } else if (ContactPair& s = settled.back(); p.lambda < s.lambda) {
+      s.point = p.point;
+      s.normal = p.normal;
+      s.lambda = p.lambda;
+    }
+  }
+  current.clear();
+}
+
 void PhysicsModule::Impl::Deliver() {
   struct Event {
     Moment moment;
-    uint64_t key;
     ContactPair pair;
   };
+  SettlePairs();
   std::vector<Event> events;
-  events.reserve(current.size() + previous.size() / 8);
-  // A pair whose trigger flag changed ends as the one kind and begins as the other.
-  auto continues = [](const std::unordered_map<uint64_t, ContactPair>& in, uint64_t key, const ContactPair& p) {
-    const auto it = in.find(key);
-    return it != in.end() && it->second.trigger == p.trigger;
+  events.reserve(settled.size() + previous.size() / 8);
+  // Ends first, then by pair (both lists are by key): the game reacts to contacts in the order
+  // it hears them. A pair whose trigger flag changed ends as the one kind and begins as the other.
+  const auto continues = [](const ContactPair& p, const std::vector<ContactPair>& in, size_t& at) {
+    while (at < in.size() && in[at].key < p.key) ++at;
+    return at < in.size() && in[at].key == p.key && in[at].trigger == p.trigger;
   };
-  for (const auto& [key, pair] : previous)
-    if (!continues(current, key, pair)) events.push_back({Moment::End, key, pair});
-  for (const auto& [key, pair] : current)
-    events.push_back({continues(previous, key, pair) ? Moment::Stay : Moment::Begin, key, pair});
-  // Ends first, then by pair: the maps' own order differs between C++ libraries
-  // (the web build's among them), and the game reacts to contacts in the order it hears them.
-  std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
-    const bool aEnds = a.moment == Moment::End, bEnds = b.moment == Moment::End;
-    return aEnds != bEnds ? aEnds : a.key < b.key;
-  });
-  std::swap(previous, current);
-  current.clear();
+  size_t at = 0;
+  for (const ContactPair& p : previous)
+    if (!continues(p, settled, at)) events.push_back({Moment::End, p});
+  at = 0;
+  for (const ContactPair& p : settled) events.push_back({continues(p, previous, at) ? Moment::Stay : Moment::Begin, p});
+  std::swap(previous, settled);
 
   // Hooks may deactivate or destroy objects; destruction waits for the end of the
   // frame, so every collider named here is still alive during this loop.

@@ -608,3 +608,33 @@ TEST_F(ContactTest, FastTriggerBulletMeetsARoundTriggerItGrazesOnTheWay) {
   Step(6);
   for (const Case& c : cases) EXPECT_EQ(c.probe->Count("TriggerBegin:Zone"), c.meets ? 1u : 0u) << c.offset;
 }
+
+// Two blocks that are one collider, as a tile layer's merged rectangles are.
+class TwoBlocks : public Collider {
+ public:
+  void BuildShapes(std::vector<ColliderShape>& out) const override {
+    out.push_back({ColliderShape::Kind::Box, {2.5f, 0.5f}, {0.5f, 0.5f}});
+    out.push_back({ColliderShape::Kind::Box, {4.5f, 0.5f}, {0.5f, 0.5f}});
+  }
+};
+
+// A fast trigger bullet crossing both blocks of one collider in one step meets the collider
+// once, at the block it reached first (the one the level's cells list second).
+TEST_F(ContactTest, FastBulletCrossingTwoBlocksOfOneColliderInOneStepMeetsTheFirstOnItsWay) {
+  struct PointProbe : Component {
+    std::vector<Vec2> points;
+    void OnTriggerBegin(const Collision& c) override { points.push_back(c.point); }
+  };
+  Make("Ground", {0, 0})->AddComponent<TwoBlocks>();
+  auto* bullet = Make("Bullet", {5.5f, 0.5f});
+  auto* circle = bullet->AddComponent<CircleCollider>();
+  circle->SetRadius(0.1f);
+  circle->SetTrigger(true);
+  Body(bullet, BodyType::Kinematic, 0);
+  bullet->AddComponent<KinematicMover>()->velocity = {-200, 0};  // 4 units a step, to x 1.5
+  auto* probe = bullet->AddComponent<PointProbe>();
+  Step(1);
+  ASSERT_EQ(probe->points.size(), 1u);
+  EXPECT_NEAR(probe->points[0].x, 5.0f, 0.02f) << "the right face of the block at x 4..5";
+  EXPECT_NEAR(probe->points[0].y, 0.5f, 0.02f);
+}
