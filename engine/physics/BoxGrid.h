@@ -67,13 +67,16 @@ class BoxGrid {
   void Query(const b2AABB& box, Fn&& fn) const {
     if (cells_.empty() || !b2TestOverlap(box, area_)) return;
     const CellSpan s = Span(Clipped(box));
-    ForEachCell(s, [&](uint32_t i, int x, int y) {
-      for (const Item& it : cells_[i]) {
-        // Where the two boxes' overlap starts: the later of the two first cells on each axis.
-        if ((x != s.x0 && x != it.x0) || (y != s.y0 && y != it.y0)) continue;
-        if (b2TestOverlap(it.box, box)) fn(it);
-      }
-    });
+    const int x1 = std::min(s.x1, span_.x1), y1 = std::min(s.y1, span_.y1), width = Width();
+    for (int x = s.x0; x <= x1; ++x) {
+      const std::vector<Item>* cell = &cells_[Index(x, s.y0)];
+      for (int y = s.y0; y <= y1; ++y, cell += width)
+        for (const Item& it : *cell) {
+          // Where the two boxes' overlap starts: the later of the two first cells on each axis.
+          if ((x != s.x0 && x != it.x0) || (y != s.y0 && y != it.y0)) continue;
+          if (b2TestOverlap(it.box, box)) fn(it);
+        }
+    }
   }
 
  private:
