@@ -42,6 +42,10 @@ b2AABB Widened(b2AABB box) {
   return box;
 }
 
+// Testing each of `askers` boxes against each of `listed` boxes (a few instructions a pair)
+// is cheaper than laying the listed boxes out in cells and asking those (some tens a box).
+bool FewerThanAGridCosts(size_t askers, size_t listed) { return askers * listed <= 16 * (askers + listed); }
+
 // Whether two colliders on any of these layers may meet.
 bool LayersMeet(uint32_t layers) {
   const ProjectSettings& settings = ProjectSettings::Current();
@@ -106,23 +110,30 @@ void SensorSweep::FindPairs(PhysicsModule::Impl& m) {
     const BodyRecord& mine = m.bodies[e.body];
     statics_.Query(e.box, [&](const auto& c) { Meet(m, e.fixture, mine, c.value.fixture, m.bodies[c.value.body]); });
   }
+  const auto meet = [&](const Entry& e, const Entry& o) { Meet(m, e.fixture, m.bodies[e.body], o.fixture, m.bodies[o.body]); };
   if (!entries_.empty() && !movers_.empty()) {
-    PlaceInGrid(movers_, moverGrid_);
-    for (const Entry& e : entries_)
-      moverGrid_.Query(e.box, [&](const auto& c) {
-        const Entry& o = movers_[c.value];
-        Meet(m, e.fixture, m.bodies[e.body], o.fixture, m.bodies[o.body]);
-      });
+    if (FewerThanAGridCosts(entries_.size(), movers_.size())) {
+      for (const Entry& e : entries_)
+        for (const Entry& o : movers_)
+          if (b2TestOverlap(e.box, o.box)) meet(e, o);
+    } else {
+      PlaceInGrid(movers_, moverGrid_);
+      for (const Entry& e : entries_) moverGrid_.Query(e.box, [&](const auto& c) { meet(e, movers_[c.value]); });
+    }
   }
   // Bullets seldom meet bullets: this pass runs only when the layers let them.
   if (entries_.size() > 1 && LayersMeet(sensorLayers)) {
-    PlaceInGrid(entries_, sensorGrid_);
-    for (uint32_t i = 0; i < entries_.size(); ++i) {
-      const Entry& e = entries_[i];
-      sensorGrid_.Query(e.box, [&](const auto& c) {
-        const Entry& o = entries_[c.value];
-        if (c.value > i && o.body != e.body) Meet(m, e.fixture, m.bodies[e.body], o.fixture, m.bodies[o.body]);
-      });
+    const auto meetLater = [&](uint32_t i, uint32_t j) {
+      if (j > i && entries_[j].body != entries_[i].body) meet(entries_[i], entries_[j]);
+    };
+    if (FewerThanAGridCosts(entries_.size(), entries_.size() / 2)) {
+      for (uint32_t i = 0; i < entries_.size(); ++i)
+        for (uint32_t j = i + 1; j < entries_.size(); ++j)
+          if (b2TestOverlap(entries_[i].box, entries_[j].box)) meetLater(i, j);
+    } else {
+      PlaceInGrid(entries_, sensorGrid_);
+      for (uint32_t i = 0; i < entries_.size(); ++i)
+        sensorGrid_.Query(entries_[i].box, [&](const auto& c) { meetLater(i, c.value); });
     }
   }
 }

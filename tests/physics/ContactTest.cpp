@@ -638,3 +638,46 @@ TEST_F(ContactTest, FastBulletCrossingTwoBlocksOfOneColliderInOneStepMeetsTheFir
   EXPECT_NEAR(probe->points[0].x, 5.0f, 0.02f) << "the right face of the block at x 4..5";
   EXPECT_NEAR(probe->points[0].y, 0.5f, 0.02f);
 }
+
+// Enough trigger bullets that their pairs are found through grids of boxes, not pair by
+// pair: each meets the body or the bullet it was sent at, and nothing else.
+TEST_F(ContactTest, ManyTriggerBulletsEachMeetWhatTheyWereSentAt) {
+  ProjectSettings::SetCurrent(ProjectSettings::Parse(
+      R"({"layers": ["Default", "A", "B"], "ignoredCollisions": [["A", "A"], ["B", "B"]]})", "test"));
+  struct Shot {
+    ContactProbe* probe;
+    std::string target;
+  };
+  std::vector<Shot> shots;
+  auto bullet = [&](const std::string& name, Vec2 at, const char* layer, float speed, const std::string& target) {
+    auto* b = Make(name, at);
+    b->SetLayer(Layer(layer));
+    auto* circle = b->AddComponent<CircleCollider>();
+    circle->SetRadius(0.1f);
+    circle->SetTrigger(true);
+    Body(b, BodyType::Kinematic, 0);
+    b->AddComponent<KinematicMover>()->velocity = {speed, 0};
+    shots.push_back({b->AddComponent<ContactProbe>(), target});
+  };
+  for (int i = 0; i < 40; ++i) {  // bodies Box2D moves, a bullet from each side
+    const std::string body = "M" + std::to_string(i);
+    auto* o = Make(body, {4.0f * i, 0});
+    o->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f});
+    Body(o, BodyType::Dynamic, 0);
+    bullet("L" + std::to_string(i), {4.0f * i - 1.5f, 0.1f}, "A", 20, body);
+    bullet("R" + std::to_string(i), {4.0f * i + 1.5f, -0.1f}, "A", -20, body);
+  }
+  for (int j = 0; j < 70; ++j) {  // bullets meeting bullets head on
+    const std::string a = "A" + std::to_string(j), b = "B" + std::to_string(j);
+    bullet(a, {3.0f * j, 20}, "A", 20, b);
+    bullet(b, {3.0f * j + 1, 20}, "B", -20, a);
+  }
+  Step(4);
+  for (const Shot& s : shots) {
+    ASSERT_FALSE(s.probe->events.empty()) << s.probe->gameObject().name() << " met nothing";
+    EXPECT_EQ(s.probe->events.front(), "TriggerBegin:" + s.target) << s.probe->gameObject().name();
+    EXPECT_EQ(s.probe->Count("TriggerBegin:" + s.target), 1u) << s.probe->gameObject().name();
+    for (const std::string& e : s.probe->events)
+      EXPECT_EQ(e.substr(e.find(':') + 1), s.target) << s.probe->gameObject().name() << ": " << e;
+  }
+}
