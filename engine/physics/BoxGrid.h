@@ -69,9 +69,9 @@ class BoxGrid {
     const CellSpan s = Span(Clipped(box));
     const int x1 = std::min(s.x1, span_.x1), y1 = std::min(s.y1, span_.y1), width = Width();
     for (int x = s.x0; x <= x1; ++x) {
-      const std::vector<Item>* cell = &cells_[Index(x, s.y0)];
-      for (int y = s.y0; y <= y1; ++y, cell += width)
-        for (const Item& it : *cell) {
+      const uint32_t column = Index(x, s.y0);
+      for (int y = s.y0; y <= y1; ++y)
+        for (const Item& it : cells_[column + uint32_t((y - s.y0) * width)]) {
           // Where the two boxes' overlap starts: the later of the two first cells on each axis.
           if ((x != s.x0 && x != it.x0) || (y != s.y0 && y != it.y0)) continue;
           if (b2TestOverlap(it.box, box)) fn(it);
