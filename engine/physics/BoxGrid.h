@@ -43,7 +43,9 @@ class BoxGrid {
     }
   }
 
+  // A box that is not finite (a body placed at no number) is left out: it meets nothing.
   void Insert(const b2AABB& box, const T& value) {
+    if (!box.IsValid()) return;
     if (!Holds(box)) Grow(box);
     const CellSpan s = Span(box);
     ForEachCell(s, [&](uint32_t i, int, int) {
@@ -62,7 +64,7 @@ class BoxGrid {
     });
   }
 
-  // fn(item) for each item whose box overlaps `box`, once.
+  // fn(item) for each item whose box overlaps `box` (finite), once.
   template <class Fn>
   void Query(const b2AABB& box, Fn&& fn) const {
     if (cells_.empty() || !b2TestOverlap(box, area_)) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 #include "engine/data/ProjectSettings.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -35,6 +36,11 @@ void Meet(PhysicsModule::Impl& m, b2Fixture* f, const BodyRecord& fb, b2Fixture*
 
 // Boxes a little larger than the shapes, so nothing the exact test could call touching is left out.
 constexpr float kMargin = 4 * b2_linearSlop;
+
+// Any bound that is no number or infinite makes the sum so (as would bounds past 1e38).
+bool Finite(const b2AABB& box) {
+  return std::isfinite(box.lowerBound.x + box.lowerBound.y + box.upperBound.x + box.upperBound.y);
+}
 
 b2AABB Widened(b2AABB box) {
   box.lowerBound -= b2Vec2(kMargin, kMargin);
@@ -102,6 +108,7 @@ void SensorSweep::FindPairs(PhysicsModule::Impl& m) {
     for (b2Fixture* f = r.body->GetFixtureList(); f; f = f->GetNext()) {
       b2AABB box = FixtureBox(*f, r.Pose());
       box.Combine(FixtureBox(*f, r.preXf));
+      if (!Finite(box)) continue;  // placed at no number: it meets nothing
       (r.sensorOnly ? entries_ : movers_).push_back({Widened(box), f, slot});
       if (r.sensorOnly) sensorLayers |= 1u << PhysicsModule::Impl::ColliderOf(f)->gameObject().layer();
     }

@@ -1,7 +1,10 @@
 // Contact sequences: solid and trigger, begin/stay/end, both sides, kinematic against
 // static, layer changes and the simulation switch.
 
+#include <cmath>
+
 #include "PhysicsTestScene.h"
+#include "engine/core/Log.h"
 
 using namespace engine;
 using aw_test::ContactProbe;
@@ -680,4 +683,40 @@ TEST_F(ContactTest, ManyTriggerBulletsEachMeetWhatTheyWereSentAt) {
     for (const std::string& e : s.probe->events)
       EXPECT_EQ(e.substr(e.find(':') + 1), s.target) << s.probe->gameObject().name() << ": " << e;
   }
+}
+
+// A bullet's object placed at no number (a fault of the game) meets nothing, and the step
+// goes on for every other bullet; a move or a velocity that is no number is refused with an
+// error, and the bullet goes on as it was.
+TEST_F(ContactTest, ABulletAtNoNumberMeetsNothingAndAMoveToNoNumberIsRefused) {
+  std::vector<std::string> errors;
+  Log::SetListener([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  StaticBox("Wall", {5, 0}, {1, 1});
+  auto bullet = [&](const char* name, float y) {
+    auto* b = Make(name, {3, y});
+    auto* circle = b->AddComponent<CircleCollider>();
+    circle->SetRadius(0.1f);
+    circle->SetTrigger(true);
+    auto* body = Body(b, BodyType::Kinematic, 0);
+    body->SetVelocity({20, 0});
+    return std::pair{body, b->AddComponent<ContactProbe>()};
+  };
+  auto [lostBody, lost] = bullet("Lost", 0.3f);
+  auto [movedBody, moved] = bullet("Moved", 0);
+  auto [good, goodProbe] = bullet("Good", -0.3f);
+  Step(1);
+  const float nan = std::nanf("");
+  lostBody->gameObject().transform().SetPosition(Vec2{nan, nan});
+  movedBody->MovePosition({nan, 0});
+  movedBody->SetVelocity({20, nan});
+  Step(10);
+  Log::SetListener({});
+  EXPECT_TRUE(lost->events.empty());
+  EXPECT_EQ(moved->Count("TriggerBegin:Wall"), 1u);
+  EXPECT_EQ(goodProbe->Count("TriggerBegin:Wall"), 1u);
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "Rigidbody on \"Moved\": MovePosition to a place that is not a number, ignored.",
+                        "Rigidbody on \"Moved\": SetVelocity to a velocity that is not a number, ignored."}));
 }
