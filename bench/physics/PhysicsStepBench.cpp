@@ -103,7 +103,8 @@ struct Counters {
   GameObject* ground = nullptr;
 };
 
-// Respawns a projectile at a free cell when it has hit something.
+// Respawns a projectile at a free cell when it has hit something. It keeps its body, as the
+// game's bullets do.
 class Projectile : public Component {
  public:
   Vec2 velocity;
@@ -120,8 +121,8 @@ class Projectile : public Component {
     if (counters && c.gameObject == counters->ground) hitWall = true;
     if (c.gameObject->name() == "Enemy") hitEnemy = true;
   }
+  void OnCreate() override { rb = GetComponent<Rigidbody>(); }
   void OnPhysicsStep() override {
-    auto* rb = GetComponent<Rigidbody>();
     const Vec2 p = rb->position();
     if (p.x < 0 || p.x > kW || p.y < 0 || p.y > kH) {
       if (counters) ++counters->bulletsLost;
@@ -137,6 +138,9 @@ class Projectile : public Component {
     }
     rb->MovePosition(p + velocity * Time::FixedDeltaTime());
   }
+
+ private:
+  Rigidbody* rb = nullptr;
 };
 
 bool CircleMeetsBox(Vec2 p, float r, Vec2 center, Vec2 half) {

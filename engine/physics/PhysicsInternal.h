@@ -5,7 +5,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/Collider.h"
@@ -34,9 +34,30 @@ struct BodyRecord {
   bool sensorOnly = false;  // kinematic with triggers only: kept out of Box2D (SensorSweep)
   bool live = false;
   uint32_t fixtureChanges = 0;  // counts fixtures built and destroyed on it (SensorSweep's grid)
+  // A sensor-only body's place: Box2D, which has it disabled, keeps the one it had before.
+  b2Transform ownXf;
+  float ownAngle = 0;  // radians
+
+  b2Transform Pose() const { return sensorOnly ? ownXf : body->GetTransform(); }
+  float Angle() const { return sensorOnly ? ownAngle : body->GetAngle(); }
+  // The rotation's sine and cosine are worked out only when the angle changes.
+  void Place(b2Vec2 p, float angle) {
+    if (!sensorOnly) return body->SetTransform(p, angle);
+    if (angle != ownAngle) {
+      ownXf.q.Set(angle);
+      ownAngle = angle;
+    }
+    ownXf.p = p;
+  }
 
   // Box2D holds the body only while it is active and not sensor-only.
   void SetState(bool nowActive, bool nowSensorOnly) {
+    if (nowSensorOnly && !sensorOnly) {
+      ownXf = body->GetTransform();
+      ownAngle = body->GetAngle();
+    } else if (!nowSensorOnly && sensorOnly) {
+      body->SetTransform(ownXf.p, ownAngle);
+    }
     active = nowActive;
     sensorOnly = nowSensorOnly;
     if (body->IsEnabled() != (active && !sensorOnly)) body->SetEnabled(active && !sensorOnly);
@@ -58,6 +79,7 @@ struct ColliderRecord {
 };
 
 struct ContactPair {
+  uint64_t key = 0;  // the two colliders' serials
   uint32_t colliderA = 0, colliderB = 0;  // slots
   Collider* a = nullptr;
   Collider* b = nullptr;
@@ -79,7 +101,10 @@ struct PhysicsModule::Impl : public b2ContactFilter {
   std::vector<ColliderRecord> colliders{1};  // slot 0 unused
   std::vector<uint32_t> freeColliders;
   uint32_t nextSerial = 1;
-  std::unordered_map<uint64_t, ContactPair> previous, current;
+  std::vector<ContactPair> previous;  // touching after the last step, by key
+  std::vector<ContactPair> current;   // found this step, as found (a pair may come more than once)
+  std::vector<ContactPair> settled;   // this step's, by key, each once
+  std::vector<std::pair<uint64_t, uint32_t>> byKey;  // key and place in current
   SensorSweep sensors;
   uint64_t bodiesAdded = 0, bodiesAttached = 0;  // Rigidbodies made; of them, seen by SyncColliders
   size_t delivered = 0;
@@ -92,16 +117,19 @@ struct PhysicsModule::Impl : public b2ContactFilter {
   void DestroyFixtures(ColliderRecord& r);
   void BuildFixtures(uint32_t slot, uint32_t bodySlot);
   void SyncColliders();
+  Rigidbody* BodyFor(const ColliderRecord& r, const Collider& c) const;
   void Refilter(GameObject& object);
   void PreStep(float dt);
   void NonDynamicPass();
   void PostStep();
   void CollectBox2DContacts();
+  void SettlePairs();
   void Deliver();
 
   static Collider* ColliderOf(const b2Fixture* f) { return ColliderOf(const_cast<b2Fixture*>(f)); }
   static Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
   uint32_t SlotOf(const b2Fixture* f) const { return ColliderOf(f)->colliderId_; }
+  b2Transform PoseOf(const b2Fixture* f) const { return bodies[colliders[SlotOf(f)].body].Pose(); }
   bool PairAllowed(const Collider& a, const Collider& b) const;
   void AddPair(uint32_t sa, uint32_t sb, bool nonDynamic, Vec2 point, Vec2 normal, float lambda = 1);
 };

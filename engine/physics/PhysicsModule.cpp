@@ -116,8 +116,7 @@ void PhysicsModule::Impl::RemoveCollider(uint32_t slot) {
   DestroyFixtures(r);
   if (r.ownBody) RemoveBody(r.ownBody);
   // A destroyed collider's pairs end without notification (its pointer is going away).
-  for (auto it = previous.begin(); it != previous.end();)
-    it = (it->second.colliderA == slot || it->second.colliderB == slot) ? previous.erase(it) : std::next(it);
+  std::erase_if(previous, [slot](const ContactPair& p) { return p.colliderA == slot || p.colliderB == slot; });
   r = ColliderRecord{};
   freeColliders.push_back(slot);
 }
@@ -141,8 +140,8 @@ void PhysicsModule::Impl::BuildFixtures(uint32_t slot, uint32_t bodySlot) {
   const Transform& t = c.transform();
   const Vec3 scale = t.lossyScale();
   r.builtScale = scale;
-  const Vec2 bodyPos = FromB2(b.body->GetPosition());
-  const float bodyDeg = RadToDeg(b.body->GetAngle());
+  const Vec2 bodyPos = FromB2(b.Pose().p);
+  const float bodyDeg = RadToDeg(b.Angle());
   const bool sameObject = &c.gameObject() == b.object;
   r.builtLocal = sameObject ? Vec2{} : Rotate(t.position().xy() - bodyPos, -bodyDeg);
   r.builtRot = sameObject ? 0.0f : t.rotation() - bodyDeg;
@@ -186,6 +185,16 @@ void PhysicsModule::Impl::BuildFixtures(uint32_t slot, uint32_t bodySlot) {
   }
 }
 
+// The nearest Rigidbody up the collider's hierarchy. Most colliders sit on the object of
+// the body they were built on: the first live Rigidbody there is still that one.
+Rigidbody* PhysicsModule::Impl::BodyFor(const ColliderRecord& r, const Collider& c) const {
+  if (r.body && r.body != r.ownBody) {
+    const BodyRecord& b = bodies[r.body];
+    if (b.live && b.rigidbody && b.object == &c.gameObject() && !b.rigidbody->destroyed()) return b.rigidbody;
+  }
+  return c.gameObject().GetComponentInParent<Rigidbody>();
+}
+
 void PhysicsModule::Impl::SyncColliders() {
   bodiesAttached = bodiesAdded;
   for (uint32_t slot = 1; slot < colliders.size(); ++slot) {
@@ -197,7 +206,7 @@ void PhysicsModule::Impl::SyncColliders() {
       continue;
     }
     uint32_t bodySlot = 0;
-    if (Rigidbody* rb = c.gameObject().GetComponentInParent<Rigidbody>()) {
+    if (Rigidbody* rb = BodyFor(r, c)) {
       bodySlot = rb->bodyId_;
       if (!bodySlot) {  // its body is not made yet (inactive parent): nothing to attach to
         if (!r.fixtures.empty()) DestroyFixtures(r);
@@ -223,9 +232,8 @@ void PhysicsModule::Impl::SyncColliders() {
     }
     if (!rebuild && r.body != r.ownBody && &c.gameObject() != bodies[bodySlot].object) {
       const BodyRecord& b = bodies[bodySlot];
-      const Vec2 local = Rotate(c.transform().position().xy() - FromB2(b.body->GetPosition()),
-                                -RadToDeg(b.body->GetAngle()));
-      const float rot = c.transform().rotation() - RadToDeg(b.body->GetAngle());
+      const Vec2 local = Rotate(c.transform().position().xy() - FromB2(b.Pose().p), -RadToDeg(b.Angle()));
+      const float rot = c.transform().rotation() - RadToDeg(b.Angle());
       rebuild = !Near(local, r.builtLocal) || std::fabs(rot - r.builtRot) > 1e-4f;
     }
     if (!rebuild) continue;
@@ -270,13 +278,13 @@ void PhysicsModule::Impl::PreStep(float dt) {
     const Vec2 p = t.position().xy();
     const float rot = t.rotation();
     if (!Near(p, r.writtenPos) || std::fabs(rot - r.writtenRot) > 1e-4f) {
-      r.body->SetTransform(ToB2(p), DegToRad(rot));
+      r.Place(ToB2(p), DegToRad(rot));
       r.body->SetAwake(true);
       r.writtenPos = p;
       r.writtenRot = rot;
       r.mover = true;
     }
-    r.preXf = r.body->GetTransform();
+    r.preXf = r.Pose();
     if (r.sensorOnly) {
       // Moved by SensorSweep::Advance and re-tested every step (what it meets may move).
       r.userVelocity = r.body->GetLinearVelocity();
@@ -306,18 +314,8 @@ void PhysicsModule::Impl::AddPair(uint32_t sa, uint32_t sb, bool nonDynamic, Vec
     std::swap(sa, sb);
     normal = -normal;
   }
-  const uint64_t key = PairKey(ra.serial, rb.serial);
-  auto [it, inserted] = current.try_emplace(key);
-  ContactPair& p = it->second;
-  if (!inserted) {
-    // Another fixture of the same collider, touched earlier on the way: its point is the contact.
-    if (lambda < p.lambda) {
-      p.point = point;
-      p.normal = normal;
-      p.lambda = lambda;
-    }
-    return;
-  }
+  ContactPair& p = current.emplace_back();
+  p.key = PairKey(ra.serial, rb.serial);
   p.lambda = lambda;
   p.colliderA = sa;
   p.colliderB = sb;
@@ -343,7 +341,7 @@ struct CandidateQuery : b2QueryCallback {
 
 void PhysicsModule::Impl::NonDynamicPass() {
   // Pairs of two non-dynamic bodies that neither moved keep their state.
-  for (const auto& [key, pair] : previous) {
+  for (const ContactPair& pair : previous) {
     if (!pair.nonDynamic) continue;
     const ColliderRecord& ra = colliders[pair.colliderA];
     const ColliderRecord& rb = colliders[pair.colliderB];
@@ -352,7 +350,7 @@ void PhysicsModule::Impl::NonDynamicPass() {
     const BodyRecord& bb = bodies[rb.body];
     if (ba.mover || bb.mover || !ba.active || !bb.active) continue;
     if (!PairAllowed(*ra.collider, *rb.collider)) continue;
-    current.emplace(key, pair);
+    current.push_back(pair);
   }
 
   for (uint32_t bslot = 1; bslot < bodies.size(); ++bslot) {
@@ -418,8 +416,8 @@ void PhysicsModule::Impl::PostStep() {
       r.hasRotTarget = false;
     }
     if (!r.sensorOnly && !r.body->IsAwake()) continue;
-    const Vec2 p = FromB2(r.body->GetPosition());
-    const float rot = RadToDeg(r.body->GetAngle());
+    const Vec2 p = FromB2(r.Pose().p);
+    const float rot = RadToDeg(r.Angle());
     Transform& t = r.object->transform();
     if (!Near(p, r.writtenPos)) {
       t.SetPosition(Vec3(p, t.position().z));
@@ -494,31 +492,46 @@ void DeliverSide(Collider& self, Collider& other, Moment m, bool trigger, Vec2 p
 }
 }  // namespace
 
+// This step's pairs by key, each once: as first found, with the point of the earliest touch
+// (the first of equal ones), as each fixture of one collider may have found the pair.
+void PhysicsModule::Impl::SettlePairs() {
+  byKey.clear();
+  for (uint32_t i = 0; i < current.size(); ++i) byKey.push_back({current[i].key, i});
+  std::sort(byKey.begin(), byKey.end());
+  settled.clear();
+  for (const auto& [key, i] : byKey) {
+    const ContactPair& p = current[i];
+    if (settled.empty() || settled.back().key != key) {
+      settled.push_back(p);
+    } else if (ContactPair& s = settled.back(); p.lambda < s.lambda) {
+      s.point = p.point;
+      s.normal = p.normal;
+      s.lambda = p.lambda;
+    }
+  }
+  current.clear();
+}
+
 void PhysicsModule::Impl::Deliver() {
   struct Event {
     Moment moment;
-    uint64_t key;
     ContactPair pair;
   };
+  SettlePairs();
   std::vector<Event> events;
-  events.reserve(current.size() + previous.size() / 8);
-  // A pair whose trigger flag changed ends as the one kind and begins as the other.
-  auto continues = [](const std::unordered_map<uint64_t, ContactPair>& in, uint64_t key, const ContactPair& p) {
-    const auto it = in.find(key);
-    return it != in.end() && it->second.trigger == p.trigger;
+  events.reserve(settled.size() + previous.size() / 8);
+  // Ends first, then by pair (both lists are by key): the game reacts to contacts in the order
+  // it hears them. A pair whose trigger flag changed ends as the one kind and begins as the other.
+  const auto continues = [](const ContactPair& p, const std::vector<ContactPair>& in, size_t& at) {
+    while (at < in.size() && in[at].key < p.key) ++at;
+    return at < in.size() && in[at].key == p.key && in[at].trigger == p.trigger;
   };
-  for (const auto& [key, pair] : previous)
-    if (!continues(current, key, pair)) events.push_back({Moment::End, key, pair});
-  for (const auto& [key, pair] : current)
-    events.push_back({continues(previous, key, pair) ? Moment::Stay : Moment::Begin, key, pair});
-  // Ends first, then by pair: the maps' own order differs between C++ libraries
-  // (the web build's among them), and the game reacts to contacts in the order it hears them.
-  std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
-    const bool aEnds = a.moment == Moment::End, bEnds = b.moment == Moment::End;
-    return aEnds != bEnds ? aEnds : a.key < b.key;
-  });
-  std::swap(previous, current);
-  current.clear();
+  size_t at = 0;
+  for (const ContactPair& p : previous)
+    if (!continues(p, settled, at)) events.push_back({Moment::End, p});
+  at = 0;
+  for (const ContactPair& p : settled) events.push_back({continues(p, previous, at) ? Moment::Stay : Moment::Begin, p});
+  std::swap(previous, settled);
 
   // Hooks may deactivate or destroy objects; destruction waits for the end of the
   // frame, so every collider named here is still alive during this loop.
@@ -616,7 +629,7 @@ std::optional<RaycastHit> PhysicsModule::Raycast(Vec2 origin, Vec2 direction, fl
     SensorSweep::Collect(*impl_, b2AABB{b2Min(from, to), b2Max(from, to)}, sensors);
     for (b2Fixture* f : sensors) {
       b2RayCastOutput out;
-      if (f->RayCast(&out, b2RayCastInput{from, to, cb.fraction}, 0))
+      if (f->GetShape()->RayCast(&out, b2RayCastInput{from, to, cb.fraction}, impl_->PoseOf(f), 0))
         cb.ReportFixture(f, from + out.fraction * (to - from), out.normal, out.fraction);
     }
   }
@@ -640,7 +653,7 @@ Collider* PhysicsModule::OverlapPoint(Vec2 point, LayerMask mask, bool ignoreTri
   for (b2Fixture* f : q.found) {
     if (ignoreTriggers && f->IsSensor()) continue;
     Collider* c = Impl::ColliderOf(f);
-    if (InMask(*c, mask) && f->TestPoint(ToB2(point))) return c;
+    if (InMask(*c, mask) && f->GetShape()->TestPoint(impl_->PoseOf(f), ToB2(point))) return c;
   }
   return nullptr;
 }
@@ -661,7 +674,7 @@ std::vector<Collider*> PhysicsModule::OverlapBox(Vec2 center, Vec2 size, LayerMa
     if (ignoreTriggers && f->IsSensor()) continue;
     Collider* c = Impl::ColliderOf(f);
     if (!InMask(*c, mask)) continue;
-    if (!b2TestOverlap(&probe, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform())) continue;
+    if (!b2TestOverlap(&probe, 0, f->GetShape(), 0, identity, impl_->PoseOf(f))) continue;
     if (std::find(result.begin(), result.end(), c) == result.end()) result.push_back(c);
   }
   return result;

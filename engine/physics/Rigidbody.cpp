@@ -24,6 +24,10 @@ BodyRecord* Record(PhysicsModule* m, uint32_t id) { return m && id ? &m->impl().
 b2BodyType ToB2Type(BodyType t) {
   return t == BodyType::Dynamic ? b2_dynamicBody : t == BodyType::Kinematic ? b2_kinematicBody : b2_staticBody;
 }
+// Out of line, so the moves that call it every step stay lean.
+void ReportNotANumber(const GameObject& object, const char* what) {
+  Log::Error("Rigidbody on \"" + object.name() + "\": " + what + " that is not a number, ignored.");
+}
 }  // namespace
 
 void Rigidbody::OnCreate() {
@@ -71,7 +75,16 @@ Vec2 Rigidbody::velocity() const {
   return {};
 }
 
+// A place or velocity that is not a number would take the body out of every contact (and
+// Box2D's solver with it): refused, so the body goes on as it was.
+bool Rigidbody::Refused(Vec2 v, const char* what) const {
+  if (std::isfinite(v.x + v.y)) return false;
+  ReportNotANumber(gameObject(), what);
+  return true;
+}
+
 void Rigidbody::SetVelocity(Vec2 v) {
+  if (Refused(v, "SetVelocity to a velocity")) return;
   if (auto* r = Record(module_, bodyId_)) {
     r->body->SetLinearVelocity(ToB2(v));
     r->userVelocity = ToB2(v);
@@ -93,12 +106,13 @@ Vec2 Rigidbody::position() const {
   if (auto* r = Record(module_, bodyId_)) {
     const Vec2 written = r->writtenPos;
     const bool movedByHand = std::fabs(placed.x - written.x) > 1e-5f || std::fabs(placed.y - written.y) > 1e-5f;
-    if (!movedByHand) return FromB2(r->body->GetPosition());
+    if (!movedByHand) return FromB2(r->Pose().p);
   }
   return placed;
 }
 
 void Rigidbody::MovePosition(Vec2 p) {
+  if (Refused(p, "MovePosition to a place")) return;
   if (auto* r = Record(module_, bodyId_)) {
     r->hasTarget = true;
     r->target = p;
@@ -106,9 +120,10 @@ void Rigidbody::MovePosition(Vec2 p) {
 }
 
 void Rigidbody::Teleport(Vec2 p) {
+  if (Refused(p, "Teleport to a place")) return;
   transform().SetPosition(p);
   if (auto* r = Record(module_, bodyId_)) {
-    r->body->SetTransform(ToB2(p), r->body->GetAngle());
+    r->Place(ToB2(p), r->Angle());
     r->body->SetAwake(true);
     r->writtenPos = transform().position().xy();
     r->mover = true;

@@ -58,6 +58,7 @@ class Rigidbody : public Component {
 
  private:
   friend class PhysicsModule;
+  bool Refused(Vec2 v, const char* what) const;  // true (with an error) when v is not finite
   BodyType bodyType_ = BodyType::Dynamic;
   float gravityScale_ = 1;     // times the world gravity
   bool freezeRotation_ = false;

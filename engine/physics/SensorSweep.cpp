@@ -1,8 +1,10 @@
 #include "engine/physics/SensorSweep.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
+#include "engine/data/ProjectSettings.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/ShapeSweep.h"
 
@@ -12,8 +14,8 @@ void SensorSweep::Advance(PhysicsModule::Impl& m, float dt) {
   for (BodyRecord& r : m.bodies) {
     if (!r.live || !r.active || !r.sensorOnly) continue;
     const b2Vec2 p = r.hasTarget ? ToB2(r.target) : r.preXf.p + dt * r.body->GetLinearVelocity();
-    const float angle = r.hasRotTarget ? DegToRad(r.targetRot) : r.body->GetAngle() + dt * r.body->GetAngularVelocity();
-    r.body->SetTransform(p, angle);
+    const float angle = r.hasRotTarget ? DegToRad(r.targetRot) : r.ownAngle + dt * r.body->GetAngularVelocity();
+    r.Place(p, angle);
   }
 }
 
@@ -28,24 +30,17 @@ void Meet(PhysicsModule::Impl& m, b2Fixture* f, const BodyRecord& fb, b2Fixture*
   Collider* a = PhysicsModule::Impl::ColliderOf(f);
   Collider* b = PhysicsModule::Impl::ColliderOf(g);
   if (!m.PairAllowed(*a, *b)) return;
-  const SweepHit hit = SweepShapes(*f->GetShape(), fb.preXf, fb.body->GetTransform(), *g->GetShape(), gb.preXf,
-                                   gb.body->GetTransform());
+  const SweepHit hit = SweepShapes(*f->GetShape(), fb.preXf, fb.Pose(), *g->GetShape(), gb.preXf, gb.Pose());
   if (hit.touching) m.AddPair(m.SlotOf(f), m.SlotOf(g), true, hit.point, hit.normal, hit.lambda);
 }
 
-constexpr float kCellSize = 2;  // units; most level rectangles and every bullet fit a few cells
 // Boxes a little larger than the shapes, so nothing the exact test could call touching is left out.
 constexpr float kMargin = 4 * b2_linearSlop;
 
-// floor(v / kCellSize) without the library call (std::floor is one where SSE4.1 is not
-// assumed): a bullet's box asks for it a dozen times a step. Exact: the cell size is a
-// power of two, and level coordinates are far inside int's range.
-int CellOf(float v) {
-  const float cells = v * (1 / kCellSize);
-  const int truncated = static_cast<int>(cells);
-  return truncated - (cells < static_cast<float>(truncated));
+// Any bound that is no number or infinite makes the sum so (as would bounds past 1e38).
+bool Finite(const b2AABB& box) {
+  return std::isfinite(box.lowerBound.x + box.lowerBound.y + box.upperBound.x + box.upperBound.y);
 }
-uint64_t CellKey(int x, int y) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(y); }
 
 b2AABB Widened(b2AABB box) {
   box.lowerBound -= b2Vec2(kMargin, kMargin);
@@ -53,10 +48,17 @@ b2AABB Widened(b2AABB box) {
   return box;
 }
 
-template <class Fn>
-void ForEachCell(const b2AABB& box, Fn&& fn) {
-  for (int x = CellOf(box.lowerBound.x); x <= CellOf(box.upperBound.x); ++x)
-    for (int y = CellOf(box.lowerBound.y); y <= CellOf(box.upperBound.y); ++y) fn(x, y);
+// Testing each of `askers` boxes against each of `listed` boxes (a few instructions a pair)
+// is cheaper than laying the listed boxes out in cells and asking those (some tens a box).
+bool FewerThanAGridCosts(size_t askers, size_t listed) { return askers * listed <= 16 * (askers + listed); }
+
+// Whether two colliders on any of these layers may meet.
+bool LayersMeet(uint32_t layers) {
+  const ProjectSettings& settings = ProjectSettings::Current();
+  for (uint32_t a = layers; a; a &= a - 1)
+    for (uint32_t b = a; b; b &= b - 1)
+      if (settings.LayersCollide(std::countr_zero(a), std::countr_zero(b))) return true;
+  return false;
 }
 }  // namespace
 
@@ -64,29 +66,21 @@ void SensorSweep::Enter(uint32_t slot, StaticBody& s) {
   const b2Body& body = *s.body;
   for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
     const b2AABB box = Widened(FixtureBox(*f, body.GetTransform()));
-    ForEachCell(box, [&](int x, int y) {
-      const uint64_t key = CellKey(x, y);
-      grid_[key].push_back({box, const_cast<b2Fixture*>(f), slot});
-      s.cells.push_back(key);
-    });
+    statics_.Insert(box, {const_cast<b2Fixture*>(f), slot});
+    s.boxes.push_back(box);
   }
 }
 
 void SensorSweep::Leave(uint32_t slot, StaticBody& s) {
-  for (uint64_t key : s.cells) {
-    auto it = grid_.find(key);
-    if (it == grid_.end()) continue;
-    std::erase_if(it->second, [slot](const Cell& c) { return c.body == slot; });
-    if (it->second.empty()) grid_.erase(it);
-  }
+  for (const b2AABB& box : s.boxes) statics_.Erase(box, [slot](const StaticFixture& f) { return f.body == slot; });
   s = StaticBody{};
 }
 
 // A static body enters again whenever it moved, changed its fixtures, type or enabled state.
 void SensorSweep::UpdateGrid(const PhysicsModule::Impl& m) {
-  if (statics_.size() < m.bodies.size()) statics_.resize(m.bodies.size());
-  for (uint32_t slot = 1; slot < statics_.size(); ++slot) {
-    StaticBody& s = statics_[slot];
+  if (staticBodies_.size() < m.bodies.size()) staticBodies_.resize(m.bodies.size());
+  for (uint32_t slot = 1; slot < staticBodies_.size(); ++slot) {
+    StaticBody& s = staticBodies_[slot];
     const b2Body* body = slot < m.bodies.size() && m.bodies[slot].live ? m.bodies[slot].body : nullptr;
     const bool wanted = body && body->GetType() == b2_staticBody && body->IsEnabled();
     if (wanted && s.body == body && s.fixtureChanges == m.bodies[slot].fixtureChanges &&
@@ -101,69 +95,76 @@ void SensorSweep::UpdateGrid(const PhysicsModule::Impl& m) {
   }
 }
 
-void SensorSweep::QueryGrid(PhysicsModule::Impl& m, const Entry& e) {
-  const BodyRecord& mine = m.bodies[e.body];
-  ForEachCell(e.box, [&](int x, int y) {
-    const auto it = grid_.find(CellKey(x, y));
-    if (it == grid_.end()) return;
-    for (const Cell& c : it->second) {
-      if (!b2TestOverlap(c.box, e.box)) continue;
-      // A fixture over several cells is met in one only: where the two boxes' overlap starts.
-      if (CellOf(std::max(c.box.lowerBound.x, e.box.lowerBound.x)) != x ||
-          CellOf(std::max(c.box.lowerBound.y, e.box.lowerBound.y)) != y)
-        continue;
-      Meet(m, e.fixture, mine, c.fixture, m.bodies[c.body]);
-    }
-  });
-}
-
 void SensorSweep::FindPairs(PhysicsModule::Impl& m) {
   UpdateGrid(m);
   entries_.clear();
   movers_.clear();
+  uint32_t sensorLayers = 0;
   for (uint32_t slot = 1; slot < m.bodies.size(); ++slot) {
     const BodyRecord& r = m.bodies[slot];
     if (!r.live || !r.active) continue;
     const bool moving = r.body->IsEnabled() && r.body->GetType() != b2_staticBody;
     if (!r.sensorOnly && !moving) continue;
     for (b2Fixture* f = r.body->GetFixtureList(); f; f = f->GetNext()) {
-      b2AABB box = FixtureBox(*f, r.body->GetTransform());
+      b2AABB box = FixtureBox(*f, r.Pose());
       box.Combine(FixtureBox(*f, r.preXf));
+      if (!Finite(box)) continue;  // placed at no number: it meets nothing
       (r.sensorOnly ? entries_ : movers_).push_back({Widened(box), f, slot});
+      if (r.sensorOnly) sensorLayers |= 1u << PhysicsModule::Impl::ColliderOf(f)->gameObject().layer();
     }
   }
-  for (const Entry& e : entries_) QueryGrid(m, e);
-  const auto byLeft = [](const Entry& a, const Entry& b) { return a.box.lowerBound.x < b.box.lowerBound.x; };
-  // Stable: equal left edges stay in body order, the same in every build.
-  std::stable_sort(entries_.begin(), entries_.end(), byLeft);
-  std::stable_sort(movers_.begin(), movers_.end(), byLeft);
-  const auto overlapY = [](const Entry& a, const Entry& b) {
-    return a.box.lowerBound.y <= b.box.upperBound.y && b.box.lowerBound.y <= a.box.upperBound.y;
-  };
-  // Each overlapping pair along x is found from the one that starts further left (ties: the sensor).
-  size_t firstMover = 0;
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    const Entry& e = entries_[i];
-    for (size_t j = i + 1; j < entries_.size() && entries_[j].box.lowerBound.x <= e.box.upperBound.x; ++j)
-      if (entries_[j].body != e.body && overlapY(e, entries_[j]))
-        Meet(m, e.fixture, m.bodies[e.body], entries_[j].fixture, m.bodies[entries_[j].body]);
-    while (firstMover < movers_.size() && movers_[firstMover].box.lowerBound.x < e.box.lowerBound.x) ++firstMover;
-    for (size_t j = firstMover; j < movers_.size() && movers_[j].box.lowerBound.x <= e.box.upperBound.x; ++j)
-      if (overlapY(e, movers_[j])) Meet(m, e.fixture, m.bodies[e.body], movers_[j].fixture, m.bodies[movers_[j].body]);
+  for (const Entry& e : entries_) {
+    const BodyRecord& mine = m.bodies[e.body];
+    statics_.Query(e.box, [&](const auto& c) { Meet(m, e.fixture, mine, c.value.fixture, m.bodies[c.value.body]); });
   }
-  size_t firstSensor = 0;
-  for (const Entry& o : movers_) {
-    while (firstSensor < entries_.size() && entries_[firstSensor].box.lowerBound.x <= o.box.lowerBound.x) ++firstSensor;
-    for (size_t j = firstSensor; j < entries_.size() && entries_[j].box.lowerBound.x <= o.box.upperBound.x; ++j)
-      if (overlapY(o, entries_[j])) Meet(m, entries_[j].fixture, m.bodies[entries_[j].body], o.fixture, m.bodies[o.body]);
+  const auto meet = [&](const Entry& e, const Entry& o) { Meet(m, e.fixture, m.bodies[e.body], o.fixture, m.bodies[o.body]); };
+  if (!entries_.empty() && !movers_.empty()) {
+    if (FewerThanAGridCosts(entries_.size(), movers_.size())) {
+      for (const Entry& e : entries_)
+        for (const Entry& o : movers_)
+          if (b2TestOverlap(e.box, o.box)) meet(e, o);
+    } else {
+      PlaceInGrid(movers_, moverGrid_);
+      for (const Entry& e : entries_) moverGrid_.Query(e.box, [&](const auto& c) { meet(e, movers_[c.value]); });
+    }
   }
+  // Bullets seldom meet bullets: this pass runs only when the layers let them.
+  if (entries_.size() > 1 && LayersMeet(sensorLayers)) {
+    const auto meetLater = [&](uint32_t i, uint32_t j) {
+      if (j > i && entries_[j].body != entries_[i].body) meet(entries_[i], entries_[j]);
+    };
+    if (FewerThanAGridCosts(entries_.size(), entries_.size() / 2)) {
+      for (uint32_t i = 0; i < entries_.size(); ++i)
+        for (uint32_t j = i + 1; j < entries_.size(); ++j)
+          if (b2TestOverlap(entries_[i].box, entries_[j].box)) meetLater(i, j);
+    } else {
+      PlaceInGrid(entries_, sensorGrid_);
+      for (uint32_t i = 0; i < entries_.size(); ++i)
+        sensorGrid_.Query(entries_[i].box, [&](const auto& c) { meetLater(i, c.value); });
+    }
+  }
+}
+
+// Cells about as large as the boxes: each box in a few cells, each cell holding a few boxes.
+void SensorSweep::PlaceInGrid(const std::vector<Entry>& entries, BoxGrid<uint32_t>& grid) {
+  b2AABB area = entries.front().box;
+  float sides = 0;
+  for (const Entry& e : entries) {
+    area.Combine(e.box);
+    const b2Vec2 size = e.box.upperBound - e.box.lowerBound;
+    sides += std::max(size.x, size.y);
+  }
+  float cellSize = kCellSize;
+  while (cellSize * entries.size() < sides) cellSize *= 2;
+  grid.Reset(area, cellSize);
+  for (uint32_t i = 0; i < entries.size(); ++i) grid.Insert(entries[i].box, i);
 }
 
 void SensorSweep::Collect(const PhysicsModule::Impl& m, const b2AABB& box, std::vector<b2Fixture*>& out) {
   for (const BodyRecord& r : m.bodies) {
     if (!r.live || !r.active || !r.sensorOnly) continue;
     for (b2Fixture* f = r.body->GetFixtureList(); f; f = f->GetNext())
-      if (b2TestOverlap(FixtureBox(*f, r.body->GetTransform()), box)) out.push_back(f);
+      if (b2TestOverlap(FixtureBox(*f, r.ownXf), box)) out.push_back(f);
   }
 }
 

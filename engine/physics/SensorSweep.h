@@ -1,18 +1,17 @@
 #pragma once
 // Private to engine/physics: kinematic bodies whose colliders are all triggers are kept
 // out of Box2D (disabled there, so they pay for neither its broad phase nor its solver).
-// This moves them by their velocity or kinematic move, and finds their pairs: against
-// the static fixtures through a grid of their boxes (kept up to date body by body, as
-// the level hardly changes), and against Box2D's moving bodies and among themselves by
-// sorting their swept boxes along x. Both sides' motions are swept, so a fast one cannot
-// skip a wall.
+// This moves them by their velocity or kinematic move, and finds their pairs through grids
+// of boxes: the static fixtures' (kept up to date body by body, as the level hardly
+// changes), Box2D's moving bodies' and, when their layers may meet, their own (both laid
+// out each step). Both sides' motions are swept, so a fast one cannot skip a wall.
 
 #include <box2d/box2d.h>
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/physics/BoxGrid.h"
 #include "engine/physics/PhysicsModule.h"
 
 namespace engine {
@@ -32,27 +31,30 @@ class SensorSweep {
     b2Fixture* fixture;
     uint32_t body;  // slot
   };
+  struct StaticFixture {
+    b2Fixture* fixture;
+    uint32_t body;
+  };
   // The fixtures of one enabled static body as entered in the grid.
   struct StaticBody {
     const b2Body* body = nullptr;
     b2Transform xf;
     uint32_t fixtureChanges = 0;
-    std::vector<uint64_t> cells;
+    std::vector<b2AABB> boxes;
   };
-  struct Cell {
-    b2AABB box;
-    b2Fixture* fixture;
-    uint32_t body;
-  };
+  static constexpr float kCellSize = 2;  // units; most level rectangles and every bullet fit a few cells
+
   void UpdateGrid(const PhysicsModule::Impl& m);
   void Enter(uint32_t slot, StaticBody& s);
   void Leave(uint32_t slot, StaticBody& s);
-  void QueryGrid(PhysicsModule::Impl& m, const Entry& e);
+  static void PlaceInGrid(const std::vector<Entry>& entries, BoxGrid<uint32_t>& grid);
 
   std::vector<Entry> entries_;  // the sensor-only bodies' fixtures
   std::vector<Entry> movers_;   // fixtures of the bodies Box2D moves
-  std::vector<StaticBody> statics_;  // by body slot
-  std::unordered_map<uint64_t, std::vector<Cell>> grid_;
+  std::vector<StaticBody> staticBodies_;  // by body slot
+  BoxGrid<StaticFixture> statics_{kCellSize};
+  BoxGrid<uint32_t> moverGrid_{kCellSize};   // index into movers_, laid out each step
+  BoxGrid<uint32_t> sensorGrid_{kCellSize};  // index into entries_, when sensors may meet sensors
 };
 
 }  // namespace engine

@@ -57,11 +57,34 @@ b2Vec2 ContactMiddle(const b2Shape& a, const b2Transform& xa, const b2Shape& b, 
   for (int i = 0; i < m.pointCount; ++i) sum += world.points[i];
   return (1.0f / m.pointCount) * sum;
 }
+// Two circles whose centres stay further apart than their radii and a margin, both on the
+// way (as the cast below moves them) and at the end, cannot touch: every exact test below
+// would say so, at several times the cost. Most pairs a bullet's box finds among large
+// circles (an enemy's range) are of this kind.
+bool CirclesStayApart(const b2Shape& a, const b2Transform& preA, const b2Transform& endA, const b2Shape& b,
+                      const b2Transform& preB, const b2Transform& endB) {
+  if (a.GetType() != b2Shape::e_circle || b.GetType() != b2Shape::e_circle) return false;
+  const b2Vec2 ca = static_cast<const b2CircleShape&>(a).m_p, cb = static_cast<const b2CircleShape&>(b).m_p;
+  const float reach = a.m_radius + b.m_radius + b2_linearSlop;
+  const b2Vec2 end = b2Mul(endB, cb) - b2Mul(endA, ca);
+  if (b2Dot(end, end) <= reach * reach) return false;
+  // B's centre seen from A's over the cast: from `start`, moving by -d.
+  const b2Vec2 start = b2Mul(preB, cb) - b2Mul(preA, ca);
+  const b2Vec2 d = (endA.p - preA.p) - (endB.p - preB.p);
+  const float length2 = b2Dot(d, d);
+  const float t = length2 > 0 ? b2Clamp(b2Dot(start, d) / length2, 0.0f, 1.0f) : 0.0f;
+  const b2Vec2 nearest = start - t * d;
+  return b2Dot(nearest, nearest) > reach * reach;
+}
 }  // namespace
 
 SweepHit SweepShapes(const b2Shape& a, const b2Transform& preA, const b2Transform& endA, const b2Shape& b,
                      const b2Transform& preB, const b2Transform& endB) {
   SweepHit hit;
+  if (CirclesStayApart(a, preA, endA, b, preB, endB)) {
+    hit.point = {endA.p.x, endA.p.y};
+    return hit;
+  }
   const bool overlapAtEnd = b2TestOverlap(&a, 0, &b, 0, endA, endB);
   hit.touching = overlapAtEnd;
   const b2Vec2 inside = overlapAtEnd ? OverlapMiddle(a, endA, b, endB) : endA.p;

@@ -1,6 +1,7 @@
 // Where a collider's fixtures sit: child colliders follow their place and rotation
 // relative to the body; a body added later takes the collider over; a body removed leaves
-// its colliders where they are.
+// its colliders where they are, and a collider that loses its own body goes over to the
+// parent's.
 
 #include "PhysicsTestScene.h"
 
@@ -37,6 +38,28 @@ TEST_F(ColliderPlacementTest, BodyAddedLaterCarriesTheCollider) {
   EXPECT_LT(crate->transform().position().y, 4.5f);
   EXPECT_EQ(physics->OverlapPoint(crate->transform().position().xy()), box);
   EXPECT_FALSE(physics->OverlapPoint({0, 5}));
+}
+
+// A collider whose own body is removed goes over to the body up its hierarchy, at the
+// next sync, before the removed body's end of frame.
+TEST_F(ColliderPlacementTest, ColliderLosingItsOwnBodyIsCarriedByTheParentsBody) {
+  auto* ship = Make("Ship", {0, 0});
+  auto* shipBody = Body(ship, BodyType::Kinematic, 0);
+  auto* pod = engine.world().CreateObject("Pod", ship);
+  pod->transform().SetLocalPosition({2, 0});
+  auto* box = pod->AddComponent<BoxCollider>();
+  box->SetSize({0.4f, 0.4f});
+  auto* podBody = Body(pod, BodyType::Kinematic, 0);
+  Step(1);
+  ASSERT_EQ(box->attachedRigidbody(), podBody);
+  engine::Destroy(podBody);
+  physics->SyncColliders();
+  EXPECT_EQ(box->attachedRigidbody(), shipBody);
+  Step(1);
+  shipBody->SetVelocity({0, 2});
+  Step(25);  // 0.5 s
+  EXPECT_EQ(physics->OverlapPoint({2, 1}), box);
+  EXPECT_FALSE(physics->OverlapPoint({2, 0}));
 }
 
 TEST_F(ColliderPlacementTest, BodiesRemovedInOneStepLeaveTheirCollidersBehindAndTheOthersCarried) {

@@ -1,7 +1,10 @@
 // Contact sequences: solid and trigger, begin/stay/end, both sides, kinematic against
 // static, layer changes and the simulation switch.
 
+#include <cmath>
+
 #include "PhysicsTestScene.h"
+#include "engine/core/Log.h"
 
 using namespace engine;
 using aw_test::ContactProbe;
@@ -490,4 +493,230 @@ TEST_F(ContactTest, ContactsOfOneStepArriveEndsFirstThenInTheOrderTheCollidersWe
   auto expected = moments("TriggerEnd", left);
   for (const auto& e : moments("TriggerBegin", right)) expected.push_back(e);
   EXPECT_EQ(probe->events, expected);
+}
+
+// Trigger bullets crossing walls made far apart, some before the first step and some
+// after (the level's grid must take in each, however far out): each bullet meets its
+// own wall once, and only that one.
+TEST_F(ContactTest, TriggerBulletsMeetWallsMadeFarApartBeforeAndAfterTheFirstStep) {
+  struct Case {
+    Vec2 wall;
+    bool later;
+    ContactProbe* probe = nullptr;
+  };
+  std::vector<Case> cases = {{{0, 0}, false},        {{-300, 40}, false},    {{5000, -7000}, false},
+                             {{-9000, 9000}, false}, {{30, 2}, true},        {{-40000, -3}, true},
+                             {{2.5f, 1.5f}, true}};
+  auto make = [&](size_t i) {
+    Case& c = cases[i];
+    StaticBox("Wall" + std::to_string(i), c.wall, {1, 1});
+    auto* bullet = Make("Bullet", c.wall - Vec2{3.05f, 0});
+    auto* circle = bullet->AddComponent<CircleCollider>();
+    circle->SetRadius(0.1f);
+    circle->SetTrigger(true);
+    Body(bullet, BodyType::Kinematic, 0);
+    bullet->AddComponent<KinematicMover>()->velocity = {20, 0};
+    c.probe = bullet->AddComponent<ContactProbe>();
+  };
+  for (size_t i = 0; i < cases.size(); ++i)
+    if (!cases[i].later) make(i);
+  Step(3);
+  for (size_t i = 0; i < cases.size(); ++i)
+    if (cases[i].later) make(i);
+  Step(25);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const std::string wall = "Wall" + std::to_string(i);
+    EXPECT_EQ(cases[i].probe->events, (std::vector<std::string>{"TriggerBegin:" + wall, "TriggerStay:" + wall,
+                                                                 "TriggerStay:" + wall, "TriggerEnd:" + wall}))
+        << wall;
+  }
+}
+
+// Trigger bullets meet each other only where their layers collide: here A and B meet,
+// but neither meets its own kind.
+TEST_F(ContactTest, TriggerBulletsMeetEachOtherAsTheirLayersSay) {
+  ProjectSettings::SetCurrent(ProjectSettings::Parse(
+      R"({"layers": ["Default", "A", "B"], "ignoredCollisions": [["A", "A"], ["B", "B"]]})", "test"));
+  auto bullet = [&](const std::string& name, Vec2 at, const char* layer, float speed) {
+    auto* b = Make(name, at);
+    b->SetLayer(Layer(layer));
+    auto* circle = b->AddComponent<CircleCollider>();
+    circle->SetRadius(0.1f);
+    circle->SetTrigger(true);
+    Body(b, BodyType::Kinematic, 0);
+    b->AddComponent<KinematicMover>()->velocity = {speed, 0};
+    return b->AddComponent<ContactProbe>();
+  };
+  auto* a1 = bullet("A1", {0, 0}, "A", 20);
+  auto* a2 = bullet("A2", {2, 0}, "A", -20);
+  auto* a3 = bullet("A3", {0, 5}, "A", 20);
+  auto* b1 = bullet("B1", {2, 5}, "B", -20);
+  Step(10);
+  EXPECT_TRUE(a1->events.empty());
+  EXPECT_TRUE(a2->events.empty());
+  EXPECT_EQ(a3->Count("TriggerBegin:B1"), 1u);
+  EXPECT_EQ(b1->Count("TriggerBegin:A3"), 1u);
+}
+
+// A trigger bullet in flight is moved outside Box2D; given back to it (made solid, made
+// dynamic), it goes on from where it had got to.
+TEST_F(ContactTest, ATriggerBulletGivenBackToBox2DGoesOnFromWhereItIs) {
+  struct Case {
+    const char* name;
+    void (*change)(CircleCollider& circle, Rigidbody& body);
+  };
+  const Case cases[] = {{"made solid", [](CircleCollider& c, Rigidbody&) { c.SetTrigger(false); }},
+                        {"made dynamic", [](CircleCollider&, Rigidbody& b) { b.SetBodyType(BodyType::Dynamic); }}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const float y = 10.0f * i;
+    auto* bullet = Make("Bullet", {0, y});
+    auto* circle = bullet->AddComponent<CircleCollider>();
+    circle->SetRadius(0.1f);
+    circle->SetTrigger(true);
+    auto* body = Body(bullet, BodyType::Kinematic, 0);
+    body->SetVelocity({10, 0});
+    Step(5);
+    ASSERT_NEAR(body->position().x, 1.0f, 1e-4) << cases[i].name;
+    cases[i].change(*circle, *body);
+    Step(1);
+    EXPECT_NEAR(body->position().x, 1.2f, 1e-4) << cases[i].name;
+    EXPECT_NEAR(bullet->transform().position().x, 1.2f, 1e-4) << cases[i].name;
+    EXPECT_NEAR(body->position().y, y, 1e-4) << cases[i].name;
+  }
+}
+
+// A fast trigger bullet passing a round trigger at the side: it meets it when its path comes
+// within the two radii, even where no step ends near it, and not when it passes further out.
+TEST_F(ContactTest, FastTriggerBulletMeetsARoundTriggerItGrazesOnTheWay) {
+  struct Case {
+    float offset;  // of the path from the round trigger's centre; the radii add up to 0.6
+    bool meets;
+    ContactProbe* probe = nullptr;
+  };
+  std::vector<Case> cases = {{0, true}, {0.3f, true}, {0.58f, true}, {0.62f, false}, {0.8f, false}};
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const float y = 5.0f * i;
+    auto* zone = Make("Zone", {0, y});
+    auto* round = zone->AddComponent<CircleCollider>();
+    round->SetRadius(0.5f);
+    round->SetTrigger(true);
+    auto* bullet = Make("Bullet", {-3.05f, y + cases[i].offset});  // ends steps at -0.65 and 0.55
+    auto* circle = bullet->AddComponent<CircleCollider>();
+    circle->SetRadius(0.1f);
+    circle->SetTrigger(true);
+    Body(bullet, BodyType::Kinematic, 0);
+    bullet->AddComponent<KinematicMover>()->velocity = {60, 0};
+    cases[i].probe = bullet->AddComponent<ContactProbe>();
+  }
+  Step(6);
+  for (const Case& c : cases) EXPECT_EQ(c.probe->Count("TriggerBegin:Zone"), c.meets ? 1u : 0u) << c.offset;
+}
+
+// Two blocks that are one collider, as a tile layer's merged rectangles are.
+class TwoBlocks : public Collider {
+ public:
+  void BuildShapes(std::vector<ColliderShape>& out) const override {
+    out.push_back({ColliderShape::Kind::Box, {2.5f, 0.5f}, {0.5f, 0.5f}});
+    out.push_back({ColliderShape::Kind::Box, {4.5f, 0.5f}, {0.5f, 0.5f}});
+  }
+};
+
+// A fast trigger bullet crossing both blocks of one collider in one step meets the collider
+// once, at the block it reached first (the one the level's cells list second).
+TEST_F(ContactTest, FastBulletCrossingTwoBlocksOfOneColliderInOneStepMeetsTheFirstOnItsWay) {
+  struct PointProbe : Component {
+    std::vector<Vec2> points;
+    void OnTriggerBegin(const Collision& c) override { points.push_back(c.point); }
+  };
+  Make("Ground", {0, 0})->AddComponent<TwoBlocks>();
+  auto* bullet = Make("Bullet", {5.5f, 0.5f});
+  auto* circle = bullet->AddComponent<CircleCollider>();
+  circle->SetRadius(0.1f);
+  circle->SetTrigger(true);
+  Body(bullet, BodyType::Kinematic, 0);
+  bullet->AddComponent<KinematicMover>()->velocity = {-200, 0};  // 4 units a step, to x 1.5
+  auto* probe = bullet->AddComponent<PointProbe>();
+  Step(1);
+  ASSERT_EQ(probe->points.size(), 1u);
+  EXPECT_NEAR(probe->points[0].x, 5.0f, 0.02f) << "the right face of the block at x 4..5";
+  EXPECT_NEAR(probe->points[0].y, 0.5f, 0.02f);
+}
+
+// Enough trigger bullets that their pairs are found through grids of boxes, not pair by
+// pair: each meets the body or the bullet it was sent at, and nothing else.
+TEST_F(ContactTest, ManyTriggerBulletsEachMeetWhatTheyWereSentAt) {
+  ProjectSettings::SetCurrent(ProjectSettings::Parse(
+      R"({"layers": ["Default", "A", "B"], "ignoredCollisions": [["A", "A"], ["B", "B"]]})", "test"));
+  struct Shot {
+    ContactProbe* probe;
+    std::string target;
+  };
+  std::vector<Shot> shots;
+  auto bullet = [&](const std::string& name, Vec2 at, const char* layer, float speed, const std::string& target) {
+    auto* b = Make(name, at);
+    b->SetLayer(Layer(layer));
+    auto* circle = b->AddComponent<CircleCollider>();
+    circle->SetRadius(0.1f);
+    circle->SetTrigger(true);
+    Body(b, BodyType::Kinematic, 0);
+    b->AddComponent<KinematicMover>()->velocity = {speed, 0};
+    shots.push_back({b->AddComponent<ContactProbe>(), target});
+  };
+  for (int i = 0; i < 40; ++i) {  // bodies Box2D moves, a bullet from each side
+    const std::string body = "M" + std::to_string(i);
+    auto* o = Make(body, {4.0f * i, 0});
+    o->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f});
+    Body(o, BodyType::Dynamic, 0);
+    bullet("L" + std::to_string(i), {4.0f * i - 1.5f, 0.1f}, "A", 20, body);
+    bullet("R" + std::to_string(i), {4.0f * i + 1.5f, -0.1f}, "A", -20, body);
+  }
+  for (int j = 0; j < 70; ++j) {  // bullets meeting bullets head on
+    const std::string a = "A" + std::to_string(j), b = "B" + std::to_string(j);
+    bullet(a, {3.0f * j, 20}, "A", 20, b);
+    bullet(b, {3.0f * j + 1, 20}, "B", -20, a);
+  }
+  Step(4);
+  for (const Shot& s : shots) {
+    ASSERT_FALSE(s.probe->events.empty()) << s.probe->gameObject().name() << " met nothing";
+    EXPECT_EQ(s.probe->events.front(), "TriggerBegin:" + s.target) << s.probe->gameObject().name();
+    EXPECT_EQ(s.probe->Count("TriggerBegin:" + s.target), 1u) << s.probe->gameObject().name();
+    for (const std::string& e : s.probe->events)
+      EXPECT_EQ(e.substr(e.find(':') + 1), s.target) << s.probe->gameObject().name() << ": " << e;
+  }
+}
+
+// A bullet's object placed at no number (a fault of the game) meets nothing, and the step
+// goes on for every other bullet; a move or a velocity that is no number is refused with an
+// error, and the bullet goes on as it was.
+TEST_F(ContactTest, ABulletAtNoNumberMeetsNothingAndAMoveToNoNumberIsRefused) {
+  std::vector<std::string> errors;
+  Log::SetListener([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  StaticBox("Wall", {5, 0}, {1, 1});
+  auto bullet = [&](const char* name, float y) {
+    auto* b = Make(name, {3, y});
+    auto* circle = b->AddComponent<CircleCollider>();
+    circle->SetRadius(0.1f);
+    circle->SetTrigger(true);
+    auto* body = Body(b, BodyType::Kinematic, 0);
+    body->SetVelocity({20, 0});
+    return std::pair{body, b->AddComponent<ContactProbe>()};
+  };
+  auto [lostBody, lost] = bullet("Lost", 0.3f);
+  auto [movedBody, moved] = bullet("Moved", 0);
+  auto [good, goodProbe] = bullet("Good", -0.3f);
+  Step(1);
+  const float nan = std::nanf("");
+  lostBody->gameObject().transform().SetPosition(Vec2{nan, nan});
+  movedBody->MovePosition({nan, 0});
+  movedBody->SetVelocity({20, nan});
+  Step(10);
+  Log::SetListener({});
+  EXPECT_TRUE(lost->events.empty());
+  EXPECT_EQ(moved->Count("TriggerBegin:Wall"), 1u);
+  EXPECT_EQ(goodProbe->Count("TriggerBegin:Wall"), 1u);
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "Rigidbody on \"Moved\": MovePosition to a place that is not a number, ignored.",
+                        "Rigidbody on \"Moved\": SetVelocity to a velocity that is not a number, ignored."}));
 }
