@@ -1,7 +1,6 @@
 #include "engine/audio/AudioModule.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +30,6 @@ AudioModule::AudioModule(AudioSettings settings)
   RegisterAudioAssetLoaders();
   if (settings_.backend == AudioBackend::Device) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-      Mix_Init(MIX_INIT_OGG);
       SDL_AudioSpec want{}, have{};
       want.freq = kAudioRate;
       want.format = AUDIO_F32SYS;
