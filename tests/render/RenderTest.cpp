@@ -136,6 +136,7 @@ TEST_F(RenderTest, AStretchedDrawGivesTheSdlStretchsPixelsFromACopyMadeOncePerSi
                {"demo/atlas#hero_0", Color::White(), 97, 97, 2},
                {"demo/atlas#hero_0", {0.9f, 0.6f, 1, 0.7f}, 13, 7, 2},
                {"demo/atlas#hero_0", {1, 1, 1, 0.3f}, 300, 100, 2},
+               {"demo/atlas#hero_0", {0.5f, 0.8f, 1, 0.6f}, 300, 100, 2},  // a fade: the kept copy refilled
                {"demo/atlas#white", {0.1f, 0.02f, 0.04f, 0.7f}, 320, 178, 2},  // a swatch: a filled rectangle
                {"demo/atlas#white", {0.3f, 0.6f, 0.9f, 1}, 100, 50, 1}};
   for (const auto& c : cases) {
