@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "engine/audio/MixerLibrary.h"
+#include "engine/audio/WavLayout.h"
 #include "engine/data/DataError.h"
 #include "engine/platform/Platform.h"
 
@@ -71,6 +72,14 @@ std::shared_ptr<AudioClip> LoadClip(const std::string& path, Decode decode) {
   auto clip = std::make_shared<AudioClip>();
   clip->path = path;
   SDL_AudioSpec wavSpec;
+  if (decode == Decode::LengthOnly && file->extension() == ".wav")
+    if (const auto layout = ReadWavLayout(file->string())) {
+      wavSpec.format = layout->format;
+      wavSpec.channels = static_cast<Uint8>(layout->channels);
+      wavSpec.freq = layout->freq;
+      Fill(*clip, nullptr, layout->dataBytes, wavSpec, decode);
+      return clip;
+    }
   Uint8* data = nullptr;
   Uint32 bytes = 0;
   if (file->extension() == ".wav" && SDL_LoadWAV(file->string().c_str(), &wavSpec, &data, &bytes)) {
