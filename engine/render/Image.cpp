@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -77,7 +78,8 @@ void FillStretched(uint8_t* pixels, int pitch, SDL_Surface* picture, const Pixel
 }
 }  // namespace
 
-Image::Image(SDL_Surface* surface, std::string source) : surface_(surface), source_(std::move(source)) {}
+Image::Image(SDL_Surface* surface, std::string source, SDL_Surface* pixelsOwner)
+    : surface_(surface), pixelsOwner_(pixelsOwner), source_(std::move(source)) {}
 
 Image::~Image() {
   // Textures of a renderer that still lives are freed; older ones went with their renderer.
@@ -86,11 +88,26 @@ Image::~Image() {
   for (const Stretched& t : stretched_)
     if (t.cached.texture && t.cached.generation == detail::RendererGeneration()) SDL_DestroyTexture(t.cached.texture);
   SDL_FreeSurface(surface_);
+  SDL_FreeSurface(pixelsOwner_);
 }
 
 std::shared_ptr<Image> Image::LoadFile(const std::string& file) {
   SDL_Surface* loaded = IMG_Load(file.c_str());
   if (!loaded) throw DataError("cannot read the picture \"" + file + "\": " + IMG_GetError());
+  // A PNG with alpha, as SDL_image reads it: red and blue swapped where they lie, rather
+  // than a converted copy of the whole picture (as many pixels again zeroed and blitted).
+  if (loaded->format->format == SDL_PIXELFORMAT_ABGR8888) {
+    for (int y = 0; y < loaded->h; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(loaded->pixels) + y * loaded->pitch);
+      // A B G R, byte-swapped, is R G B A; rotated right by a byte, A R G B.
+      for (int x = 0; x < loaded->w; ++x) row[x] = std::rotr(__builtin_bswap32(row[x]), 8);
+    }
+    if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(loaded->pixels, loaded->w, loaded->h, 32, loaded->pitch,
+                                                               SDL_PIXELFORMAT_ARGB8888))
+      return std::make_shared<Image>(view, file, loaded);
+    SDL_FreeSurface(loaded);
+    throw DataError("cannot convert the picture \"" + file + "\": " + SDL_GetError());
+  }
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
   if (!converted) throw DataError("cannot convert the picture \"" + file + "\": " + SDL_GetError());
