@@ -40,7 +40,11 @@ AudioModule::AudioModule(AudioSettings settings)
         static_cast<AudioModule*>(self)->Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
       };
       device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-      if (device_) SDL_PauseAudioDevice(device_, 0);
+      if (device_) {
+        SDL_PauseAudioDevice(device_, 0);
+        Log::Info(std::string("Audio opened (") + SDL_GetCurrentAudioDriver() + ", " + std::to_string(have.freq) + " Hz, " +
+                  std::to_string(have.channels) + " channels).");
+      }
     }
     if (!device_) {
       Log::Warning(std::string("No audio device (") + SDL_GetError() + "); audio runs silent.");
