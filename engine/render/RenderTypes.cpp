@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/render/SolidTexture.h"
+#include "engine/render/BlendedFill.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -154,13 +154,9 @@ void RenderContext::FillRect(float x, float y, float w, float h, Color color) {
                    static_cast<int>(std::lround(h))};
   ++drawCalls;
   constexpr int kLargeFill = 64 * 64;  // pixels; smaller fills (debris) are cheap either way
-  if (color.a < 1 && r.w * r.h >= kLargeFill && IsSoftware(renderer))
-    if (SDL_Texture* solid = SolidTexture(renderer, r.w, r.h, Argb(color) & 0xFFFFFFu)) {
-      SDL_SetTextureAlphaMod(solid, Byte(color.a));
-      const SDL_Rect all{0, 0, r.w, r.h};
-      SDL_RenderCopy(renderer, solid, &all, &r);
-      return;
-    }
+  if (color.a < 1 && r.w * r.h >= kLargeFill && IsSoftware(renderer) &&
+      DrawBlendedFill(renderer, r, Argb(color) & 0xFFFFFFu, Byte(color.a)))
+    return;
   SDL_RenderFillRect(renderer, &r);
 }
 

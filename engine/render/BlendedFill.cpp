@@ -1,4 +1,4 @@
-#include "engine/render/SolidTexture.h"
+#include "engine/render/BlendedFill.h"
 
 #include <SDL.h>
 
@@ -9,10 +9,12 @@
 namespace engine {
 namespace {
 
+constexpr int kStripRows = 32;
+
 struct Kept {
   SDL_Texture* texture = nullptr;
   uint64_t generation = 0;  // textures of an older renderer went with it
-  int w = 0, h = 0;
+  int w = 0;
   uint32_t rgb = 0;
 };
 
@@ -29,22 +31,20 @@ bool Fill(SDL_Texture* texture, uint32_t rgb) {
   return filled;
 }
 
-}  // namespace
-
-SDL_Texture* SolidTexture(SDL_Renderer* renderer, int w, int h, uint32_t rgb) {
+// The kept texture, at least `w` wide, of colour `rgb`.
+SDL_Texture* Solid(SDL_Renderer* renderer, int w, uint32_t rgb) {
   static Kept kept;
   if (kept.generation != detail::RendererGeneration()) kept = {nullptr, detail::RendererGeneration()};
-  if (kept.texture && (w > kept.w || h > kept.h)) {
+  if (kept.texture && w > kept.w) {
     SDL_DestroyTexture(kept.texture);
     kept.texture = nullptr;
   }
   if (!kept.texture) {
-    const int keptW = std::max(w, kept.w), keptH = std::max(h, kept.h);
     // No alpha channel: the copy's alpha is the texture's alpha modulation alone.
-    kept.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, keptW, keptH);
+    kept.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, kStripRows);
     if (!kept.texture) return nullptr;
     SDL_SetTextureBlendMode(kept.texture, SDL_BLENDMODE_BLEND);
-    kept.w = keptW, kept.h = keptH;
+    kept.w = w;
     kept.rgb = ~rgb;  // filled below
   }
   if (kept.rgb != rgb) {
@@ -56,6 +56,20 @@ SDL_Texture* SolidTexture(SDL_Renderer* renderer, int w, int h, uint32_t rgb) {
     kept.rgb = rgb;
   }
   return kept.texture;
+}
+
+}  // namespace
+
+bool DrawBlendedFill(SDL_Renderer* renderer, const SDL_Rect& rect, uint32_t rgb, uint8_t alpha) {
+  SDL_Texture* solid = Solid(renderer, rect.w, rgb);
+  if (!solid) return false;
+  SDL_SetTextureAlphaMod(solid, alpha);
+  for (int y = 0; y < rect.h; y += kStripRows) {
+    const int rows = std::min(kStripRows, rect.h - y);
+    const SDL_Rect from{0, 0, rect.w, rows}, to{rect.x, rect.y + y, rect.w, rows};
+    SDL_RenderCopy(renderer, solid, &from, &to);
+  }
+  return true;
 }
 
 }  // namespace engine
