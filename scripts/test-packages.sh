@@ -43,6 +43,7 @@ check "desktop entry" desktop-file-validate "$root"/usr/share/applications/*.des
 check "AppStream metainfo" appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
 check "Depends from the shared libraries" bash -c \
   "dpkg-deb -f '$game_deb' Depends | grep -q libsdl2-2.0-0 && dpkg-deb -f '$game_deb' Depends | grep -q fonts-dejavu-core &&
+   dpkg-deb -f '$game_deb' Depends | grep -q libcurl4 && dpkg-deb -f '$game_deb' Depends | grep -q libsdl2-mixer-2.0-0 &&
    dpkg-deb -f '$server_deb' Depends | grep -q libpq5 && dpkg-deb -f '$server_deb' Depends | grep -q libutf8proc"
 
 # The font comes from fonts-dejavu-core, which the system has: the root gets the system's file.

@@ -1,10 +1,12 @@
 // Start-up to the first frame, the game beside bare SDL, in one run:
-//   startup_bench [--windowed] [--runs N]
+//   startup_bench [--windowed] [--runs N] [--game PATH]...
 // Each run starts the game for one frame (`aerowisp --headless --frames 1`, or in a
 // window with --windowed, which needs a display: run it under xvfb-run) and the bare SDL
 // program (startup_raw_sdl, on SDL's dummy driver headless), by turns, and times each
-// process from its start to its exit. Prints both medians and their ratio. Wall clock on
-// a shared machine swings: for a repeatable figure run each under callgrind instead.
+// process from its start to its exit. Prints the medians and each game's ratio to bare
+// SDL. --game times another build of the game (an older one) by turns with this one; each
+// --game adds one. Wall clock on a shared machine swings: for a repeatable figure run
+// each under callgrind instead.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -54,11 +56,13 @@ double Median(std::vector<double> values) {
 int main(int argc, char** argv) {
   bool windowed = false;
   int runs = 15;
+  std::vector<std::string> games{AW_GAME_BINARY};
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--windowed")) windowed = true;
     else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+    else if (!std::strcmp(argv[i], "--game") && i + 1 < argc) games.push_back(argv[++i]);
     else {
-      std::fprintf(stderr, "usage: startup_bench [--windowed] [--runs N]\n");
+      std::fprintf(stderr, "usage: startup_bench [--windowed] [--runs N] [--game PATH]...\n");
       return 2;
     }
   }
@@ -69,28 +73,40 @@ int main(int argc, char** argv) {
   // A fresh data folder each run would time the first start of a new player; one kept
   // for the whole run times the usual start.
   const auto data = std::filesystem::temp_directory_path() / ("aerowisp-startup-bench-" + std::to_string(getpid()));
-  std::vector<std::string> game{AW_GAME_BINARY, "--frames", "1", "--data-dir", data.string()};
-  if (!windowed) game.insert(game.begin() + 1, "--headless");
-  std::vector<std::string> raw{AW_RAW_SDL_BINARY};
-  if (!windowed) raw.push_back("--headless");
+  struct Program {
+    std::vector<std::string> arguments;
+    std::vector<double> ms;
+  };
+  std::vector<Program> programs;
+  for (const std::string& game : games) {
+    Program program{{game, "--frames", "1", "--data-dir", data.string()}, {}};
+    if (!windowed) program.arguments.insert(program.arguments.begin() + 1, "--headless");
+    programs.push_back(std::move(program));
+  }
+  programs.push_back({{AW_RAW_SDL_BINARY}, {}});
+  if (!windowed) programs.back().arguments.push_back("--headless");
 
-  std::vector<double> gameMs, rawMs;
-  for (int i = 0; i < runs; ++i) {
-    for (const auto& [arguments, times] : {std::pair{&game, &gameMs}, std::pair{&raw, &rawMs}}) {
-      const double ms = TimeProcess(*arguments);
+  for (int i = 0; i < runs; ++i)
+    for (Program& program : programs) {
+      const double ms = TimeProcess(program.arguments);
       if (ms < 0) {
-        std::fprintf(stderr, "startup_bench: \"%s\" failed\n", arguments->front().c_str());
+        std::fprintf(stderr, "startup_bench: \"%s\" failed\n", program.arguments.front().c_str());
         return 1;
       }
-      times->push_back(ms);
+      program.ms.push_back(ms);
     }
-  }
   std::filesystem::remove_all(data);
-  const double g = Median(gameMs), r = Median(rawMs);
-  std::printf("%s start-up to the first frame, %d runs each: game median %.1f ms (%.1f to %.1f), raw SDL median %.1f ms "
-              "(%.1f to %.1f), ratio %.2f\n",
-              windowed ? "windowed" : "headless", runs, g, *std::min_element(gameMs.begin(), gameMs.end()),
-              *std::max_element(gameMs.begin(), gameMs.end()), r, *std::min_element(rawMs.begin(), rawMs.end()),
-              *std::max_element(rawMs.begin(), rawMs.end()), g / r);
+  const std::vector<double>& rawMs = programs.back().ms;
+  const double r = Median(rawMs);
+  for (std::size_t g = 0; g + 1 < programs.size(); ++g) {
+    const std::vector<double>& gameMs = programs[g].ms;
+    const char* which = g == 0 ? "game" : programs[g].arguments.front().c_str();
+    std::printf("%s start-up to the first frame, %d runs each: %s median %.1f ms (%.1f to %.1f), raw SDL median %.1f ms "
+                "(%.1f to %.1f), ratio %.2f\n",
+                windowed ? "windowed" : "headless", runs, which, Median(gameMs),
+                *std::min_element(gameMs.begin(), gameMs.end()), *std::max_element(gameMs.begin(), gameMs.end()), r,
+                *std::min_element(rawMs.begin(), rawMs.end()), *std::max_element(rawMs.begin(), rawMs.end()),
+                Median(gameMs) / r);
+  }
   return 0;
 }

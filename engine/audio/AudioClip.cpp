@@ -1,12 +1,13 @@
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
+#include "engine/audio/MixerLibrary.h"
+#include "engine/audio/WavLayout.h"
 #include "engine/data/DataError.h"
 #include "engine/platform/Platform.h"
 
@@ -71,6 +72,14 @@ std::shared_ptr<AudioClip> LoadClip(const std::string& path, Decode decode) {
   auto clip = std::make_shared<AudioClip>();
   clip->path = path;
   SDL_AudioSpec wavSpec;
+  if (decode == Decode::LengthOnly && file->extension() == ".wav")
+    if (const auto layout = ReadWavLayout(file->string())) {
+      wavSpec.format = layout->format;
+      wavSpec.channels = static_cast<Uint8>(layout->channels);
+      wavSpec.freq = layout->freq;
+      Fill(*clip, nullptr, layout->dataBytes, wavSpec, decode);
+      return clip;
+    }
   Uint8* data = nullptr;
   Uint32 bytes = 0;
   if (file->extension() == ".wav" && SDL_LoadWAV(file->string().c_str(), &wavSpec, &data, &bytes)) {
@@ -79,17 +88,20 @@ std::shared_ptr<AudioClip> LoadClip(const std::string& path, Decode decode) {
     return clip;
   }
   // OGG (and anything else SDL_mixer decodes) through Mix_LoadWAV, in the format it was opened with.
+  std::string loadError;
+  const MixerFunctions* mixer = Mixer(loadError);
+  if (!mixer) throw DataError("cannot read the sound \"" + path + "\": " + loadError);
   int freq = 0, channels = 0;
   Uint16 format = 0;
-  if (!Mix_QuerySpec(&freq, &format, &channels)) throw DataError("the sound \"" + path + "\" needs the audio device to decode");
-  Mix_Chunk* chunk = Mix_LoadWAV(file->string().c_str());
-  if (!chunk) throw DataError("cannot read the sound \"" + path + "\": " + Mix_GetError());
+  if (!mixer->QuerySpec(&freq, &format, &channels)) throw DataError("the sound \"" + path + "\" needs the audio device to decode");
+  Mix_Chunk* chunk = mixer->LoadWAV_RW(SDL_RWFromFile(file->string().c_str(), "rb"), 1);
+  if (!chunk) throw DataError("cannot read the sound \"" + path + "\": " + SDL_GetError());
   SDL_AudioSpec s{};
   s.format = format;
   s.channels = static_cast<Uint8>(channels);
   s.freq = freq;
   Fill(*clip, chunk->abuf, chunk->alen, s, decode);
-  Mix_FreeChunk(chunk);
+  mixer->FreeChunk(chunk);
   return clip;
 }
 

@@ -1,7 +1,6 @@
 #include "engine/audio/AudioModule.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +30,6 @@ AudioModule::AudioModule(AudioSettings settings)
   RegisterAudioAssetLoaders();
   if (settings_.backend == AudioBackend::Device) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-      Mix_Init(MIX_INIT_OGG);
       SDL_AudioSpec want{}, have{};
       want.freq = kAudioRate;
       want.format = AUDIO_F32SYS;
@@ -42,7 +40,11 @@ AudioModule::AudioModule(AudioSettings settings)
         static_cast<AudioModule*>(self)->Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
       };
       device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-      if (device_) SDL_PauseAudioDevice(device_, 0);
+      if (device_) {
+        SDL_PauseAudioDevice(device_, 0);
+        Log::Info(std::string("Audio opened (") + SDL_GetCurrentAudioDriver() + ", " + std::to_string(have.freq) + " Hz, " +
+                  std::to_string(have.channels) + " channels).");
+      }
     }
     if (!device_) {
       Log::Warning(std::string("No audio device (") + SDL_GetError() + "); audio runs silent.");

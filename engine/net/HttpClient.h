@@ -8,6 +8,9 @@
 // and https are allowed, redirects are not followed, and a transfer ends when
 // the peer answers, the network fails, the request's time-out passes (a
 // network failure too), or the caller cancels it.
+//
+// Natively, libcurl is opened on the first Send (CurlLibrary.h); where it cannot be, every request
+// fails as a network failure that names the library and the loader's reason.
 
 #include <cstddef>
 #include <memory>

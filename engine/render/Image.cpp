@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -23,12 +24,15 @@ uint32_t Alpha(const SDL_Surface* s, int x, int y) {
   return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x] >> 24;
 }
 
-// The pixels the texture is made from. SDL copies rows whose pitch is a multiple of
-// 16 bytes with non-temporal stores, which bypass the cache and make small opaque
-// sprites several times slower to draw; one spare column keeps the pitch off it.
+// A spare column keeps a texture's rows off a pitch that is a multiple of 16 bytes: SDL
+// copies such rows with non-temporal stores, which bypass the cache and make small opaque
+// sprites several times slower to draw.
+int SpareColumn(int w) { return w % 4 == 0 ? 1 : 0; }
+
+// The picture as drawn mirrored or as a white silhouette (the plain picture is uploaded
+// as it is).
 SDL_Surface* TextureSource(SDL_Surface* picture, bool mirrored, bool silhouette) {
-  const int spare = picture->w % 4 == 0 ? 1 : 0;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, picture->w + spare, picture->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, picture->w, picture->h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
   for (int y = 0; y < picture->h; ++y) {
     const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(picture->pixels) + y * picture->pitch);
@@ -46,7 +50,7 @@ SDL_Surface* TextureSource(SDL_Surface* picture, bool mirrored, bool silhouette)
 // each step) and their tint (each channel times the tint's over 255), so that the copy
 // blended 1:1 looks as a stretched, tinted draw does. A fade tints anew every frame, so
 // each source row is tinted once and a row that repeats one above it is copied.
-void FillStretched(SDL_Surface* to, SDL_Surface* picture, const PixelRect& a, int w, int h, uint32_t tint) {
+void FillStretched(uint8_t* pixels, int pitch, SDL_Surface* picture, const PixelRect& a, int w, int h, uint32_t tint) {
   const uint32_t incX = (static_cast<uint32_t>(a.w) << 16) / w, incY = (static_cast<uint32_t>(a.h) << 16) / h;
   uint32_t table[4][256];
   for (int i = 0; i < 4; ++i)
@@ -55,7 +59,7 @@ void FillStretched(SDL_Surface* to, SDL_Surface* picture, const PixelRect& a, in
   const uint32_t* previous = nullptr;
   uint32_t previousY = UINT32_MAX, posY = incY / 2;
   for (int y = 0; y < h; ++y, posY += incY) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to->pixels) + y * to->pitch);
+    auto* row = reinterpret_cast<uint32_t*>(pixels + y * pitch);
     if ((posY >> 16) == previousY) {
       std::memcpy(row, previous, w * sizeof(uint32_t));
       continue;
@@ -74,7 +78,8 @@ void FillStretched(SDL_Surface* to, SDL_Surface* picture, const PixelRect& a, in
 }
 }  // namespace
 
-Image::Image(SDL_Surface* surface, std::string source) : surface_(surface), source_(std::move(source)) {}
+Image::Image(SDL_Surface* surface, std::string source, SDL_Surface* pixelsOwner)
+    : surface_(surface), pixelsOwner_(pixelsOwner), source_(std::move(source)) {}
 
 Image::~Image() {
   // Textures of a renderer that still lives are freed; older ones went with their renderer.
@@ -83,11 +88,26 @@ Image::~Image() {
   for (const Stretched& t : stretched_)
     if (t.cached.texture && t.cached.generation == detail::RendererGeneration()) SDL_DestroyTexture(t.cached.texture);
   SDL_FreeSurface(surface_);
+  SDL_FreeSurface(pixelsOwner_);
 }
 
 std::shared_ptr<Image> Image::LoadFile(const std::string& file) {
   SDL_Surface* loaded = IMG_Load(file.c_str());
   if (!loaded) throw DataError("cannot read the picture \"" + file + "\": " + IMG_GetError());
+  // A PNG with alpha, as SDL_image reads it: red and blue swapped where they lie, rather
+  // than a converted copy of the whole picture (as many pixels again zeroed and blitted).
+  if (loaded->format->format == SDL_PIXELFORMAT_ABGR8888) {
+    for (int y = 0; y < loaded->h; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(loaded->pixels) + y * loaded->pitch);
+      // A B G R, byte-swapped, is R G B A; rotated right by a byte, A R G B.
+      for (int x = 0; x < loaded->w; ++x) row[x] = std::rotr(__builtin_bswap32(row[x]), 8);
+    }
+    if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(loaded->pixels, loaded->w, loaded->h, 32, loaded->pitch,
+                                                               SDL_PIXELFORMAT_ARGB8888))
+      return std::make_shared<Image>(view, file, loaded);
+    SDL_FreeSurface(loaded);
+    throw DataError("cannot convert the picture \"" + file + "\": " + SDL_GetError());
+  }
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
   if (!converted) throw DataError("cannot convert the picture \"" + file + "\": " + SDL_GetError());
@@ -139,10 +159,17 @@ SDL_Texture* Image::Texture(SDL_Renderer* renderer, bool mirrored, bool silhouet
   if (cached.texture && cached.generation == detail::RendererGeneration()) return cached.texture;
   cached.texture = nullptr;
   cached.generation = detail::RendererGeneration();
-  if (SDL_Surface* source = TextureSource(surface_, mirrored, silhouette)) {
-    cached.texture = SDL_CreateTextureFromSurface(renderer, source);
-    SDL_FreeSurface(source);
+  // Uploaded from the picture itself where it is drawn as it is: no copy of it to make.
+  SDL_Surface* source = mirrored || silhouette ? TextureSource(surface_, mirrored, silhouette) : surface_;
+  if (!source) return nullptr;
+  cached.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     source->w + SpareColumn(source->w), source->h);
+  const SDL_Rect picture{0, 0, source->w, source->h};
+  if (cached.texture && SDL_UpdateTexture(cached.texture, &picture, source->pixels, source->pitch) != 0) {
+    SDL_DestroyTexture(cached.texture);
+    cached.texture = nullptr;
   }
+  if (source != surface_) SDL_FreeSurface(source);
   if (cached.texture) {
     SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
     // Pixel for pixel: a filtered picture blends its edges with its neighbours in the
@@ -174,17 +201,24 @@ SDL_Texture* Image::StretchedTexture(SDL_Renderer* renderer, const PixelRect& ar
       it = stretched_.emplace(stretched_.end());
     }
   }
-  // The pitch as in TextureSource: a spare column keeps rows off SDL's non-temporal copy.
-  SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w + (w % 4 == 0 ? 1 : 0), h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!pixels) return nullptr;
-  FillStretched(pixels, surface_, area, w, h, tint);
-  if (kept) {
-    SDL_UpdateTexture(it->cached.texture, nullptr, pixels->pixels, pixels->pitch);
-  } else {
-    it->cached = {SDL_CreateTextureFromSurface(renderer, pixels), now};
-    if (it->cached.texture) SDL_SetTextureBlendMode(it->cached.texture, SDL_BLENDMODE_BLEND);
+  // Filled in place (the software renderer's streaming texture is its own pixels): no
+  // picture of the size to make and copy.
+  if (!kept) {
+    it->cached = {SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w + SpareColumn(w), h),
+                  now};
+    if (!it->cached.texture) return nullptr;
+    SDL_SetTextureBlendMode(it->cached.texture, SDL_BLENDMODE_BLEND);
   }
-  SDL_FreeSurface(pixels);
+  void* pixels = nullptr;
+  int pitch = 0;
+  const SDL_Rect drawn{0, 0, w, h};
+  if (SDL_LockTexture(it->cached.texture, &drawn, &pixels, &pitch) != 0) {
+    SDL_DestroyTexture(it->cached.texture);
+    it->cached.texture = nullptr;
+    return nullptr;
+  }
+  FillStretched(static_cast<uint8_t*>(pixels), pitch, surface_, area, w, h, tint);
+  SDL_UnlockTexture(it->cached.texture);
   it->area = area;
   it->w = w;
   it->h = h;

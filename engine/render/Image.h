@@ -22,8 +22,9 @@ struct PixelRect {
 
 class Image {
  public:
-  // Takes ownership of the surface (32-bit ARGB).
-  explicit Image(SDL_Surface* surface, std::string source = {});
+  // Takes ownership of the surface (32-bit ARGB), and of `pixelsOwner` when the surface
+  // is a view of that one's pixels.
+  explicit Image(SDL_Surface* surface, std::string source = {}, SDL_Surface* pixelsOwner = nullptr);
   ~Image();
   Image(const Image&) = delete;
   Image& operator=(const Image&) = delete;
@@ -69,6 +70,7 @@ class Image {
   };
   static constexpr size_t kStretchedKept = 8;
   SDL_Surface* surface_;
+  SDL_Surface* pixelsOwner_;
   std::string source_;
   CachedTexture textures_[4];  // as is, mirrored, silhouette, mirrored silhouette
   std::vector<Stretched> stretched_;

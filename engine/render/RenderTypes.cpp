@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/render/BlendedFill.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -152,6 +153,10 @@ void RenderContext::FillRect(float x, float y, float w, float h, Color color) {
   const SDL_Rect r{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), static_cast<int>(std::lround(w)),
                    static_cast<int>(std::lround(h))};
   ++drawCalls;
+  constexpr int kLargeFill = 64 * 64;  // pixels; smaller fills (debris) are cheap either way
+  if (color.a < 1 && r.w * r.h >= kLargeFill && IsSoftware(renderer) &&
+      DrawBlendedFill(renderer, r, Argb(color) & 0xFFFFFFu, Byte(color.a)))
+    return;
   SDL_RenderFillRect(renderer, &r);
 }
 

@@ -136,6 +136,7 @@ TEST_F(RenderTest, AStretchedDrawGivesTheSdlStretchsPixelsFromACopyMadeOncePerSi
                {"demo/atlas#hero_0", Color::White(), 97, 97, 2},
                {"demo/atlas#hero_0", {0.9f, 0.6f, 1, 0.7f}, 13, 7, 2},
                {"demo/atlas#hero_0", {1, 1, 1, 0.3f}, 300, 100, 2},
+               {"demo/atlas#hero_0", {0.5f, 0.8f, 1, 0.6f}, 300, 100, 2},  // a fade: the kept copy refilled
                {"demo/atlas#white", {0.1f, 0.02f, 0.04f, 0.7f}, 320, 178, 2},  // a swatch: a filled rectangle
                {"demo/atlas#white", {0.3f, 0.6f, 0.9f, 1}, 100, 50, 1}};
   for (const auto& c : cases) {
@@ -176,6 +177,60 @@ TEST_F(RenderTest, AStretchedDrawGivesTheSdlStretchsPixelsFromACopyMadeOncePerSi
   EXPECT_EQ(h, 23);
   for (int extra = 1; extra <= 8; ++extra) hero->image->StretchedTexture(sdl, hero->rect, 10 + extra, 10);
   EXPECT_NE(hero->image->StretchedTexture(sdl, hero->rect, 317, 23), nullptr) << "an older size is made again";
+}
+
+// A large blended fill on the software renderer is a 1:1 copy of a kept one-colour texture:
+// over a picture with every level of each channel, its pixels are SDL's own blended fill's
+// within its rounding, however large, wherever (partly off the canvas), in whichever
+// colour one after another (the texture is refilled), and small fills stay SDL's fill.
+// "Within rounding": SDL's per-surface alpha blend divides by 256, its fill by 255.
+TEST_F(RenderTest, ALargeBlendedFillGivesSdlsBlendedFillsPixels) {
+  Engine engine(TestConfig());
+  auto& render = engine.AddModule<RenderModule>(RenderSettings{.width = 320, .height = 180, .logicalWidth = 320, .logicalHeight = 180});
+  SDL_Renderer* sdl = render.sdlRenderer();
+  RenderContext context;
+  context.renderer = sdl;
+  context.logicalWidth = 320;
+  context.logicalHeight = 180;
+  std::vector<uint32_t> ramp(320 * 180);
+  for (int y = 0; y < 180; ++y)
+    for (int x = 0; x < 320; ++x) ramp[y * 320 + x] = 0xFF000000u | (x * 255 / 319) << 16 | (y * 255 / 179) << 8 | ((x + y) & 0xFF);
+  SDL_Texture* backdrop = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 320, 180);
+  SDL_UpdateTexture(backdrop, nullptr, ramp.data(), 320 * 4);
+  const struct {
+    Color color;
+    float x, y, w, h;
+  } cases[] = {{{1, 1, 1, 0.7f}, 0, 0, 320, 180},           // the game-over dimming
+               {{0.1f, 0.02f, 0.04f, 0.3f}, 3, 4, 300, 170},
+               {{0.9f, 0.5f, 0.2f, 0.02f}, -40, -30, 400, 100},  // partly off the canvas
+               {{0, 0, 0, 0.99f}, 100, 20, 64, 64},
+               {{0.3f, 0.6f, 0.9f, 0.5f}, 10, 10, 20, 20}};      // small: SDL's fill itself
+  for (const auto& c : cases) {
+    SCOPED_TRACE("a " + std::to_string(c.w) + " x " + std::to_string(c.h) + " fill at alpha " + std::to_string(c.color.a));
+    std::vector<uint32_t> pictures[2];
+    for (int pass = 0; pass < 2; ++pass) {
+      SDL_RenderCopy(sdl, backdrop, nullptr, nullptr);
+      if (pass == 0) {
+        context.FillRect(c.x, c.y, c.w, c.h, c.color);
+      } else {
+        const auto byte = [](float v) { return static_cast<Uint8>(v * 255 + 0.5f); };
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl, byte(c.color.r), byte(c.color.g), byte(c.color.b), byte(c.color.a));
+        const SDL_Rect r{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.w), static_cast<int>(c.h)};
+        SDL_RenderFillRect(sdl, &r);
+      }
+      pictures[pass].resize(320 * 180);
+      SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pictures[pass].data(), 320 * 4);
+    }
+    int worst = 0;
+    for (size_t i = 0; i < pictures[0].size(); ++i)
+      for (int shift : {0, 8, 16})
+        worst = std::max(worst, std::abs(static_cast<int>((pictures[0][i] >> shift) & 0xFF) -
+                                         static_cast<int>((pictures[1][i] >> shift) & 0xFF)));
+    EXPECT_LE(worst, 2);
+    EXPECT_NE(pictures[0], ramp) << "nothing was drawn";
+  }
+  SDL_DestroyTexture(backdrop);
 }
 
 TEST_F(RenderTest, NullBackendRunsFramesWithoutDrawing) {
