@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/core/Ref.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/persistence/SavegameHandler.h"
 
 namespace TavrelGames::Aerowisp::UI {
