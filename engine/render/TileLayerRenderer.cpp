@@ -63,8 +63,4 @@ void TileLayerRenderer::Prepare(SDL_Renderer* renderer) {
   });
 }
 
-void RegisterTileRenderTypes(TypeRegistry& registry) {
-  if (!registry.Find(typeid(TileLayerRenderer))) registry.Add<TileLayerRenderer>();
-}
-
 }  // namespace engine

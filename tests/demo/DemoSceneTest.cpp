@@ -8,6 +8,7 @@
 
 #include "TestFolder.h"
 #include "engine/animation/AnimationModule.h"
+#include "engine/animation/AnimationRegistry.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioRegistry.h"
@@ -15,7 +16,7 @@
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderRegistry.h"
-#include "engine/render/TileLayerRenderer.h"
+#include "engine/render/TileRenderRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/tiles/TileTypes.h"

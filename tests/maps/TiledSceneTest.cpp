@@ -18,6 +18,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/TileLayerRenderer.h"
+#include "engine/render/TileRenderRegistry.h"
 #include "engine/scene/SceneData.h"
 #include "engine/scene/World.h"
 #include "engine/tiled/TiledMap.h"

@@ -10,6 +10,7 @@
 #include "PhysicsTestScene.h"
 #include "TestFolder.h"
 #include "engine/animation/AnimationModule.h"
+#include "engine/animation/AnimationRegistry.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/audio/AudioRegistry.h"
 #include "engine/core/Log.h"

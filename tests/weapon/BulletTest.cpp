@@ -6,6 +6,7 @@
 
 #include "TestFolder.h"
 #include "engine/animation/AnimationModule.h"
+#include "engine/animation/AnimationRegistry.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/app/Engine.h"

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/animation/AnimationModule.h"
+#include "engine/animation/AnimationRegistry.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioRegistry.h"
@@ -20,7 +21,7 @@
 #include "engine/input/InputSources.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderRegistry.h"
-#include "engine/render/TileLayerRenderer.h"
+#include "engine/render/TileRenderRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
