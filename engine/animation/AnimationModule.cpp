@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -18,10 +17,6 @@ void AnimationModule::Animate(float scaledSeconds) {
   std::vector<Ref<Animator>> animators(detail::Animators().begin(), detail::Animators().end());
   for (auto& a : animators)
     if (Animator* animator = a.get(); animator && animator->isActiveAndEnabled()) animator->Advance(scaledSeconds);
-}
-
-void RegisterAnimationTypes(TypeRegistry& registry) {
-  if (!registry.Find(typeid(Animator))) registry.Add<Animator>();
 }
 
 }  // namespace engine

@@ -7,15 +7,10 @@
 
 namespace engine {
 
-class TypeRegistry;
-
 class AnimationModule : public EngineModule {
  public:
   AnimationModule();
   void Animate(float scaledSeconds) override;
 };
-
-// The animation folder's component types, registered in one list.
-void RegisterAnimationTypes(TypeRegistry& registry);
 
 }  // namespace engine

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/audio/AudioModule.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 
 namespace engine {
 

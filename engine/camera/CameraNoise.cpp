@@ -1,6 +1,6 @@
 #include "engine/camera/CameraNoise.h"
 
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 
 #include <cmath>
 

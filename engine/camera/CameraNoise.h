@@ -4,8 +4,8 @@
 // unrelated frequencies: smooth, never periodic in practice, and cheap.
 
 #include "engine/core/Math.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 

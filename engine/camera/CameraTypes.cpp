@@ -2,7 +2,7 @@
 
 #include "engine/camera/CameraNoise.h"
 #include "engine/camera/FollowCamera.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/camera/CameraNoise.h"
-#include "engine/data/FieldCodec.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/time/Time.h"
 
 namespace engine {

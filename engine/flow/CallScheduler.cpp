@@ -4,15 +4,12 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "engine/data/TypeRegistry.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 
 namespace engine {
 
-void CallScheduler::Schedule(Component& target, std::string_view operation, double dueSeconds, float periodSeconds) {
+void CallScheduler::Schedule(TimedWorkOwner& target, std::string_view operation, double dueSeconds, float periodSeconds) {
   const uint64_t order = nextOrder_++;
-  entries_.push_back({Ref<Component>(&target), &target, std::string(operation), dueSeconds, periodSeconds, order});
+  entries_.push_back({Ref<TimedWorkOwner>(&target), &target, std::string(operation), dueSeconds, periodSeconds, order});
   ordersByOwner_[&target].push_back(order);
 }
 
@@ -26,7 +23,7 @@ const CallScheduler::Entry* CallScheduler::Find(uint64_t order) const {
   return it != entries_.end() && it->order == order ? &*it : nullptr;
 }
 
-void CallScheduler::Cancel(const Component& target) {
+void CallScheduler::Cancel(const TimedWorkOwner& target) {
   const auto owned = ordersByOwner_.find(&target);
   if (owned == ordersByOwner_.end()) return;
   for (uint64_t order : owned->second)
@@ -34,14 +31,14 @@ void CallScheduler::Cancel(const Component& target) {
   ordersByOwner_.erase(owned);
 }
 
-void CallScheduler::Cancel(const Component& target, std::string_view operation) {
+void CallScheduler::Cancel(const TimedWorkOwner& target, std::string_view operation) {
   const auto owned = ordersByOwner_.find(&target);
   if (owned == ordersByOwner_.end()) return;
   for (uint64_t order : owned->second)
     if (Entry* e = Find(order); e && e->target.get() == &target && e->operation == operation) e->cancelled = true;
 }
 
-bool CallScheduler::AnyPending(const Component& target, std::string_view operation, bool anyOperation) const {
+bool CallScheduler::AnyPending(const TimedWorkOwner& target, std::string_view operation, bool anyOperation) const {
   const auto owned = ordersByOwner_.find(&target);
   if (owned == ordersByOwner_.end()) return false;
   return std::any_of(owned->second.begin(), owned->second.end(), [&](uint64_t order) {
@@ -50,9 +47,9 @@ bool CallScheduler::AnyPending(const Component& target, std::string_view operati
   });
 }
 
-bool CallScheduler::IsPending(const Component& target) const { return AnyPending(target, {}, true); }
+bool CallScheduler::IsPending(const TimedWorkOwner& target) const { return AnyPending(target, {}, true); }
 
-bool CallScheduler::IsPending(const Component& target, std::string_view operation) const {
+bool CallScheduler::IsPending(const TimedWorkOwner& target, std::string_view operation) const {
   return AnyPending(target, operation, false);
 }
 
@@ -79,7 +76,7 @@ void CallScheduler::RunDue(double nowSeconds) {
   for (uint64_t order : dueOrders) {
     Entry* e = Find(order);  // looked up again: a call may have scheduled more and moved the list
     if (!e || e->cancelled) continue;
-    Component* target = e->target.get();
+    TimedWorkOwner* target = e->target.get();
     if (!target) {
       e->cancelled = true;
       continue;
@@ -89,13 +86,10 @@ void CallScheduler::RunDue(double nowSeconds) {
       e->dueSeconds += e->periodSeconds;
     else
       e->cancelled = true;
-    const OperationInfo* op = target->typeInfo() ? target->typeInfo()->FindOperation(operation) : nullptr;
-    if (!op) {
-      Log::Error("No operation \"" + operation + "\" on \"" + target->gameObject().name() + "\" to call.");
+    if (!target->RunNamedOperation(operation)) {
+      Log::Error("No operation \"" + operation + "\" on \"" + target->TimedWorkName() + "\" to call.");
       Cancel(*target, operation);
-      continue;
     }
-    op->call(*target);
   }
 }
 

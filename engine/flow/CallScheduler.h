@@ -8,18 +8,17 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/flow/TimedWorkOwner.h"
 
 namespace engine {
 
-class Component;
-
 class CallScheduler {
  public:
-  void Schedule(Component& target, std::string_view operation, double dueSeconds, float periodSeconds);
-  void Cancel(const Component& target);
-  void Cancel(const Component& target, std::string_view operation);
-  bool IsPending(const Component& target) const;
-  bool IsPending(const Component& target, std::string_view operation) const;
+  void Schedule(TimedWorkOwner& target, std::string_view operation, double dueSeconds, float periodSeconds);
+  void Cancel(const TimedWorkOwner& target);
+  void Cancel(const TimedWorkOwner& target, std::string_view operation);
+  bool IsPending(const TimedWorkOwner& target) const;
+  bool IsPending(const TimedWorkOwner& target, std::string_view operation) const;
 
   // Runs every call that is due at `nowSeconds` (scaled engine time).
   void RunDue(double nowSeconds);
@@ -28,8 +27,8 @@ class CallScheduler {
 
  private:
   struct Entry {
-    Ref<Component> target;
-    const Component* owner;  // the target's address, still known once the target is gone
+    Ref<TimedWorkOwner> target;
+    const TimedWorkOwner* owner;  // the target's address, still known once the target is gone
     std::string operation;
     double dueSeconds;
     float periodSeconds;  // 0 for a one-off call
@@ -39,12 +38,12 @@ class CallScheduler {
   // The entry scheduled as `order`, or nullptr once it has left the list.
   Entry* Find(uint64_t order);
   const Entry* Find(uint64_t order) const;
-  bool AnyPending(const Component& target, std::string_view operation, bool anyOperation) const;
+  bool AnyPending(const TimedWorkOwner& target, std::string_view operation, bool anyOperation) const;
 
   std::vector<Entry> entries_;  // in schedule order, so an order is found by binary search
   // Each target's entries: a destroyed component cancels its own calls without a walk of
   // everyone's (a level unload destroys thousands of components in one frame).
-  std::unordered_map<const Component*, std::vector<uint64_t>> ordersByOwner_;
+  std::unordered_map<const TimedWorkOwner*, std::vector<uint64_t>> ordersByOwner_;
   uint64_t nextOrder_ = 0;
 };
 

@@ -18,7 +18,7 @@
 
 namespace engine {
 
-class Component;
+class TimedWorkOwner;
 
 namespace detail {
 
@@ -26,7 +26,7 @@ enum class WaitKind { None, NextFrame, Seconds, EndOfFrame, Until };
 
 // One running top-level sequence.
 struct RoutineState {
-  Component* owner = nullptr;
+  TimedWorkOwner* owner = nullptr;
   std::coroutine_handle<> root;
   std::coroutine_handle<> leaf;  // the innermost frame that waits
   WaitKind wait = WaitKind::None;

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -16,7 +14,7 @@ RoutineScheduler::~RoutineScheduler() {
     if (s->root) s->root.destroy();
 }
 
-detail::RoutineState* RoutineScheduler::Start(Component& owner, Routine routine) {
+detail::RoutineState* RoutineScheduler::Start(TimedWorkOwner& owner, Routine routine) {
   Routine::Handle handle = routine.Release();
   if (!handle) return nullptr;
   auto state = std::make_unique<detail::RoutineState>();
@@ -44,9 +42,9 @@ void RoutineScheduler::Retire(detail::RoutineState* s) {
     try {
       std::rethrow_exception(s->error);
     } catch (const std::exception& e) {
-      Log::Error(std::string("A timed sequence of \"") + s->owner->gameObject().name() + "\" failed: " + e.what());
+      Log::Error(std::string("A timed sequence of \"") + s->owner->TimedWorkName() + "\" failed: " + e.what());
     } catch (...) {
-      Log::Error("A timed sequence of \"" + s->owner->gameObject().name() + "\" failed.");
+      Log::Error("A timed sequence of \"" + s->owner->TimedWorkName() + "\" failed.");
     }
   }
   if (!s->cancelled) std::erase(s->owner->routines_, s);

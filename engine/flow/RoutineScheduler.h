@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/flow/Routine.h"
+#include "engine/flow/TimedWorkOwner.h"
 
 namespace engine {
 
@@ -15,7 +16,7 @@ class RoutineScheduler {
   ~RoutineScheduler();
 
   // Runs the sequence up to its first wait. Returns its state while it still runs, else nullptr.
-  detail::RoutineState* Start(Component& owner, Routine routine);
+  detail::RoutineState* Start(TimedWorkOwner& owner, Routine routine);
   // Ends a sequence without running its remaining steps.
   void Cancel(detail::RoutineState* state);
 

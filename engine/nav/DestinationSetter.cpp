@@ -1,6 +1,6 @@
 #include "engine/nav/DestinationSetter.h"
 
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 // Gives the path agent on the same object its target (an object followed live).
 
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/nav/NavTypes.h"
 
-#include "engine/data/TypeRegistry.h"
 #include "engine/nav/DestinationSetter.h"
 #include "engine/nav/PathAgent.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/data/FieldCodec.h"
 #include "engine/nav/AStar.h"
 #include "engine/nav/DestinationSetter.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/World.h"
 #include "engine/tiles/Grid.h"
 #include "engine/tiles/TileCollider.h"

@@ -11,8 +11,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/tiles/CellPos.h"
 
 namespace engine {

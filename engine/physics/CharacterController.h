@@ -6,9 +6,9 @@
 // Rejected: Box2D shape casts per axis; rays are cheaper and give the same contacts here.
 
 #include "engine/core/Math.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/physics/CircleCollider.h"
 
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 
 namespace engine {
 

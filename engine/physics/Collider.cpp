@@ -1,8 +1,8 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/Log.h"
-#include "engine/data/FieldCodec.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/scene/FieldCodec.h"
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "engine/physics/PhysicsTypes.h"
 
-#include "engine/data/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/data/FieldCodec.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/scene/FieldCodec.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "engine/core/Math.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 

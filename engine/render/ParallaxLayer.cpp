@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 

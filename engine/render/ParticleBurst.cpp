@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
-#include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/time/Time.h"
 
 namespace engine {

@@ -1,10 +1,10 @@
 #include "engine/render/RenderRegistry.h"
 
-#include "engine/data/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParallaxLayer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/data/FieldCodec.h"
 #include "engine/data/ProjectSettings.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/render/RenderModule.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 void Renderer::Reflect(TypeBuilder& t) {

@@ -4,10 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
-#include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/tiles/Grid.h"
 #include "engine/tiles/TileLayer.h"
 
@@ -61,10 +61,6 @@ void TileLayerRenderer::Prepare(SDL_Renderer* renderer) {
     if (path.empty()) return;
     if (const Sprite* sprite = SpriteFor(path)) sprite->image->Texture(renderer);
   });
-}
-
-void RegisterTileRenderTypes(TypeRegistry& registry) {
-  if (!registry.Find(typeid(TileLayerRenderer))) registry.Add<TileLayerRenderer>();
 }
 
 }  // namespace engine

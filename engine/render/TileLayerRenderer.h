@@ -12,7 +12,6 @@
 namespace engine {
 
 struct Sprite;
-class TypeRegistry;
 
 class TileLayerRenderer : public Renderer {
  public:
@@ -29,8 +28,5 @@ class TileLayerRenderer : public Renderer {
   const Sprite* SpriteFor(const std::string& path);
   std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites_;
 };
-
-// Registers TileLayerRenderer (part of the render folder's list when tiles are built).
-void RegisterTileRenderTypes(TypeRegistry& registry);
 
 }  // namespace engine

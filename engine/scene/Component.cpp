@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
@@ -47,6 +48,15 @@ void Component::CancelCalls() { world().calls().Cancel(*this); }
 void Component::CancelCalls(std::string_view operation) { world().calls().Cancel(*this, operation); }
 bool Component::IsCallPending() const { return world().calls().IsPending(*this); }
 bool Component::IsCallPending(std::string_view operation) const { return world().calls().IsPending(*this, operation); }
+
+std::string Component::TimedWorkName() const { return object_->name(); }
+
+bool Component::RunNamedOperation(std::string_view operation) {
+  const OperationInfo* op = typeInfo_ ? typeInfo_->FindOperation(operation) : nullptr;
+  if (!op) return false;
+  op->call(*this);
+  return true;
+}
 
 void Destroy(Component* component) {
   if (component) component->world().Destroy(component);

@@ -25,6 +25,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/ComponentKind.h"
 #include "engine/flow/Routine.h"
+#include "engine/flow/TimedWorkOwner.h"
 
 namespace engine {
 
@@ -37,12 +38,12 @@ struct Collision;  // defined by the physics module
 // Which per-step moments a component type overrides; the world calls only those.
 enum ComponentHooks : uint8_t { kPhysicsStepHook = 1, kFrameHook = 2, kLateFrameHook = 4 };
 
-class Component {
+class Component : public TimedWorkOwner {
  public:
   Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
-  virtual ~Component();
+  ~Component() override;
 
   GameObject& gameObject() const { return *object_; }
   Transform& transform() const;
@@ -58,7 +59,7 @@ class Component {
 
   // The registered type (nullptr for unregistered types such as test probes).
   const TypeInfo* typeInfo() const { return typeInfo_; }
-  LifeToken* lifeToken() const { return life_.token(); }
+  LifeToken* lifeToken() const override { return life_.token(); }
 
   // Timed sequences owned by this component (see Routine.h).
   void StartRoutine(Routine routine);
@@ -102,15 +103,17 @@ class Component {
   virtual void OnTriggerEnd(const Collision&) {}
 
  private:
+  // Timed sequences and named calls name the object and run the registered operation.
+  std::string TimedWorkName() const final;
+  bool RunNamedOperation(std::string_view operation) final;
+
   friend class GameObject;
   friend class World;
-  friend class RoutineScheduler;
   friend uint32_t detail::KindOf(const Component&);
 
   GameObject* object_ = nullptr;
   const TypeInfo* typeInfo_ = nullptr;
   LifeAnchor life_;
-  std::vector<detail::RoutineState*> routines_;
   uint64_t creationIndex_ = 0;
   uint32_t kind_ = 0;  // see ComponentKind.h (0: made outside AddComponent)
   uint8_t hooks_ = 0;

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "engine/core/Log.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 
 namespace engine {

@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/data/DataError.h"
 #include "engine/data/ProjectSettings.h"
-#include "engine/data/SceneData.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/SceneData.h"
 #include "engine/scene/World.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "engine/data/DataError.h"
-#include "engine/data/SceneData.h"
+#include "engine/scene/SceneData.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "engine/core/Math.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/tiles/CellPos.h"
 
 namespace engine {

@@ -15,9 +15,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/data/Assets.h"
-#include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/tiles/TileType.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/tiles/TileTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/tiles/AutoTile.h"
 #include "engine/tiles/Grid.h"
 #include "engine/tiles/TileAssets.h"

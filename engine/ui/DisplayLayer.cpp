@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {

@@ -1,9 +1,9 @@
 #include "engine/ui/UiButton.h"
 
 #include "engine/core/Log.h"
-#include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/NineSlice.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiText.h"

@@ -1,8 +1,8 @@
 #include "engine/ui/UiImage.h"
 
-#include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/time/Time.h"
 #include "engine/ui/NineSlice.h"
 

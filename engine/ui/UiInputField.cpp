@@ -2,10 +2,10 @@
 
 #include <SDL.h>
 
-#include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/time/Time.h"
 #include "engine/ui/NineSlice.h"
 #include "engine/ui/UiModule.h"

@@ -1,9 +1,9 @@
 #include "engine/ui/UiRect.h"
 
-#include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/render/RenderModule.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/DisplayLayer.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/ui/UiRegistry.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/DisplayLayer.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"

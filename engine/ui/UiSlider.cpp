@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/NineSlice.h"
 
 namespace engine {

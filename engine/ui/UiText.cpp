@@ -1,7 +1,7 @@
 #include "engine/ui/UiText.h"
 
-#include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 

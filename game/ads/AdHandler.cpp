@@ -5,8 +5,8 @@
 #include "engine/ads/AdsModule.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Log.h"
-#include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/time/Time.h"
 
 namespace TavrelGames::Monetization::Ads {

@@ -1,6 +1,6 @@
 #include "game/ads/AdsTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/ads/AdHandler.h"
 
 namespace TavrelGames::Monetization::Ads {

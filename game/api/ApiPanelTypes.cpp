@@ -1,6 +1,6 @@
 #include "game/api/ApiPanelTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/api/ReedemCodeUI.h"
 #include "game/api/UsernameRegistrationUI.h"
 

@@ -1,6 +1,6 @@
 #include "game/api/ApiTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/api/HighscoreApiCaller.h"
 #include "game/api/RawDataUploader.h"
 #include "game/api/UsernameRegistration.h"

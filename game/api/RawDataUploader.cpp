@@ -1,8 +1,8 @@
 #include "game/api/RawDataUploader.h"
 
 #include "engine/core/Log.h"
-#include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace TavrelGames::API {
 

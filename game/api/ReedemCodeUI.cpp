@@ -1,8 +1,8 @@
 #include "game/api/ReedemCodeUI.h"
 
 #include "engine/core/Log.h"
-#include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/api/Code.h"
 #include "game/localization/Manager.h"
 

@@ -1,9 +1,9 @@
 #include "game/api/UsernameRegistrationUI.h"
 
 #include "engine/core/Log.h"
-#include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/localization/Manager.h"
 #include "game/localization/WebHost.h"
 #include "game/persistence/SavegameHandler.h"

@@ -1,6 +1,6 @@
 #include "game/character/BaseCharacterMovement.h"
 
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
 
 namespace TavrelGames::Aerowisp::Character {

@@ -5,8 +5,8 @@
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Math.h"
 #include "engine/data/Assets.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace TavrelGames::Aerowisp::Character {
 

@@ -5,9 +5,9 @@
 #include "engine/camera/CameraNoise.h"
 #include "engine/camera/FollowCamera.h"
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/flow/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 class CameraShake : public engine::Component {
  public:

@@ -1,6 +1,6 @@
 #include "game/character/CharacterTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/character/CameraShake.h"
 #include "game/character/CharacterMovement.h"
 #include "game/character/ConfineCalculator.h"

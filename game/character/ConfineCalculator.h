@@ -3,9 +3,9 @@
 // then every frame.
 
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 class ConfineCalculator : public engine::Component {
  public:

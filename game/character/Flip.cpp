@@ -1,7 +1,7 @@
 #include "game/character/Flip.h"
 
 #include "engine/core/Log.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
 
 namespace TavrelGames::Aerowisp::Character {

@@ -3,9 +3,9 @@
 // object's horizontal scale.
 
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace TavrelGames::Aerowisp::Character {
 

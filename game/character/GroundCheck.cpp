@@ -1,8 +1,8 @@
 #include "game/character/GroundCheck.h"
 
 #include "engine/core/Log.h"
-#include "engine/data/FieldCodec.h"
 #include "engine/physics/Collision.h"
+#include "engine/scene/FieldCodec.h"
 
 namespace TavrelGames::Aerowisp::Character::Controls {
 

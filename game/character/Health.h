@@ -10,9 +10,9 @@
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Ref.h"
 #include "engine/data/Assets.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/flow/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/core/ListenerList.h"
 
 namespace engine {

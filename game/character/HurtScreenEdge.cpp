@@ -1,7 +1,7 @@
 #include "game/character/HurtScreenEdge.h"
 
-#include "engine/data/FieldCodec.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/character/PlayerHealth.h"

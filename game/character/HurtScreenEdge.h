@@ -6,8 +6,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/data/Assets.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/UiImage.h"
 
 namespace TavrelGames::Aerowisp::Character {

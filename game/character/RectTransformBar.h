@@ -12,7 +12,7 @@
 // sides), and it never leaves it, whatever value it is given.
 
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/UiRect.h"
 
 namespace TavrelGames::UI {

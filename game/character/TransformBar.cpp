@@ -1,6 +1,6 @@
 #include "game/character/TransformBar.h"
 
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 
 namespace TavrelGames::Aerowisp::Character {
 

@@ -3,8 +3,8 @@
 // hide itself and its background at full length, so unhurt crowds carry no bars.
 
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace TavrelGames::Aerowisp::Character {
 

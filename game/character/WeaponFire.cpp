@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/data/FieldCodec.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collision.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/time/Time.h"
 #include "game/character/PickUpTouch.h"
 #include "game/persistence/InternalGameSettings.h"

@@ -10,7 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/data/Assets.h"
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/flow/Routine.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"

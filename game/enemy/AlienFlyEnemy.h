@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/animation/Animator.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/nav/DestinationSetter.h"
 #include "engine/nav/PathAgent.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/enemy/EnemyHealth.h"
 #include "game/weapon/PoolSystem.h"
 

@@ -3,8 +3,8 @@
 // a kill, both scaled by the enemy's level. Activated by a spawner, it leaves the
 // scene through Disable at the end of its death animation.
 
-#include "engine/data/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/character/PlayerHealth.h"
 #include "game/enemy/EnemyHealth.h"
 #include "game/items/ItemDropper.h"

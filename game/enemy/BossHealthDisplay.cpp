@@ -1,6 +1,6 @@
 #include "game/enemy/BossHealthDisplay.h"
 
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/World.h"
 #include "game/enemy/EnemyHealth.h"
 #include "game/localization/Manager.h"

@@ -3,8 +3,8 @@
 // It looks for the level's active boss each frame, so bosses need not know it.
 
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/UiText.h"
 #include "game/character/RectTransformBar.h"
 #include "game/session/BossEnemy.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/WrappingMath.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "game/character/PlayerHealth.h"

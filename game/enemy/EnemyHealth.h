@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/world/SparkleAnimationHandler.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/character/Health.h"
 #include "game/character/TransformBar.h"
 

@@ -8,9 +8,9 @@
 
 #include "engine/audio/SoundSource.h"
 #include "engine/data/Assets.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/PerWorld.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/weapon/PoolSystem.h"
 
 namespace TavrelGames::Aerowisp::Character::Enemy {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/enemy/EnemySpawner.h"
 
 namespace TavrelGames::Aerowisp::Character::Enemy {

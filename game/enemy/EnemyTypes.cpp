@@ -1,6 +1,6 @@
 #include "game/enemy/EnemyTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/enemy/AlienCharacter4.h"
 #include "game/enemy/AlienCreature2.h"
 #include "game/enemy/AlienCreatureAI.h"

@@ -1,7 +1,7 @@
 #include "game/enemy/LaserFlea.h"
 
 #include "engine/core/Random.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
 
 namespace TavrelGames::Aerowisp::Character::Enemy {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/World.h"
 
 namespace TavrelGames::Aerowisp::Character::Enemy {

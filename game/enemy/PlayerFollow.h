@@ -3,9 +3,9 @@
 // whenever the player passes its x position. Its vertical speed is left to the body
 // (a kinematic one keeps its height).
 
-#include "engine/data/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace TavrelGames::Aerowisp::Character::Enemy {
 

@@ -2,8 +2,8 @@
 // A sensor on a creature's child trigger area: tells the creature what comes into
 // and leaves its range.
 
-#include "engine/data/TypeRegistry.h"
 #include "engine/physics/Collision.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/core/ListenerList.h"
 
 class RangeCheck : public engine::Component {

@@ -3,8 +3,8 @@
 // created TransformGetter wins.
 
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 
 class TransformGetter : public engine::Component {
  public:

@@ -4,8 +4,8 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/weapon/BulletSpawner.h"
 
 class CanonPlant : public engine::Component {

@@ -1,6 +1,6 @@
 #include "game/hazards/HazardTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/hazards/CanonPlant.h"
 #include "game/hazards/ResetBoxCollider.h"
 #include "game/hazards/Thorn.h"

@@ -3,9 +3,9 @@
 // is left touching a hazard part that is switched off.
 
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 class ResetBoxCollider : public engine::Component {
  public:

@@ -5,8 +5,8 @@
 #include <array>
 
 #include "engine/core/Math.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 class Thorn : public engine::Component {
  public:

@@ -1,7 +1,7 @@
 #include "game/hazards/WoodTrap.h"
 
 #include "engine/core/Random.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 
 void WoodTrap::Reflect(engine::TypeBuilder& t) {
   t.Field("animator", &WoodTrap::animator)

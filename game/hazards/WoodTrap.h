@@ -7,8 +7,8 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 class WoodTrap : public engine::Component {
  public:

@@ -1,8 +1,8 @@
 #include "game/items/Coin.h"
 
 #include "engine/core/Random.h"
-#include "engine/data/FieldCodec.h"
 #include "engine/physics/Collision.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
 #include "game/session/GameHandler.h"
 

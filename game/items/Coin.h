@@ -5,9 +5,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/flow/Routine.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace TavrelGames::Aerowisp::Items {
 

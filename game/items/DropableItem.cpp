@@ -1,8 +1,8 @@
 #include "game/items/DropableItem.h"
 
 #include "engine/core/Log.h"
-#include "engine/data/FieldCodec.h"
 #include "engine/physics/Collision.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"

@@ -15,10 +15,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/data/Assets.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/flow/Routine.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace TavrelGames::Aerowisp::Items {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/weapon/PoolSystem.h"
 
 namespace TavrelGames::Aerowisp::Items {

@@ -1,6 +1,6 @@
 #include "game/items/ItemTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/items/Coin.h"
 #include "game/items/DropableItem.h"
 #include "game/items/ItemDropper.h"

@@ -1,6 +1,6 @@
 #include "game/localization/LocalizationTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/localization/LocalizedTMProText.h"
 #include "game/localization/Manager.h"
 

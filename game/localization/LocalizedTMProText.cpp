@@ -1,6 +1,6 @@
 #include "game/localization/LocalizedTMProText.h"
 
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 #include "game/localization/Manager.h"
 
 namespace TavrelGames::Localization {

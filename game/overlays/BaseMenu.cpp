@@ -1,6 +1,6 @@
 #include "game/overlays/BaseMenu.h"
 
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 
 namespace TavrelGames::UI {
 

@@ -3,8 +3,8 @@
 // buttons in Initialize, which runs once when the menu is created.
 
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace TavrelGames::UI {
 

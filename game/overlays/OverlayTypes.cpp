@@ -1,6 +1,6 @@
 #include "game/overlays/OverlayTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/overlays/UiHandler.h"
 
 namespace TavrelGames::UI {

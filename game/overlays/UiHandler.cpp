@@ -3,7 +3,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/data/DataError.h"
-#include "engine/data/SceneData.h"
+#include "engine/scene/SceneData.h"
 
 namespace TavrelGames::UI {
 namespace {

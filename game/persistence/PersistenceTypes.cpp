@@ -1,6 +1,6 @@
 #include "game/persistence/PersistenceTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/persistence/SavegameHandler.h"
 
 namespace TavrelGames::Aerowisp::Data {

@@ -1,6 +1,6 @@
 #include "game/session/BossEnemy.h"
 
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 #include "game/session/GameHandler.h"
 
 namespace TavrelGames::Aerowisp::GameMode {

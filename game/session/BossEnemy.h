@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/data/TypeRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/core/LevelMode.h"
 
 namespace TavrelGames::Aerowisp::GameMode {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/data/FieldCodec.h"
 #include "engine/physics/Collision.h"
+#include "engine/scene/FieldCodec.h"
 #include "game/localization/Manager.h"
 #include "game/session/GameHandler.h"
 

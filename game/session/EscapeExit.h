@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/UiText.h"
 
 namespace TavrelGames::Aerowisp::GameMode {

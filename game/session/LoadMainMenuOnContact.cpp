@@ -1,10 +1,10 @@
 #include "game/session/LoadMainMenuOnContact.h"
 
 #include "engine/analytics/Analytics.h"
-#include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/physics/Collision.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/TypeRegistry.h"
 
 void LoadMainMenuOnContact::Reflect(engine::TypeBuilder& t) {
   t.Field("loadingScene", &LoadMainMenuOnContact::loadingScene)

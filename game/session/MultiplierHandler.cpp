@@ -1,6 +1,6 @@
 #include "game/session/MultiplierHandler.h"
 
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // Shows the player's points multiplier ("x3") in the level's interface.
 
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/UiText.h"
 
 class MultiplierHandler : public engine::Component {

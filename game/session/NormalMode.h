@@ -8,8 +8,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace TavrelGames::Aerowisp::GameMode {
 

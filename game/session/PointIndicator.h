@@ -6,7 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/UiText.h"
 
 class PointIndicator : public engine::Component {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "game/localization/Manager.h"

@@ -1,6 +1,6 @@
 #include "game/session/SessionTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/session/BossEnemy.h"
 #include "game/session/CoinsHandler.h"
 #include "game/session/EscapeExit.h"

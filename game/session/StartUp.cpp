@@ -5,10 +5,10 @@
 #include <variant>
 
 #include "engine/core/Log.h"
-#include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/json/JsonRecord.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/time/Time.h"
 #include "game/ads/AdHandler.h"
 #include "game/api/BaseApiCaller.h"

@@ -1,6 +1,6 @@
 #include "game/session/StartUpTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/session/LoadMainMenuOnContact.h"
 #include "game/session/StartUp.h"
 #include "game/session/TutorialPrompt.h"

@@ -1,8 +1,8 @@
 #include "game/session/TutorialPrompt.h"
 
-#include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/physics/Collision.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace TavrelGames::Aerowisp {
 

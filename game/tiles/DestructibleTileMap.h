@@ -5,8 +5,8 @@
 // destroyed.
 
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/tiles/CellPos.h"
 #include "engine/tiles/Grid.h"
 #include "engine/tiles/TileCollider.h"

@@ -1,6 +1,6 @@
 #include "game/tiles/TilesTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/tiles/DestructibleTile.h"
 #include "game/tiles/DestructibleTileMap.h"
 

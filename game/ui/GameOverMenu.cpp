@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/time/Time.h"
 #include "game/ads/AdHandler.h"
 #include "game/core/Util.h"

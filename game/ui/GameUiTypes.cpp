@@ -1,6 +1,6 @@
 #include "game/ui/GameUiTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/ui/GameOverMenu.h"
 #include "game/ui/HighscoreHandler.h"
 #include "game/ui/PauseMenu.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 #include "game/session/GameHandler.h"
 
 namespace TavrelGames::UI {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/AudioModule.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "game/overlays/UiHandler.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 #include "game/core/Util.h"
 #include "game/persistence/InternalGameSettings.h"
 #include "game/persistence/SavegameHandler.h"

@@ -3,7 +3,7 @@
 // levels mean in play, read from the savegame each time the panel shows.
 
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/UiText.h"
 
 namespace TavrelGames::Aerowisp::UI {

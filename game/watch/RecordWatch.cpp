@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/DataError.h"
-#include "engine/data/SceneData.h"
+#include "engine/scene/SceneData.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "game/persistence/SavegameHandler.h"

@@ -1,7 +1,7 @@
 #include "game/watch/WatchBanner.h"
 
-#include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/localization/Manager.h"
 
 namespace TavrelGames::Aerowisp::Watch {

@@ -1,6 +1,6 @@
 #include "game/watch/WatchTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/watch/WatchBanner.h"
 
 namespace TavrelGames::Aerowisp::Watch {

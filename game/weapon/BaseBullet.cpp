@@ -1,7 +1,7 @@
 #include "game/weapon/BaseBullet.h"
 
-#include "engine/data/FieldCodec.h"
 #include "engine/physics/Collision.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 

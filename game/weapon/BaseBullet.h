@@ -7,8 +7,8 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace TavrelGames::Aerowisp::Weapon {
 

@@ -7,7 +7,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/data/Assets.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/weapon/BaseBullet.h"
 #include "game/weapon/PoolSystem.h"
 #include "game/weapon/PoolType.h"

@@ -1,8 +1,8 @@
 #pragma once
 // A sensor that removes its parent projectile on any contact.
 
-#include "engine/data/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace TavrelGames::Aerowisp::Weapon {
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "engine/data/SceneData.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneData.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace TavrelGames::Utilities {
 

@@ -1,6 +1,6 @@
 #include "game/weapon/WeaponTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/weapon/BaseBullet.h"
 #include "game/weapon/Bomb.h"
 #include "game/weapon/BulletSpawner.h"

@@ -1,7 +1,7 @@
 #include "game/world/CloudMovement.h"
 
 #include "engine/core/Random.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 

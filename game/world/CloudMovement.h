@@ -2,7 +2,7 @@
 // A cloud drifting along its own horizontal axis; a periodic check sends it
 // back to xStartCoordinate once it has passed xEndPosition.
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 
 class CloudMovement : public engine::Component {
  public:

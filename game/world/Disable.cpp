@@ -1,6 +1,6 @@
 #include "game/world/Disable.h"
 
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 
 namespace TavrelGames::Utilities::Scripts {
 

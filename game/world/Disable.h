@@ -2,8 +2,8 @@
 // Deactivates another object when a scene binding (button, animation) asks.
 
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace TavrelGames::Utilities::Scripts {
 

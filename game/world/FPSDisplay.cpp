@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/time/Time.h"
 
 void FPSDisplay::Reflect(engine::TypeBuilder& t) { t.Field("textGui", &FPSDisplay::textGui); }

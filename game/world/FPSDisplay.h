@@ -3,7 +3,7 @@
 // Hidden unless the program was asked for it (--show-fps): players never see it.
 
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/UiText.h"
 #include "engine/scene/PerWorld.h"
 

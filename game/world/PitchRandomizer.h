@@ -3,7 +3,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace TavrelGames::Utilities::Scripts {
 

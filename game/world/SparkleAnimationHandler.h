@@ -10,7 +10,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/world/SparkleAnimationType.h"
 
 namespace TavrelGames::Aerowisp::VFX {

@@ -1,6 +1,6 @@
 #include "game/world/WorldTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/world/CloudMovement.h"
 #include "game/world/Disable.h"
 #include "game/world/FPSDisplay.h"

@@ -6,8 +6,8 @@
 #include "engine/animation/AnimationModule.h"
 #include "engine/animation/Animator.h"
 #include "engine/app/Engine.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiImage.h"
 

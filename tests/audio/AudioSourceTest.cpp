@@ -14,9 +14,9 @@
 #include "engine/audio/AudioRegistry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/data/Assets.h"
-#include "engine/data/SceneData.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneData.h"
+#include "engine/scene/TypeRegistry.h"
 
 using namespace engine;
 

@@ -8,7 +8,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/app/Engine.h"
-#include "engine/data/SceneData.h"
+#include "engine/scene/SceneData.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/InputSources.h"
 #include "engine/physics/BoxCollider.h"

@@ -22,7 +22,7 @@
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/data/ProjectSettings.h"
-#include "engine/data/SceneData.h"
+#include "engine/scene/SceneData.h"
 #include "engine/input/InputModule.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsModule.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Probe.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Probe.h"
-#include "engine/data/SceneData.h"
+#include "engine/scene/SceneData.h"
 
 using testing_support::Journal;
 using testing_support::Probe;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
-#include "engine/data/SceneData.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/SceneData.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace testing_support {
 

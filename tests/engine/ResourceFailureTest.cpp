@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/data/DataError.h"
-#include "engine/data/SceneData.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/SceneData.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "Probe.h"
 #include "engine/data/DataError.h"
 #include "engine/data/ProjectSettings.h"
-#include "engine/data/SceneData.h"
+#include "engine/scene/SceneData.h"
 
 using testing_support::Probe;
 

@@ -12,7 +12,7 @@
 #include "TestFolder.h"
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
-#include "engine/data/SceneData.h"
+#include "engine/scene/SceneData.h"
 #include "engine/time/Time.h"
 #include "game/tiles/DestructibleTile.h"
 #include "game/tiles/DestructibleTileMap.h"

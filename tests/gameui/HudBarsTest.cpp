@@ -9,10 +9,10 @@
 
 #include "LevelUiTypes.h"
 #include "engine/app/Engine.h"
-#include "engine/data/SceneData.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneData.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/character/PlayerHealth.h"
 #include "game/character/RectTransformBar.h"
 #include "game/character/WeaponFire.h"

@@ -2,8 +2,8 @@
 // The types the level's interface templates (LevelUi, GameOverUi, ...) are made of, for
 // tests that load them without the whole program's registration.
 
-#include "engine/data/TypeRegistry.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/UiRegistry.h"
 #include "game/character/CharacterTypes.h"
 #include "game/enemy/EnemyTypes.h"

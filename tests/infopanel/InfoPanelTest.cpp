@@ -16,9 +16,9 @@
 #include "app/RegisterTypes.h"
 #include "engine/animation/Animator.h"
 #include "engine/app/Engine.h"
-#include "engine/data/SceneData.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderModule.h"
+#include "engine/scene/SceneData.h"
 #include "engine/ui/UiImage.h"
 #include "game/ui/info/InfoCanvasHandler.h"
 

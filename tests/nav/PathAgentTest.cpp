@@ -3,12 +3,12 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/data/SceneData.h"
 #include "engine/nav/AStar.h"
 #include "engine/nav/DestinationSetter.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/nav/PathAgent.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/scene/SceneData.h"
 #include "engine/tiles/Grid.h"
 #include "engine/tiles/TileCollider.h"
 #include "engine/tiles/TileLayer.h"

@@ -1,8 +1,8 @@
 // Scene data reaches the bodies' and colliders' fields under their published names.
 
 #include "PhysicsTestScene.h"
-#include "engine/data/SceneData.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/scene/SceneData.h"
 
 using namespace engine;
 

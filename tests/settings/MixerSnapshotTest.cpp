@@ -17,7 +17,7 @@
 #include "engine/audio/AudioRegistry.h"
 #include "engine/data/Assets.h"
 #include "engine/data/DataError.h"
-#include "engine/data/LoadContext.h"
+#include "engine/scene/LoadContext.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "HeadlessGame.h"
 #include "TestFolder.h"
 #include "engine/app/Engine.h"
-#include "engine/data/SceneData.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneData.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/ui/shop/CurrencyDisplay.h"
 

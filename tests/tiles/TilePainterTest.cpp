@@ -6,7 +6,7 @@
 #include "engine/app/Engine.h"
 #include "engine/data/Assets.h"
 #include "engine/data/DataError.h"
-#include "engine/data/SceneData.h"
+#include "engine/scene/SceneData.h"
 #include "engine/tiles/TileLayer.h"
 #include "engine/tiles/TileType.h"
 #include "engine/tiles/TileTypes.h"

@@ -8,7 +8,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/render/Camera.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Sprite.h"
 #include "engine/time/Time.h"

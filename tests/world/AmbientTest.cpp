@@ -9,7 +9,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/app/Engine.h"
 #include "engine/data/Assets.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/UiText.h"
 #include "game/world/CloudMovement.h"
 #include "game/world/Disable.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/animation/Animator.h"
-#include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/input/Input.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/time/Time.h"
 
 namespace demo {

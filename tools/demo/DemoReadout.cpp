@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiInputField.h"
 #include "engine/ui/UiSlider.h"

@@ -1,6 +1,6 @@
 #include "tools/demo/DemoTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "tools/demo/DemoMover.h"
 #include "tools/demo/DemoReadout.h"
 

@@ -1,6 +1,6 @@
 #include "game/ui/info/InfoCanvasHandler.h"
 
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 #include "game/localization/Manager.h"
 
 #ifndef AW_SUPPORT_ADDRESS

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/DisplayLayer.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"

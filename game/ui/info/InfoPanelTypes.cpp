@@ -1,6 +1,6 @@
 #include "game/ui/info/InfoPanelTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/ui/info/InfoCanvasHandler.h"
 
 namespace TavrelGames::UI {

@@ -6,11 +6,11 @@
 
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Log.h"
-#include "engine/data/FieldCodec.h"
 #include "engine/data/ProjectSettings.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/json/JsonRecord.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/text/TextCut.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiModule.h"

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/json/JsonRecord.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/api/RecordReplayApiCaller.h"
 #include "game/localization/Manager.h"
 #include "game/persistence/SavegameHandler.h"

@@ -1,7 +1,7 @@
 #include "game/ui/menu/LevelSelectMenu.h"
 
-#include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 #include "game/ui/menu/LevelButton.h"
 

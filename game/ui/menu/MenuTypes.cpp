@@ -1,6 +1,6 @@
 #include "game/ui/menu/MenuTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/ui/menu/LevelButton.h"
 #include "game/ui/menu/LevelButtonClickedMenu.h"
 #include "game/ui/menu/LevelSelectMenu.h"

@@ -1,11 +1,11 @@
 #include "game/ui/settings/SettingsMenu.h"
 
 #include "engine/core/Log.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/json/JsonRecord.h"
 #include "engine/net/HttpForm.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/api/BaseApiCaller.h"
 #include "game/api/PromoCodeResponse.h"
 #include "game/localization/Manager.h"

@@ -1,6 +1,6 @@
 #include "game/ui/settings/SettingsTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/ui/settings/CreditsPanel.h"
 #include "game/ui/settings/SettingsMenu.h"
 

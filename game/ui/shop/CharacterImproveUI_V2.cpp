@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/WrappingMath.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 #include "game/persistence/Savegame.h"
 #include "game/persistence/SavegameHandler.h"
 #include "game/ui/shop/CurrencyDisplay.h"

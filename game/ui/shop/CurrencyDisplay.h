@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
 #include "engine/scene/PerWorld.h"

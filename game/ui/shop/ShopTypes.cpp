@@ -1,6 +1,6 @@
 #include "game/ui/shop/ShopTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/ui/shop/CharacterImproveUI.h"
 #include "game/ui/shop/CharacterImproveUI_V2.h"
 #include "game/ui/shop/CurrencyDisplay.h"

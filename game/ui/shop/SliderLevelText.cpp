@@ -1,6 +1,6 @@
 #include "game/ui/shop/SliderLevelText.h"
 
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 #include "game/localization/Manager.h"
 
 namespace TavrelGames::Aerowisp::UI {

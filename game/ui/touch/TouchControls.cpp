@@ -1,11 +1,11 @@
 #include "game/ui/touch/TouchControls.h"
 
-#include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSources.h"
 #include "engine/render/RenderModule.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/UiModule.h"
 
 namespace TavrelGames::Aerowisp::UI {

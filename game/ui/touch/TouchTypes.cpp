@@ -1,6 +1,6 @@
 #include "game/ui/touch/TouchTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/ui/touch/TouchControls.h"
 
 namespace TavrelGames::Aerowisp::UI {

@@ -25,7 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/data/FieldCodec.h"
+#include "engine/scene/FieldCodec.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 
 #include <cmath>
 #include <cstdlib>

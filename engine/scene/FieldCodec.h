@@ -14,8 +14,8 @@
 #include "engine/core/Ref.h"
 #include "engine/data/Assets.h"
 #include "engine/data/DataError.h"
-#include "engine/data/LoadContext.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/LoadContext.h"
 
 namespace engine {
 

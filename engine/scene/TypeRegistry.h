@@ -15,7 +15,7 @@
 // A subclass's Reflect calls its base's Reflect first to inherit fields and operations.
 //
 // The JSON library stays out of this header, which every component header includes:
-// a file whose Reflect calls Field includes engine/data/FieldCodec.h as well (the
+// a file whose Reflect calls Field includes engine/scene/FieldCodec.h as well (the
 // compiler names the codec as an incomplete type where it is missing).
 
 #include <functional>
@@ -33,9 +33,9 @@
 #include "engine/core/Ref.h"
 #include "engine/data/Assets.h"
 #include "engine/data/DataError.h"
-#include "engine/data/LoadContext.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/LoadContext.h"
 
 namespace engine {
 
@@ -43,7 +43,7 @@ class Component;
 class GameObject;
 class LoadContext;
 
-// How a field's type is read from scene data: engine/data/FieldCodec.h.
+// How a field's type is read from scene data: engine/scene/FieldCodec.h.
 template <class T, class Enable>
 struct FieldCodec;
 

@@ -1,4 +1,4 @@
-#include "engine/data/SceneData.h"
+#include "engine/scene/SceneData.h"
 
 #include <algorithm>
 #include <mutex>
@@ -7,7 +7,7 @@
 
 #include "engine/data/DataJson.h"
 #include "engine/data/ProjectSettings.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 
 namespace engine {
