@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/AppRegistry.h"
 #include "app/CommandLine.h"
-#include "app/RegisterTypes.h"
 #include "app/ReplaySetup.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     if (options.dataDir) config.dataFolder = *options.dataDir;
     engine::Engine engine(config);
     engine.scenes().SetWaitForBackgroundLoads(aerowisp::IsRepeatableRun(options));
-    aerowisp::RegisterTypes();
+    aerowisp::RegisterAppTypes();
     aerowisp::InstallModules(engine, options);
 
     const auto& scenes = engine::ProjectSettings::Current().scenes();
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     aerowisp::StartScene(engine, first);
     engine::Log::Info("Running scene \"" + first + "\"" + (options.headless ? " headless" : ""));
 #ifdef __EMSCRIPTEN__
-    if (!options.headless) engine::web::HandFramesToBrowser(engine);
+    if (!options.headless) engine::HandFramesToBrowser(engine);
 #endif
     engine.Run(options.frames);
     if (options.verify) return replay.Finish(engine);  // its one line is all it prints

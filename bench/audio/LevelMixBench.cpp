@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/AppRegistry.h"
 #include "app/CommandLine.h"
-#include "app/RegisterTypes.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "game/bot/BotRun.h"
@@ -36,7 +36,7 @@ uintmax_t PlayInRealTime(double seconds, uint64_t seed, const std::string& file)
   const auto data = std::filesystem::temp_directory_path() / "aerowisp-mix-bench";
   std::filesystem::remove_all(data);
   engine::Engine engine({.fixedFrameSeconds = 1.0f / 30, .seed = seed, .dataFolder = data, .logToFile = false});
-  aerowisp::RegisterTypes();
+  aerowisp::RegisterAppTypes();
   aerowisp::InstallModules(engine, options);
   engine.AddModule<TavrelGames::Aerowisp::Bot::BotRun>();
   aerowisp::StartScene(engine, "1");

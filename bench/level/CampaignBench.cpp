@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "app/AppRegistry.h"
 #include "app/CommandLine.h"
-#include "app/RegisterTypes.h"
 #include "bench/level/PlayApart.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
@@ -52,7 +52,7 @@ Outcome Play(const CampaignLevel& level, BotStyle style, uint64_t seed, uint64_t
   host.headless = true;
   host.render = false;
   engine::Engine engine({.seed = seed, .dataFolder = data, .logToFile = false});
-  aerowisp::RegisterTypes();
+  aerowisp::RegisterAppTypes();
   aerowisp::InstallModules(engine, host);
   auto& bot = engine.AddModule<BotRun>(style);
   PrepareEntrant(level);

@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "app/AppRegistry.h"
 #include "app/CommandLine.h"
-#include "app/RegisterTypes.h"
 #include "bench/level/LoadFactor.h"
 #include "bench/level/PlayApart.h"
 #include "engine/app/Engine.h"
@@ -79,7 +79,7 @@ FrameCost PlayLevel(const Run& run) {
   const auto data = std::filesystem::temp_directory_path() / ("aerowisp-level-bench-" + std::to_string(getpid()));
   std::filesystem::remove_all(data);
   engine::Engine engine({.seed = run.options.seed, .dataFolder = data, .logToFile = false});
-  aerowisp::RegisterTypes();
+  aerowisp::RegisterAppTypes();
   aerowisp::InstallModules(engine, run.options);
   auto& bot = engine.AddModule<TavrelGames::Aerowisp::Bot::BotRun>();
   aerowisp::bench::ApplyLoadFactor(engine, run.load);

@@ -4,7 +4,7 @@
 
 #include "engine/time/Time.h"
 
-namespace engine::ads {
+namespace engine {
 
 const char* ShowResultName(ShowResult result) {
   switch (result) {
@@ -28,4 +28,4 @@ void AdService::Show(const PlacementContent& content, DoOnShowCompleted complete
   });
 }
 
-}  // namespace engine::ads
+}  // namespace engine

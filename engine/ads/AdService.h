@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-namespace engine::ads {
+namespace engine {
 
 // How a shown video ended; the values are the ones the game maps.
 enum class ShowResult { Failed = 0, Skipped = 1, Finished = 2 };
@@ -47,4 +47,4 @@ class AdService {
   int videosShowing_ = 0;
 };
 
-}  // namespace engine::ads
+}  // namespace engine

@@ -2,7 +2,7 @@
 
 #include "engine/ads/LocalAdService.h"
 
-namespace engine::ads {
+namespace engine {
 namespace {
 AdsModule* current = nullptr;
 }  // namespace
@@ -19,4 +19,4 @@ void AdsModule::BeginFrame() { service_->Update(); }
 
 AdService* AdsModule::CurrentService() { return current ? current->service_.get() : nullptr; }
 
-}  // namespace engine::ads
+}  // namespace engine

@@ -2,8 +2,8 @@
 // Installs an advertising service: the module updates it at the start of every
 // frame and the game reaches it through CurrentService().
 //
-//   engine.AddModule<engine::ads::AdsModule>();  // the local stand-in, set up from the environment
-//   engine.AddModule<engine::ads::AdsModule>(std::make_unique<engine::ads::ScriptedAdService>());  // tests
+//   engine.AddModule<engine::AdsModule>();  // the local stand-in, set up from the environment
+//   engine.AddModule<engine::AdsModule>(std::make_unique<engine::ScriptedAdService>());  // tests
 //
 // Added after the UiModule, a close click of the stand-in's advertisement is
 // reported in the frame in which it happens.
@@ -13,7 +13,7 @@
 #include "engine/ads/AdService.h"
 #include "engine/app/Engine.h"
 
-namespace engine::ads {
+namespace engine {
 
 class AdsModule : public EngineModule {
  public:
@@ -32,4 +32,4 @@ class AdsModule : public EngineModule {
   std::unique_ptr<AdService> service_;
 };
 
-}  // namespace engine::ads
+}  // namespace engine

@@ -9,7 +9,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 
-namespace engine::ads {
+namespace engine {
 namespace {
 
 template <class W>
@@ -64,4 +64,4 @@ void LocalAdOverlay::ShowSecondsLeft(int seconds) {
   if (UiText* countdown = countdown_.get()) countdown->text = texts_.Countdown(seconds);
 }
 
-}  // namespace engine::ads
+}  // namespace engine

@@ -15,9 +15,6 @@ class GameObject;
 class UiButton;
 class UiText;
 class World;
-}  // namespace engine
-
-namespace engine::ads {
 
 class LocalAdOverlay {
  public:
@@ -42,4 +39,4 @@ class LocalAdOverlay {
   int closeListener_ = 0;
 };
 
-}  // namespace engine::ads
+}  // namespace engine

@@ -8,7 +8,7 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
-namespace engine::ads {
+namespace engine {
 namespace {
 double Now() { return Time::UnscaledTimeSinceStart(); }
 }  // namespace
@@ -84,4 +84,4 @@ void LocalAdService::Report(DoOnShowCompleted completed, ShowResult result) {
   due_.emplace_back(std::move(completed), result);
 }
 
-}  // namespace engine::ads
+}  // namespace engine

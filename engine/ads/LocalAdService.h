@@ -21,9 +21,6 @@
 
 namespace engine {
 class GameObject;
-}
-
-namespace engine::ads {
 
 class LocalAdOverlay;
 
@@ -65,4 +62,4 @@ class LocalAdService : public AdService {
   std::vector<std::pair<DoOnShowCompleted, ShowResult>> due_;
 };
 
-}  // namespace engine::ads
+}  // namespace engine

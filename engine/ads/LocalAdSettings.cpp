@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 
-namespace engine::ads {
+namespace engine {
 
 LocalAdSettings LocalAdSettings::FromEnvironment() {
   LocalAdSettings settings;
@@ -23,4 +23,4 @@ LocalAdSettings LocalAdSettings::FromEnvironment() {
   return settings;
 }
 
-}  // namespace engine::ads
+}  // namespace engine

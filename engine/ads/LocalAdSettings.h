@@ -5,7 +5,7 @@
 //   AEROWISP_ADS_MODE=offline  never initialised, nothing ever ready (no network)
 //   AEROWISP_ADS_MODE=fail     initialises and gets ready, but every show fails
 
-namespace engine::ads {
+namespace engine {
 
 enum class LocalAdMode { Online, Offline, Fail };
 
@@ -18,4 +18,4 @@ struct LocalAdSettings {
   static LocalAdSettings FromEnvironment();
 };
 
-}  // namespace engine::ads
+}  // namespace engine

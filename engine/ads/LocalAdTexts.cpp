@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace engine::ads {
+namespace engine {
 
 std::string LocalAdTexts::Countdown(int seconds) const {
   static constexpr std::string_view kSeconds = "{seconds}";
@@ -12,4 +12,4 @@ std::string LocalAdTexts::Countdown(int seconds) const {
   return text;
 }
 
-}  // namespace engine::ads
+}  // namespace engine

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-namespace engine::ads {
+namespace engine {
 
 struct LocalAdTexts {
   std::string caption = "Advertisement";
@@ -19,4 +19,4 @@ struct LocalAdTexts {
 
 using LocalAdTextSource = std::function<LocalAdTexts()>;
 
-}  // namespace engine::ads
+}  // namespace engine

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace engine::ads {
+namespace engine {
 
 void ScriptedAdService::Initialize(const std::string& gameId, bool testMode) {
   initializeCalls.push_back({gameId, testMode});
@@ -29,4 +29,4 @@ bool ScriptedAdService::Complete(ShowResult result) {
   return true;
 }
 
-}  // namespace engine::ads
+}  // namespace engine

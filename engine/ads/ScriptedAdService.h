@@ -3,17 +3,17 @@
 // succeeds, whether placements are ready and hold a video, how a video ends)
 // and which records what it was asked.
 //
-//   auto service = std::make_unique<engine::ads::ScriptedAdService>();
+//   auto service = std::make_unique<engine::ScriptedAdService>();
 //   auto& ads = *service;
-//   engine.AddModule<engine::ads::AdsModule>(std::move(service));
-//   ads.ready = true;  ...  ads.Complete(engine::ads::ShowResult::Finished);
+//   engine.AddModule<engine::AdsModule>(std::move(service));
+//   ads.ready = true;  ...  ads.Complete(engine::ShowResult::Finished);
 
 #include <string>
 #include <vector>
 
 #include "engine/ads/AdService.h"
 
-namespace engine::ads {
+namespace engine {
 
 class ScriptedAdService : public AdService {
  public:
@@ -48,4 +48,4 @@ class ScriptedAdService : public AdService {
   DoOnShowCompleted completed_;
 };
 
-}  // namespace engine::ads
+}  // namespace engine

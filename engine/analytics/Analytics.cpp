@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 
-namespace engine::analytics {
+namespace engine::Analytics {
 namespace {
 
 std::vector<std::string>& Sent() {
@@ -41,4 +41,4 @@ const std::vector<std::string>& SentEvents() { return Sent(); }
 
 void ClearSentEvents() { Sent().clear(); }
 
-}  // namespace engine::analytics
+}  // namespace engine::Analytics

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace engine::analytics {
+namespace engine::Analytics {
 
 // Standard events.
 void AdStart(bool rewarded);                    // an advertisement was requested
@@ -25,4 +25,4 @@ inline constexpr size_t kKeptEvents = 100;
 const std::vector<std::string>& SentEvents();
 void ClearSentEvents();
 
-}  // namespace engine::analytics
+}  // namespace engine::Analytics

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-namespace engine::wrapping {
+namespace engine::Wrapping {
 
 constexpr int32_t Add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 constexpr int32_t Sub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
 constexpr int32_t Mul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
 
-}  // namespace engine::wrapping
+}  // namespace engine::Wrapping

@@ -4,11 +4,11 @@
 #include <stdexcept>
 #include <string>
 
-namespace engine::json {
+namespace engine {
 
 class JsonError : public std::runtime_error {
  public:
   explicit JsonError(const std::string& message) : std::runtime_error(message) {}
 };
 
-}  // namespace engine::json
+}  // namespace engine

@@ -1,8 +1,8 @@
 #include "engine/json/JsonRecord.h"
 
-namespace engine::json {
+namespace engine {
 
-nlohmann::json ParseText(std::string_view text) {
+nlohmann::json ParseJsonText(std::string_view text) {
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& error) {
@@ -11,8 +11,8 @@ nlohmann::json ParseText(std::string_view text) {
   }
 }
 
-std::string DumpCompact(const nlohmann::ordered_json& value) {
+std::string DumpCompactJson(const nlohmann::ordered_json& value) {
   return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-}  // namespace engine::json
+}  // namespace engine

@@ -6,8 +6,8 @@
 //     std::int32_t userid = 0;
 //     std::int64_t highscore = 0;
 //     static constexpr auto JsonFields() {
-//       return std::tuple{engine::json::Field("userid", &HighScore::userid),
-//                         engine::json::Field("highscore", &HighScore::highscore)};
+//       return std::tuple{engine::JsonField("userid", &HighScore::userid),
+//                         engine::JsonField("highscore", &HighScore::highscore)};
 //     }
 //   };
 //
@@ -30,22 +30,22 @@
 
 #include "engine/json/JsonError.h"
 
-namespace engine::json {
+namespace engine {
 
 template <class Record, class Value>
-struct Field {
+struct JsonField {
   const char* name;
   Value Record::*member;
-  constexpr Field(const char* name, Value Record::*member) : name(name), member(member) {}
+  constexpr JsonField(const char* name, Value Record::*member) : name(name), member(member) {}
 };
 
 template <class T>
 concept JsonRecord = requires { T::JsonFields(); };
 
 // Parses text into a JSON value; throws JsonError with the parser's reason.
-nlohmann::json ParseText(std::string_view text);
+nlohmann::json ParseJsonText(std::string_view text);
 // Compact text; invalid UTF-8 in strings is replaced rather than thrown on.
-std::string DumpCompact(const nlohmann::ordered_json& value);
+std::string DumpCompactJson(const nlohmann::ordered_json& value);
 
 namespace detail {
 
@@ -138,14 +138,14 @@ void FromValue(const nlohmann::json& value, T& out, const std::string& where) {
 
 template <JsonRecord T>
 std::string ToJson(const T& record) {
-  return DumpCompact(detail::RecordToValue(record));
+  return DumpCompactJson(detail::RecordToValue(record));
 }
 
 // Reads into a copy of `initial`, so fields that the text lacks keep its values.
 template <JsonRecord T>
 T FromJson(std::string_view text, T initial = T{}) {
-  detail::RecordFromValue(ParseText(text), initial, "");
+  detail::RecordFromValue(ParseJsonText(text), initial, "");
   return initial;
 }
 
-}  // namespace engine::json
+}  // namespace engine

@@ -4,7 +4,7 @@
 
 #include "engine/platform/SharedLibrary.h"
 
-namespace engine::net {
+namespace engine {
 namespace {
 
 struct LoadedCurl {
@@ -35,4 +35,4 @@ const CurlFunctions* Curl(std::string& error) {
   return nullptr;
 }
 
-}  // namespace engine::net
+}  // namespace engine

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace engine::net {
+namespace engine {
 
 #define AW_CURL_FUNCTIONS(X)                                                                                  \
   X(global_init) X(easy_init) X(easy_setopt) X(easy_getinfo) X(easy_cleanup) X(easy_strerror) X(multi_init) \
@@ -24,4 +24,4 @@ struct CurlFunctions {
 // cannot be loaded or lacks a function, with the reason in `error`.
 const CurlFunctions* Curl(std::string& error);
 
-}  // namespace engine::net
+}  // namespace engine

@@ -6,7 +6,7 @@
 
 #include "engine/net/CurlLibrary.h"
 
-namespace engine::net {
+namespace engine {
 
 struct HttpClient::Active {
   CURL* easy = nullptr;
@@ -165,4 +165,4 @@ void HttpClient::Remove(std::size_t index) {
   active.erase(active.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-}  // namespace engine::net
+}  // namespace engine

@@ -19,7 +19,7 @@
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpTransfer.h"
 
-namespace engine::net {
+namespace engine {
 
 class HttpClient {
  public:
@@ -56,4 +56,4 @@ class HttpClient {
   std::vector<std::unique_ptr<Active>> active;
 };
 
-}  // namespace engine::net
+}  // namespace engine

@@ -2,7 +2,7 @@
 
 #include "engine/net/PercentEncoding.h"
 
-namespace engine::net {
+namespace engine {
 
 void HttpForm::AddField(std::string name, std::string value) {
   fields.emplace_back(std::move(name), std::move(value));
@@ -23,4 +23,4 @@ std::vector<std::uint8_t> HttpForm::Encode() const {
   return {text.begin(), text.end()};
 }
 
-}  // namespace engine::net
+}  // namespace engine

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace engine::net {
+namespace engine {
 
 class HttpForm {
  public:
@@ -22,4 +22,4 @@ class HttpForm {
   std::vector<std::pair<std::string, std::string>> fields;
 };
 
-}  // namespace engine::net
+}  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/net/HttpModule.h"
 
-namespace engine::net {
+namespace engine {
 
 void HttpModule::BeginFrame() {
   if (waitForAnswers)
@@ -9,4 +9,4 @@ void HttpModule::BeginFrame() {
     client.Poll();
 }
 
-}  // namespace engine::net
+}  // namespace engine

@@ -8,7 +8,7 @@
 #include "engine/app/Engine.h"
 #include "engine/net/HttpClient.h"
 
-namespace engine::net {
+namespace engine {
 
 class HttpModule : public EngineModule {
  public:
@@ -21,4 +21,4 @@ class HttpModule : public EngineModule {
   bool waitForAnswers;
 };
 
-}  // namespace engine::net
+}  // namespace engine

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace engine::net {
+namespace engine {
 
 enum class HttpMethod { Get, Post };
 
@@ -25,4 +25,4 @@ struct HttpRequest {
   static constexpr std::chrono::milliseconds kDefaultTimeout{15000};
 };
 
-}  // namespace engine::net
+}  // namespace engine

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace engine::net {
+namespace engine {
 
 struct HttpResult {
   long status = 0;                // HTTP status of the answer; 0 when none arrived
@@ -15,4 +15,4 @@ struct HttpResult {
   std::string errorText;          // why it failed, for logs; empty on a clean answer
 };
 
-}  // namespace engine::net
+}  // namespace engine

@@ -5,7 +5,7 @@
 
 #include "engine/net/HttpResult.h"
 
-namespace engine::net {
+namespace engine {
 
 class HttpTransfer {
  public:
@@ -25,4 +25,4 @@ class HttpTransfer {
   HttpResult result;
 };
 
-}  // namespace engine::net
+}  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/net/PercentEncoding.h"
 
-namespace engine::net {
+namespace engine {
 
 std::string PercentEncode(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -22,4 +22,4 @@ std::string PercentEncode(std::string_view text) {
   return out;
 }
 
-}  // namespace engine::net
+}  // namespace engine

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-namespace engine::net {
+namespace engine {
 
 // Keeps the unreserved characters (A-Z a-z 0-9 - . _ ~) and writes every other
 // byte as %XX, so spaces, "&", "#", "=" and "+" arrive as part of the value.
 std::string PercentEncode(std::string_view text);
 
-}  // namespace engine::net
+}  // namespace engine

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/render/RenderTypes.h"
+#include "engine/render/RenderContext.h"
 #include "engine/scene/ActiveSet.h"
 #include "engine/scene/Component.h"
 

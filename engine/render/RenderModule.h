@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
-#include "engine/render/RenderTypes.h"
+#include "engine/render/RenderContext.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/RenderTypes.h"
+#include "engine/render/RenderContext.h"
 #include "engine/scene/ActiveSet.h"
 #include "engine/scene/Component.h"
 

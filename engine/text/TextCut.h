@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace engine::text {
+namespace engine {
 
 // The first maxCharacters characters of the text; all of it when it is not longer.
 inline std::string_view FirstCharacters(std::string_view text, std::size_t maxCharacters) {
@@ -17,4 +17,4 @@ inline std::string_view FirstCharacters(std::string_view text, std::size_t maxCh
   return text;
 }
 
-}  // namespace engine::text
+}  // namespace engine

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "engine/render/Image.h"
-#include "engine/render/RenderTypes.h"
+#include "engine/render/RenderContext.h"
 #include "engine/text/LineBreaking.h"
 
 namespace engine {

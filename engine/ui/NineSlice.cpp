@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/RenderTypes.h"
+#include "engine/render/RenderContext.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/ui/UiButton.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/RenderTypes.h"
+#include "engine/render/RenderContext.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/NineSlice.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/UiImage.h"
 
-#include "engine/render/RenderTypes.h"
+#include "engine/render/RenderContext.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/time/Time.h"

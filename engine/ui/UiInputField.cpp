@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "engine/input/Input.h"
-#include "engine/render/RenderTypes.h"
+#include "engine/render/RenderContext.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/time/Time.h"

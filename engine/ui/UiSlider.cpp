@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/render/RenderTypes.h"
+#include "engine/render/RenderContext.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/NineSlice.h"

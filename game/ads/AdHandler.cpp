@@ -12,7 +12,7 @@
 namespace TavrelGames::Monetization::Ads {
 namespace {
 
-engine::ads::AdService* Service() { return engine::ads::AdsModule::CurrentService(); }
+engine::AdService* Service() { return engine::AdsModule::CurrentService(); }
 
 }  // namespace
 
@@ -22,7 +22,7 @@ void AdHandler::Reflect(engine::TypeBuilder& t) {
 
 void AdHandler::OnStart() {
   CallRepeating("InitializeAds", 0, initializeRetrySeconds);
-  if (engine::ads::AdService* service = Service())
+  if (engine::AdService* service = Service())
     service->Initialize(gameID, testMode);
   else
     engine::Log::Warning("[Ads] No advertising service is installed, so no video will become ready.");
@@ -34,12 +34,12 @@ void AdHandler::OnDeactivate() {
 }
 
 void AdHandler::InitializeAds() {
-  if (engine::ads::AdService* service = Service(); service && !service->IsInitialized())
+  if (engine::AdService* service = Service(); service && !service->IsInitialized())
     service->Initialize(gameID, testMode);
 }
 
 void AdHandler::ShowAd(DoOnAdWatched doOnAdWatched, DoOnAdWatched doOnAdWatchedFailed) {
-  engine::analytics::AdStart(true);
+  engine::Analytics::AdStart(true);
   AdHandler* handler = Instance();
   if (!handler) return;
   handler->ExecuteOnAdWatched.Clear();
@@ -52,24 +52,24 @@ void AdHandler::ShowAd(DoOnAdWatched doOnAdWatched, DoOnAdWatched doOnAdWatchedF
 }
 
 engine::Routine AdHandler::ShowAdWhenReady() {
-  engine::ads::AdService* service = Service();
+  engine::AdService* service = Service();
   while (!service || !service->IsReady(placementID)) {
     const double askAgainAt = engine::Time::UnscaledTimeSinceStart() + readyPollSeconds;
     co_await engine::WaitUntil([askAgainAt] { return engine::Time::UnscaledTimeSinceStart() >= askAgainAt; });
     service = Service();
   }
-  const engine::ads::PlacementContent content = service->GetPlacementContent(placementID);
+  const engine::PlacementContent content = service->GetPlacementContent(placementID);
   if (content.showableVideo) service->Show(content, &AdHandler::AdFinished);
   currentlyGettingAd = false;
 }
 
-void AdHandler::AdFinished(engine::ads::ShowResult result) {
+void AdHandler::AdFinished(engine::ShowResult result) {
   AdHandler* handler = Instance();
   if (!handler) return;
   // Taken out before the call, so a callback that asks for the next video keeps its new callbacks.
   switch (result) {
-    case engine::ads::ShowResult::Finished: std::exchange(handler->ExecuteOnAdWatched, {}).Invoke(); break;
-    case engine::ads::ShowResult::Failed: std::exchange(handler->ExecuteOnAdWatchedFailed, {}).Invoke(); break;
+    case engine::ShowResult::Finished: std::exchange(handler->ExecuteOnAdWatched, {}).Invoke(); break;
+    case engine::ShowResult::Failed: std::exchange(handler->ExecuteOnAdWatchedFailed, {}).Invoke(); break;
     default: break;  // skipped (or unknown): no reward, no failure message; both stay stored
   }
 }

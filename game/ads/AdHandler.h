@@ -38,7 +38,7 @@ class AdHandler : public Utilities::Singleton<AdHandler> {
   // Initialises the service again when it reports that it is not initialised.
   void InitializeAds();
   // The completion of a shown video.
-  static void AdFinished(engine::ads::ShowResult result);
+  static void AdFinished(engine::ShowResult result);
 
   // In declaration order.
   const std::string gameID = AdSettings::GameId();

@@ -4,9 +4,9 @@
 
 namespace TavrelGames::Monetization::Ads {
 
-engine::ads::LocalAdTexts LocalisedAdTexts() {
+engine::LocalAdTexts LocalisedAdTexts() {
   using Localization::Manager;
-  const engine::ads::LocalAdTexts english;
+  const engine::LocalAdTexts english;
   return {.caption = Manager::GetLocalizedValueOr("adCaption", english.caption),
           .testCaption = Manager::GetLocalizedValueOr("adTestCaption", english.testCaption),
           .countdown = Manager::GetLocalizedValueOr("adCountdown", english.countdown),

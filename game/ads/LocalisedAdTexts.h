@@ -6,6 +6,6 @@
 
 namespace TavrelGames::Monetization::Ads {
 
-engine::ads::LocalAdTexts LocalisedAdTexts();
+engine::LocalAdTexts LocalisedAdTexts();
 
 }  // namespace TavrelGames::Monetization::Ads

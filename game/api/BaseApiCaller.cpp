@@ -24,7 +24,7 @@ std::string WithoutTrailingSlash(std::string url) {
   return url;
 }
 
-bool Succeeded(const engine::net::HttpResult& result) {
+bool Succeeded(const engine::HttpResult& result) {
   return !result.networkFailure && !result.responseTooLarge && result.status == 200;
 }
 
@@ -39,32 +39,32 @@ std::string BaseApiCaller::BASEURL() {
 void BaseApiCaller::SetBaseUrl(std::string url) { BaseUrlOverride() = WithoutTrailingSlash(std::move(url)); }
 
 engine::Routine BaseApiCaller::SendGetRequest(std::string apiUrl, DoOnSuccess doOnSuccess, DoOnError doOnError) {
-  return SendRequest(engine::net::HttpRequest{.url = std::move(apiUrl)}, "Error on Webrequest in Get Request",
+  return SendRequest(engine::HttpRequest{.url = std::move(apiUrl)}, "Error on Webrequest in Get Request",
                      std::move(doOnSuccess), std::move(doOnError));
 }
 
-engine::Routine BaseApiCaller::SendFormRequest(std::string apiUrl, engine::net::HttpForm form, DoOnSuccess doOnSuccess,
+engine::Routine BaseApiCaller::SendFormRequest(std::string apiUrl, engine::HttpForm form, DoOnSuccess doOnSuccess,
                                                DoOnError doOnFailure) {
-  return SendRequest(engine::net::HttpRequest{.method = engine::net::HttpMethod::Post,
+  return SendRequest(engine::HttpRequest{.method = engine::HttpMethod::Post,
                                               .url = std::move(apiUrl),
-                                              .contentType = engine::net::HttpForm::kContentType,
+                                              .contentType = engine::HttpForm::kContentType,
                                               .body = form.Encode()},
                      "", std::move(doOnSuccess), std::move(doOnFailure));
 }
 
-engine::Routine BaseApiCaller::SendRequest(engine::net::HttpRequest request, std::string failureLog,
+engine::Routine BaseApiCaller::SendRequest(engine::HttpRequest request, std::string failureLog,
                                            DoOnSuccess doOnSuccess, DoOnError doOnError) {
-  co_await AwaitAnswer(engine::net::HttpClient::Shared().Send(request), std::move(failureLog), std::move(doOnSuccess),
+  co_await AwaitAnswer(engine::HttpClient::Shared().Send(request), std::move(failureLog), std::move(doOnSuccess),
                        std::move(doOnError));
 }
 
-engine::Routine BaseApiCaller::AwaitAnswer(std::shared_ptr<engine::net::HttpTransfer> transfer,
+engine::Routine BaseApiCaller::AwaitAnswer(std::shared_ptr<engine::HttpTransfer> transfer,
                                            std::string failureLog, DoOnSuccess doOnSuccess, DoOnError doOnError) {
   // The frame owns the transfer: when the owner ends this sequence, dropping it cancels the request.
-  engine::net::HttpTransfer* watched = transfer.get();
+  engine::HttpTransfer* watched = transfer.get();
   co_await engine::WaitUntil([watched] { return watched->Done() || watched->Cancelled(); });
   if (transfer->Cancelled()) co_return;
-  const engine::net::HttpResult& result = transfer->Result();
+  const engine::HttpResult& result = transfer->Result();
   if (Succeeded(result)) {
     if (doOnSuccess) doOnSuccess(result.body);
     co_return;
@@ -88,12 +88,12 @@ std::string BaseApiCaller::GenerateGetApiUrl(const std::string& baseUrl, const s
   }
   for (std::size_t i = 0; i < getIdentifier->size(); ++i) {
     url += i == 0 ? "?" : "&";
-    url += engine::net::PercentEncode((*getIdentifier)[i]) + "=" + engine::net::PercentEncode((*getParamter)[i]);
+    url += engine::PercentEncode((*getIdentifier)[i]) + "=" + engine::PercentEncode((*getParamter)[i]);
   }
   return url;
 }
 
-TavrelApiError BaseApiCaller::ErrorOf(const engine::net::HttpResult& webRequest) {
+TavrelApiError BaseApiCaller::ErrorOf(const engine::HttpResult& webRequest) {
   if (webRequest.networkFailure) return TavrelApiError::NETWORKERROR;
   if (webRequest.responseTooLarge) return TavrelApiError::UNKNOWNERROR;
   if (webRequest.status == 400) return TavrelApiError::ERROR_400;
@@ -101,7 +101,7 @@ TavrelApiError BaseApiCaller::ErrorOf(const engine::net::HttpResult& webRequest)
   return TavrelApiError::UNKNOWNERROR;
 }
 
-void BaseApiCaller::ThrowError(const engine::net::HttpResult& webRequest, const DoOnError& doOnFailure) {
+void BaseApiCaller::ThrowError(const engine::HttpResult& webRequest, const DoOnError& doOnFailure) {
   if (doOnFailure) doOnFailure(ErrorOf(webRequest));
 }
 

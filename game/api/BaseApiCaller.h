@@ -43,10 +43,10 @@ class BaseApiCaller : public engine::Component {
   // GET apiUrl; logs "Error on Webrequest in Get Request" on failure.
   static engine::Routine SendGetRequest(std::string apiUrl, DoOnSuccess doOnSuccess, DoOnError doOnError);
   // POST the form as "application/x-www-form-urlencoded", fields in the order added.
-  engine::Routine SendFormRequest(std::string apiUrl, engine::net::HttpForm form, DoOnSuccess doOnSuccess,
+  engine::Routine SendFormRequest(std::string apiUrl, engine::HttpForm form, DoOnSuccess doOnSuccess,
                                   DoOnError doOnFailure);
   // POST the compact JSON of the record as "application/json".
-  template <engine::json::JsonRecord T>
+  template <engine::JsonRecord T>
   static engine::Routine UploadJsonDataCoroutine(const T& objectToUpload, std::string apiUrl, DoOnSuccess doOnSuccess,
                                                  DoOnError doOnFail) {
     return SendRequest(JsonRequest(objectToUpload, std::move(apiUrl)), "", std::move(doOnSuccess),
@@ -55,16 +55,16 @@ class BaseApiCaller : public engine::Component {
 
   // Sends the request and completes it as described above; failureLog (when
   // not empty) is logged as an error on failure.
-  static engine::Routine SendRequest(engine::net::HttpRequest request, std::string failureLog, DoOnSuccess doOnSuccess,
+  static engine::Routine SendRequest(engine::HttpRequest request, std::string failureLog, DoOnSuccess doOnSuccess,
                                      DoOnError doOnError);
   // Completes a transfer already sent; a cancelled transfer ends the sequence without callbacks.
-  static engine::Routine AwaitAnswer(std::shared_ptr<engine::net::HttpTransfer> transfer, std::string failureLog,
+  static engine::Routine AwaitAnswer(std::shared_ptr<engine::HttpTransfer> transfer, std::string failureLog,
                                      DoOnSuccess doOnSuccess, DoOnError doOnError);
 
-  template <engine::json::JsonRecord T>
-  static engine::net::HttpRequest JsonRequest(const T& record, std::string apiUrl) {
-    const std::string text = engine::json::ToJson(record);
-    return engine::net::HttpRequest{.method = engine::net::HttpMethod::Post,
+  template <engine::JsonRecord T>
+  static engine::HttpRequest JsonRequest(const T& record, std::string apiUrl) {
+    const std::string text = engine::ToJson(record);
+    return engine::HttpRequest{.method = engine::HttpMethod::Post,
                                     .url = std::move(apiUrl),
                                     .contentType = "application/json",
                                     .body = {text.begin(), text.end()}};
@@ -79,8 +79,8 @@ class BaseApiCaller : public engine::Component {
                                        const std::optional<std::vector<std::string>>& getParamter);
 
   // Maps a failed request to its error and calls doOnFailure when present.
-  static void ThrowError(const engine::net::HttpResult& webRequest, const DoOnError& doOnFailure);
-  static TavrelApiError ErrorOf(const engine::net::HttpResult& webRequest);
+  static void ThrowError(const engine::HttpResult& webRequest, const DoOnError& doOnFailure);
+  static TavrelApiError ErrorOf(const engine::HttpResult& webRequest);
 
   // "Basic " + Base64 of username:password; a character outside ASCII becomes "?".
   static std::string CreateBaseAuthenticationCredentials(const std::string& username, const std::string& password);

@@ -11,7 +11,7 @@ namespace TavrelGames::API::RedeemCode {
 struct Code {
   std::string code;
 
-  static constexpr auto JsonFields() { return std::tuple{engine::json::Field("code", &Code::code)}; }
+  static constexpr auto JsonFields() { return std::tuple{engine::JsonField("code", &Code::code)}; }
 };
 
 }  // namespace TavrelGames::API::RedeemCode

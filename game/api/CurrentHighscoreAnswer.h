@@ -14,8 +14,8 @@ struct CurrentHighscoreAnswer {
   std::int32_t highscore = 0;
 
   static constexpr auto JsonFields() {
-    return std::tuple{engine::json::Field("name", &CurrentHighscoreAnswer::name),
-                      engine::json::Field("highscore", &CurrentHighscoreAnswer::highscore)};
+    return std::tuple{engine::JsonField("name", &CurrentHighscoreAnswer::name),
+                      engine::JsonField("highscore", &CurrentHighscoreAnswer::highscore)};
   }
 };
 

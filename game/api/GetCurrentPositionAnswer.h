@@ -12,7 +12,7 @@ struct GetCurrentPositionAnswer {
   std::int32_t posi = 0;
 
   static constexpr auto JsonFields() {
-    return std::tuple{engine::json::Field("posi", &GetCurrentPositionAnswer::posi)};
+    return std::tuple{engine::JsonField("posi", &GetCurrentPositionAnswer::posi)};
   }
 };
 

@@ -14,8 +14,8 @@ struct GetIdResponse {
   std::string name;
 
   static constexpr auto JsonFields() {
-    return std::tuple{engine::json::Field("id", &GetIdResponse::id),
-                      engine::json::Field("name", &GetIdResponse::name)};
+    return std::tuple{engine::JsonField("id", &GetIdResponse::id),
+                      engine::JsonField("name", &GetIdResponse::name)};
   }
 };
 

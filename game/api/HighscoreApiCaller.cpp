@@ -29,7 +29,7 @@ void HighscoreApiCaller::Get(std::string url, DoOnSuccess doOnSuccess, DoOnError
   HighscoreApiCaller* self = Instance();
   if (!self) return;
   engine::Log::Info("GetRequest: " + url);
-  self->StartRoutine(BaseApiCaller::SendRequest(engine::net::HttpRequest{.url = std::move(url)},
+  self->StartRoutine(BaseApiCaller::SendRequest(engine::HttpRequest{.url = std::move(url)},
                                                 "Error on Webrequest in HighscoreRequests", std::move(doOnSuccess),
                                                 std::move(doOnError)));
 }

@@ -12,7 +12,7 @@ struct PromoCodeResponse {
   std::int32_t coins = 0;
 
   static constexpr auto JsonFields() {
-    return std::tuple{engine::json::Field("coins", &PromoCodeResponse::coins)};
+    return std::tuple{engine::JsonField("coins", &PromoCodeResponse::coins)};
   }
 };
 

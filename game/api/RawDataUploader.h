@@ -24,7 +24,7 @@ class RawDataUploader : public BaseApiCaller {
   engine::AssetRef<RawDataUploaderSettings> setting;
 
   // JSON body, "application/json"; logs "Error Uploading data." on failure.
-  template <engine::json::JsonRecord T>
+  template <engine::JsonRecord T>
   void UploadData(const T& objectToUpload, DoOnSuccess doOnSuccess, DoOnError doOnFail) {
     if (!HasSetting(doOnFail)) return;
     auto request = JsonRequest(objectToUpload, GenerateApiUrl(BASEURL(), setting->apiPath));

@@ -29,8 +29,8 @@ struct SettingsFile {
   bool useAuthentication = false;
 
   static constexpr auto JsonFields() {
-    return std::tuple{engine::json::Field("apiPath", &SettingsFile::apiPath),
-                      engine::json::Field("useAuthentication", &SettingsFile::useAuthentication)};
+    return std::tuple{engine::JsonField("apiPath", &SettingsFile::apiPath),
+                      engine::JsonField("useAuthentication", &SettingsFile::useAuthentication)};
   }
 };
 
@@ -46,8 +46,8 @@ std::shared_ptr<RawDataUploaderSettings> RawDataUploaderSettings::Parse(const st
                                                                         const std::string& source) {
   SettingsFile file;
   try {
-    file = engine::json::FromJson<SettingsFile>(text);
-  } catch (const engine::json::JsonError& e) {
+    file = engine::FromJson<SettingsFile>(text);
+  } catch (const engine::JsonError& e) {
     throw engine::DataError(source + ": " + e.what());
   }
   // Without a path every request would go to the bare base URL.

@@ -16,9 +16,9 @@ struct RecordReplayAnswer {
   std::int64_t replayid = 0;
 
   static constexpr auto JsonFields() {
-    return std::tuple{engine::json::Field("name", &RecordReplayAnswer::name),
-                      engine::json::Field("score", &RecordReplayAnswer::score),
-                      engine::json::Field("replayid", &RecordReplayAnswer::replayid)};
+    return std::tuple{engine::JsonField("name", &RecordReplayAnswer::name),
+                      engine::JsonField("score", &RecordReplayAnswer::score),
+                      engine::JsonField("replayid", &RecordReplayAnswer::replayid)};
   }
 };
 

@@ -8,7 +8,7 @@ namespace {
 
 engine::Routine Get(const std::string& pathAndQuery, DoOnSuccess doOnSuccess, DoOnError doOnError) {
   return BaseApiCaller::SendRequest(
-      engine::net::HttpRequest{.url = BaseApiCaller::GenerateApiUrl(BaseApiCaller::BASEURL(), pathAndQuery)},
+      engine::HttpRequest{.url = BaseApiCaller::GenerateApiUrl(BaseApiCaller::BASEURL(), pathAndQuery)},
       "Error on Webrequest in RecordReplayRequests", std::move(doOnSuccess), std::move(doOnError));
 }
 

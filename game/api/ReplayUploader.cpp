@@ -90,11 +90,11 @@ std::optional<PendingUpload> ReadPending(const fs::path& file) {
 }
 
 // Fails for good: the same upload would be refused again.
-bool RefusedForGood(const engine::net::HttpResult& result) {
+bool RefusedForGood(const engine::HttpResult& result) {
   return !result.networkFailure && result.status >= 400 && result.status < 500 && result.status != 429;
 }
 
-std::string Outcome(const engine::net::HttpResult& result) {
+std::string Outcome(const engine::HttpResult& result) {
   if (result.networkFailure) return "no answer (" + result.errorText + ")";
   return "status " + std::to_string(result.status);
 }
@@ -166,8 +166,8 @@ void ReplayUploader::SendFile(const fs::path& file, std::int32_t userId) {
 engine::Routine ReplayUploader::Send(fs::path file, std::int32_t userId, std::int32_t levelId, std::int64_t score,
                                      std::string body) {
   const std::string key = DeviceKey();
-  engine::net::HttpRequest request{
-      .method = engine::net::HttpMethod::Post,
+  engine::HttpRequest request{
+      .method = engine::HttpMethod::Post,
       .url = BaseApiCaller::GenerateApiUrl(BaseApiCaller::BASEURL(), kEndpoint) + "?userid=" + std::to_string(userId) +
              "&levelid=" + std::to_string(levelId) + "&score=" + std::to_string(score),
       .contentType = "application/octet-stream",
@@ -175,12 +175,12 @@ engine::Routine ReplayUploader::Send(fs::path file, std::int32_t userId, std::in
   if (!key.empty()) request.headers.emplace_back(kSecretHeader, key);
   engine::Log::Info("Replay uploads: sending the record of level " + std::to_string(levelId) + " (" +
                     std::to_string(body.size()) + " bytes, score " + std::to_string(score) + ")");
-  auto transfer = engine::net::HttpClient::Shared().Send(request);
-  engine::net::HttpTransfer* watched = transfer.get();
+  auto transfer = engine::HttpClient::Shared().Send(request);
+  engine::HttpTransfer* watched = transfer.get();
   co_await engine::WaitUntil([watched] { return watched->Done() || watched->Cancelled(); });
   inFlight_.erase(file);
   if (transfer->Cancelled()) co_return;
-  const engine::net::HttpResult& result = transfer->Result();
+  const engine::HttpResult& result = transfer->Result();
   const bool accepted = !result.networkFailure && result.status >= 200 && result.status < 300;
   if (accepted || RefusedForGood(result)) {
     // Only if no newer record of the level replaced it meanwhile.

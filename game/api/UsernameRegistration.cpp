@@ -13,8 +13,8 @@ void UsernameRegistration::CheckNameOnTavrelServer(const std::string& nameToChec
                                                    DoOnError doOnFailure) {
   if (auto previous = checkInFlight.lock()) previous->Cancel();
   const std::string url =
-      GenerateApiUrl(BASEURL(), NAMEREQUESTAPIENDPOINT) + NAMEVALUEIDENTIFIER + engine::net::PercentEncode(nameToCheck);
-  auto transfer = engine::net::HttpClient::Shared().Send(engine::net::HttpRequest{.url = url});
+      GenerateApiUrl(BASEURL(), NAMEREQUESTAPIENDPOINT) + NAMEVALUEIDENTIFIER + engine::PercentEncode(nameToCheck);
+  auto transfer = engine::HttpClient::Shared().Send(engine::HttpRequest{.url = url});
   checkInFlight = transfer;
   DoOnSuccess noData;
   if (doOnSuccess) noData = [doOnSuccess = std::move(doOnSuccess)](const std::vector<std::uint8_t>&) { doOnSuccess(); };
@@ -24,7 +24,7 @@ void UsernameRegistration::CheckNameOnTavrelServer(const std::string& nameToChec
 
 void UsernameRegistration::SaveUserNameOnTavrelServer(std::int32_t id, const std::string& nameToSend,
                                                       DoOnSuccess doOnSuccess, DoOnError doOnFailure) {
-  engine::net::HttpForm form;
+  engine::HttpForm form;
   form.AddField(saveUserNameIdFormField, std::int64_t{id});
   form.AddField(saveUserNameFormField, nameToSend);
   StartRoutine(SendFormRequest(GenerateApiUrl(BASEURL(), saveUsernameApiPath), std::move(form), std::move(doOnSuccess),

@@ -34,7 +34,7 @@ class UsernameRegistration : public BaseApiCaller {
                                   DoOnError doOnFailure);
 
  private:
-  std::weak_ptr<engine::net::HttpTransfer> checkInFlight;
+  std::weak_ptr<engine::HttpTransfer> checkInFlight;
 };
 
 }  // namespace TavrelGames::API::UsernameRegistration

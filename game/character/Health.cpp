@@ -96,7 +96,7 @@ void Health::InfilictDamage(int amount, bool /*cameraShake*/) {
   if (invincible || currentHealth == 0) return;
   StartRoutine(HitFlash());
   // Hit points and damage grow from savegame levels, so they wrap rather than overflow.
-  const int remaining = engine::wrapping::Sub(currentHealth, amount);
+  const int remaining = engine::Wrapping::Sub(currentHealth, amount);
   if (remaining <= 0) {
     currentHealth = 0;
     if (animator) animator->SetTrigger("die");
@@ -113,7 +113,7 @@ void Health::InfilictDamage(int amount, bool /*cameraShake*/) {
 }
 
 void Health::AddHealth(int amount) {
-  currentHealth = std::min(maximumHealth, engine::wrapping::Add(currentHealth, amount));
+  currentHealth = std::min(maximumHealth, engine::Wrapping::Add(currentHealth, amount));
 }
 
 void Health::ActivateInvincibility(float time) {

@@ -1,6 +1,6 @@
 #include "game/character/HurtScreenEdge.h"
 
-#include "engine/render/RenderTypes.h"
+#include "engine/render/RenderContext.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"

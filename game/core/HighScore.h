@@ -23,9 +23,9 @@ class HighScore {
   std::string ToString() const;
 
   static constexpr auto JsonFields() {
-    return std::tuple{engine::json::Field("userid", &HighScore::userid),
-                      engine::json::Field("highscore", &HighScore::highscore),
-                      engine::json::Field("levelid", &HighScore::levelid)};
+    return std::tuple{engine::JsonField("userid", &HighScore::userid),
+                      engine::JsonField("highscore", &HighScore::highscore),
+                      engine::JsonField("levelid", &HighScore::levelid)};
   }
 };
 

@@ -15,9 +15,9 @@
 namespace TavrelGames::Utilities {
 namespace {
 
-using engine::wrapping::Add;
-using engine::wrapping::Mul;
-using engine::wrapping::Sub;
+using engine::Wrapping::Add;
+using engine::Wrapping::Mul;
+using engine::Wrapping::Sub;
 
 int32_t Div(int32_t a, int32_t b) {
   if (b == 0) return 0;

@@ -50,11 +50,11 @@ void EnemyHealth::OnCreate() {
   if (engine::GameObject* effect = world().FindWithTag(sparkleAnimationHandlerTag))
     sparkleAnimationHandler = effect->GetComponent<VFX::SparkleAnimationHandler>();
   playersDamageLevel = Data::SavegameHandler::GetCurrentDamageLevel();
-  damagePerBullet = engine::wrapping::Mul(damagePerBullet, playersDamageLevel);
-  damagePerLaserShot = engine::wrapping::Mul(damagePerLaserShot, playersDamageLevel);
-  damagePerElectroBall = engine::wrapping::Mul(damagePerElectroBall, playersDamageLevel);
-  damagePerToxicShot = engine::wrapping::Mul(damagePerToxicShot, playersDamageLevel);
-  damagePerBomb = engine::wrapping::Mul(damagePerBomb, playersDamageLevel);
+  damagePerBullet = engine::Wrapping::Mul(damagePerBullet, playersDamageLevel);
+  damagePerLaserShot = engine::Wrapping::Mul(damagePerLaserShot, playersDamageLevel);
+  damagePerElectroBall = engine::Wrapping::Mul(damagePerElectroBall, playersDamageLevel);
+  damagePerToxicShot = engine::Wrapping::Mul(damagePerToxicShot, playersDamageLevel);
+  damagePerBomb = engine::Wrapping::Mul(damagePerBomb, playersDamageLevel);
   currentDifficulty = *Data::GameHandler::selectedLevelDifficulty;
   DoOnDeath.Add(this, [this] { LevelUp(); });
   DoOnDeath.Add(this, [] { Data::GameHandler::KilledEnemy(); });

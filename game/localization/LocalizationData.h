@@ -13,14 +13,14 @@ struct LocalizationItem {
   std::string key;
   std::string value;
   static constexpr auto JsonFields() {
-    return std::tuple{engine::json::Field("key", &LocalizationItem::key),
-                      engine::json::Field("value", &LocalizationItem::value)};
+    return std::tuple{engine::JsonField("key", &LocalizationItem::key),
+                      engine::JsonField("value", &LocalizationItem::value)};
   }
 };
 
 struct LocalizationData {
   std::vector<LocalizationItem> items;
-  static constexpr auto JsonFields() { return std::tuple{engine::json::Field("items", &LocalizationData::items)}; }
+  static constexpr auto JsonFields() { return std::tuple{engine::JsonField("items", &LocalizationData::items)}; }
 };
 
 }  // namespace TavrelGames::Localization

@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kLongestValue = 2000;
 
 std::string ShownValue(const std::string& fileName, const LocalizationItem& item) {
-  const std::string_view shown = engine::text::FirstCharacters(item.value, kLongestValue);
+  const std::string_view shown = engine::FirstCharacters(item.value, kLongestValue);
   if (shown.size() == item.value.size()) return item.value;
   engine::Log::Warning("The language file \"" + fileName + "\" holds a value longer than " +
                        std::to_string(kLongestValue) + " characters under the key \"" + item.key +
@@ -69,7 +69,7 @@ void Manager::LoadLocalizedText(const std::string& fileName) {
           engine::Log::Warning("The language file \"" + fileName + "\" holds the key \"" + item.key + "\" twice.");
       }
       engine::Log::Info("Data loaded, dictionary contains: " + std::to_string(localizedText.size()) + " entries");
-    } catch (const engine::json::JsonError& e) {
+    } catch (const engine::JsonError& e) {
       localizedText.clear();
       engine::Log::Error("The language file \"" + fileName + "\" cannot be read: " + e.what());
     }

@@ -51,7 +51,7 @@ class IOHandler {
   // Deletes the record file (and its backup, so the data does not come back).
   static void DeleteData(const std::string& path, const std::string& name);
 
-  template <engine::json::JsonRecord T>
+  template <engine::JsonRecord T>
   static void SaveJson(const std::string& path, const std::string& name, const T& dataclass) {
     SaveJsonText(path, name, GetJsonStringFromObject(dataclass));
   }
@@ -59,14 +59,14 @@ class IOHandler {
   static std::string LoadJson(const std::string& path, const std::string& name);
 
   // Keys are the record's public fields in declaration order.
-  template <engine::json::JsonRecord T>
+  template <engine::JsonRecord T>
   static std::string GetJsonStringFromObject(const T& objectToJson) {
-    return engine::json::ToJson(objectToJson);
+    return engine::ToJson(objectToJson);
   }
-  // Missing keys keep the initial values, extra keys are ignored; bad text throws engine::json::JsonError.
-  template <engine::json::JsonRecord T>
+  // Missing keys keep the initial values, extra keys are ignored; bad text throws engine::JsonError.
+  template <engine::JsonRecord T>
   static T GetObjectFromJson(const std::string& json) {
-    return engine::json::FromJson<T>(json);
+    return engine::FromJson<T>(json);
   }
 
   // The text of the packaged resource path/filename, or "" (and an error line) when there is none.

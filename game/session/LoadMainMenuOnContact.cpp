@@ -12,11 +12,11 @@ void LoadMainMenuOnContact::Reflect(engine::TypeBuilder& t) {
       .Field("secondsBeforeLoading", &LoadMainMenuOnContact::secondsBeforeLoading);
 }
 
-void LoadMainMenuOnContact::OnActivate() { engine::analytics::TutorialStart(tutorialId); }
+void LoadMainMenuOnContact::OnActivate() { engine::Analytics::TutorialStart(tutorialId); }
 
 void LoadMainMenuOnContact::OnTriggerBegin(const engine::Collision& collision) {
   if (!collision.CompareTag("Player") || loadingtriggered) return;
-  engine::analytics::TutorialComplete(tutorialId);
+  engine::Analytics::TutorialComplete(tutorialId);
   if (auto* loading = loadingScene.get()) loading->SetActive(true);
   loadingtriggered = true;
   StartRoutine(LoadMainMenu());

@@ -93,9 +93,9 @@ void StartUp::GetIdSuccess(const std::vector<std::uint8_t>& response) {
   if (leaving) return;
   API::UsernameRegistration::GetIdResponse answer;
   try {
-    answer = engine::json::FromJson<API::UsernameRegistration::GetIdResponse>(
+    answer = engine::FromJson<API::UsernameRegistration::GetIdResponse>(
         API::BaseApiCaller::GetJsonStringFromByteArray(response));
-  } catch (const engine::json::JsonError& e) {
+  } catch (const engine::JsonError& e) {
     // A broken answer counts as no answer: the player still gets the tutorial.
     engine::Log::Warning(std::string("The user id answer is not readable: ") + e.what());
     GetIdError(TavrelApiError::UNKNOWNERROR);

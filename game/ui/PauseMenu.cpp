@@ -52,7 +52,7 @@ void PauseMenu::Initialize() {
 }
 
 void PauseMenu::QuitToMainMenu() {
-  engine::analytics::LevelQuit(std::to_string(*GameHandler::selectedLevel));
+  engine::Analytics::LevelQuit(std::to_string(*GameHandler::selectedLevel));
   TavrelGames::UI::UiHandler::EnableLoadingScreen();
   GameHandler::UploadResultAndLoadMainMenu();
 }

@@ -20,9 +20,9 @@
 #include "engine/scene/TypeRegistry.h"
 #include "engine/time/Time.h"
 #include "game/ads/AdHandler.h"
-#include "game/ads/AdsTypes.h"
+#include "game/ads/AdsRegistry.h"
 
-using engine::ads::ShowResult;
+using engine::ShowResult;
 using TavrelGames::Monetization::Ads::AdHandler;
 using TavrelGames::Monetization::Ads::DoOnAdWatched;
 
@@ -49,17 +49,17 @@ struct AdHandlerTest : ::testing::Test {
   static void SetUpTestSuite() { TavrelGames::Monetization::Ads::RegisterAdsTypes(engine::TypeRegistry::Global()); }
 
   engine::Engine engine{Config()};
-  engine::ads::ScriptedAdService& ads = Install();
+  engine::ScriptedAdService& ads = Install();
   std::vector<std::string> heard;
 
-  engine::ads::ScriptedAdService& Install() {
-    auto service = std::make_unique<engine::ads::ScriptedAdService>();
+  engine::ScriptedAdService& Install() {
+    auto service = std::make_unique<engine::ScriptedAdService>();
     auto& scripted = *service;
-    engine.AddModule<engine::ads::AdsModule>(std::move(service));
+    engine.AddModule<engine::AdsModule>(std::move(service));
     return scripted;
   }
 
-  void SetUp() override { engine::analytics::ClearSentEvents(); }
+  void SetUp() override { engine::Analytics::ClearSentEvents(); }
 
   // The handler as the game first reaches it, started.
   AdHandler& Started() {
@@ -129,13 +129,13 @@ TEST_F(AdHandlerTest, EachResultReachesTheRightCallback) {
   };
   for (const auto& c : cases) {
     heard.clear();
-    engine::analytics::ClearSentEvents();
+    engine::Analytics::ClearSentEvents();
     AdHandler::ShowAd(Record("watched"), Record("failed"));
-    EXPECT_EQ(engine::analytics::SentEvents(), std::vector<std::string>{"AdStart rewarded=True"});
+    EXPECT_EQ(engine::Analytics::SentEvents(), std::vector<std::string>{"AdStart rewarded=True"});
     EXPECT_FALSE(AdHandler::Instance()->currentlyGettingAd) << "cleared once the show is requested";
     ASSERT_TRUE(ads.showing());
     ads.Complete(c.result);
-    EXPECT_EQ(heard, c.heard) << engine::ads::ShowResultName(c.result);
+    EXPECT_EQ(heard, c.heard) << engine::ShowResultName(c.result);
   }
   EXPECT_EQ(ads.shownPlacements, std::vector<std::string>(4, "rewardedVideo"));
 }
@@ -174,7 +174,7 @@ TEST_F(AdHandlerTest, TwoRequestsWhileWaitingShowOneVideoForTheSecondCaller) {
   StepSeconds(1);
   ShowAd("second");
   EXPECT_TRUE(AdHandler::Instance()->currentlyGettingAd);
-  EXPECT_EQ(engine::analytics::SentEvents().size(), 2u) << "every request is counted";
+  EXPECT_EQ(engine::Analytics::SentEvents().size(), 2u) << "every request is counted";
   ads.ready = true;
   StepSeconds(0.25f);
   EXPECT_FALSE(AdHandler::Instance()->currentlyGettingAd);

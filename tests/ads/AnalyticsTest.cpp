@@ -8,14 +8,12 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Log.h"
 
-namespace analytics = engine::analytics;
-
 namespace {
 
 struct AdsAnalyticsTest : ::testing::Test {
   std::vector<std::string> logged;
   void SetUp() override {
-    analytics::ClearSentEvents();
+    engine::Analytics::ClearSentEvents();
     engine::Log::SetListener([this](engine::LogLevel level, std::string_view line) {
       if (level == engine::LogLevel::Info) logged.emplace_back(line);
     });
@@ -26,13 +24,13 @@ struct AdsAnalyticsTest : ::testing::Test {
 }  // namespace
 
 TEST_F(AdsAnalyticsTest, EachEventIsOneLogLineAndOneSentText) {
-  analytics::AdStart(true);
-  analytics::AdStart(false);
-  analytics::LevelQuit("12");
-  analytics::TutorialStart("firstStartUp");
-  analytics::TutorialComplete("firstStartUp");
-  analytics::CustomEvent("Free Coins clicked", {});
-  analytics::CustomEvent("Level unlocked", {{"Level_Id", "3"}, {"Cost", "500"}});
+  engine::Analytics::AdStart(true);
+  engine::Analytics::AdStart(false);
+  engine::Analytics::LevelQuit("12");
+  engine::Analytics::TutorialStart("firstStartUp");
+  engine::Analytics::TutorialComplete("firstStartUp");
+  engine::Analytics::CustomEvent("Free Coins clicked", {});
+  engine::Analytics::CustomEvent("Level unlocked", {{"Level_Id", "3"}, {"Cost", "500"}});
   const std::vector<std::string> expected = {
       "AdStart rewarded=True",
       "AdStart rewarded=False",
@@ -42,19 +40,19 @@ TEST_F(AdsAnalyticsTest, EachEventIsOneLogLineAndOneSentText) {
       "CustomEvent \"Free Coins clicked\"",
       "CustomEvent \"Level unlocked\" Cost=500 Level_Id=3",  // parameters in key order
   };
-  EXPECT_EQ(analytics::SentEvents(), expected);
+  EXPECT_EQ(engine::Analytics::SentEvents(), expected);
   ASSERT_EQ(logged.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(logged[i], "[Analytics] " + expected[i]);
 }
 
 TEST_F(AdsAnalyticsTest, KeepsOnlyTheRecentEventsAndClears) {
-  for (size_t i = 0; i < analytics::kKeptEvents + 5; ++i) analytics::LevelQuit(std::to_string(i));
-  const auto& sent = analytics::SentEvents();
-  ASSERT_EQ(sent.size(), analytics::kKeptEvents);
+  for (size_t i = 0; i < engine::Analytics::kKeptEvents + 5; ++i) engine::Analytics::LevelQuit(std::to_string(i));
+  const auto& sent = engine::Analytics::SentEvents();
+  ASSERT_EQ(sent.size(), engine::Analytics::kKeptEvents);
   EXPECT_EQ(sent.front(), "LevelQuit levelName=5");
-  EXPECT_EQ(sent.back(), "LevelQuit levelName=" + std::to_string(analytics::kKeptEvents + 4));
-  analytics::ClearSentEvents();
-  EXPECT_TRUE(analytics::SentEvents().empty());
-  analytics::AdStart(true);
-  EXPECT_EQ(analytics::SentEvents(), std::vector<std::string>{"AdStart rewarded=True"});
+  EXPECT_EQ(sent.back(), "LevelQuit levelName=" + std::to_string(engine::Analytics::kKeptEvents + 4));
+  engine::Analytics::ClearSentEvents();
+  EXPECT_TRUE(engine::Analytics::SentEvents().empty());
+  engine::Analytics::AdStart(true);
+  EXPECT_EQ(engine::Analytics::SentEvents(), std::vector<std::string>{"AdStart rewarded=True"});
 }

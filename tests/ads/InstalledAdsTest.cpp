@@ -22,9 +22,9 @@ TEST(AdsInstalledTest, TheStandInPlaysAVideoHeadless) {
                          .resourceFolder = AW_ASSET_DIR,
                          .logToFile = false});
   aw_test::InstallHeadlessGame(engine);
-  auto* ads = dynamic_cast<engine::ads::LocalAdService*>(engine::ads::AdsModule::CurrentService());
+  auto* ads = dynamic_cast<engine::LocalAdService*>(engine::AdsModule::CurrentService());
   ASSERT_NE(ads, nullptr);
-  const engine::ads::LocalAdSettings settings = ads->settings();
+  const engine::LocalAdSettings settings = ads->settings();
 
   int watched = 0, failed = 0;
   AdHandler::ShowAd([&] { ++watched; }, [&] { ++failed; });

@@ -22,7 +22,7 @@
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiText.h"
 
-using namespace engine::ads;
+using namespace engine;
 
 namespace {
 

@@ -71,7 +71,7 @@ TEST_F(TwoServersTest, InterleavedRequestsAnswerAsOneServerWould) {
   for (std::size_t i = 0; i < 12; ++i) {
     const auto result = Client(i).Get("/v2/getid");
     ASSERT_TRUE(result && result->status == 200);
-    users.push_back(engine::json::FromJson<GetIdResponse>(result->body));
+    users.push_back(engine::FromJson<GetIdResponse>(result->body));
     EXPECT_EQ(users.back().id, static_cast<std::int32_t>(i + 1)) << "ids follow on across servers";
   }
   const auto form = [](const GetIdResponse& user, const std::string& name) {
@@ -171,7 +171,7 @@ TEST_P(KilledServerTest, KeepsEveryAcknowledgedWrite) {
       while (!stop) {
         const auto id = client.Get("/v2/getid");
         if (!id || id->status != 200) return;
-        Acknowledged write{engine::json::FromJson<GetIdResponse>(id->body).id, false, false};
+        Acknowledged write{engine::FromJson<GetIdResponse>(id->body).id, false, false};
         const std::string user = std::to_string(write.user);
         const auto score = client.Post("/v2/sethighscore",
                                        R"({"userid":)" + user + R"(,"highscore":7,"levelid":)" + user + "}",
@@ -245,7 +245,7 @@ TEST(KilledDatabaseTest, ServerReconnectsAndKeepsEveryAcknowledgedWrite) {
           std::this_thread::sleep_for(std::chrono::milliseconds(20));
           continue;
         }
-        const std::string user = std::to_string(engine::json::FromJson<GetIdResponse>(id->body).id);
+        const std::string user = std::to_string(engine::FromJson<GetIdResponse>(id->body).id);
         const auto score = client.Post("/v2/sethighscore",
                                        R"({"userid":)" + user + R"(,"highscore":7,"levelid":)" + user + "}",
                                        "application/json");

@@ -35,7 +35,7 @@ class ApiServerTest : public ::testing::TestWithParam<StoreKind> {
   int Status(const httplib::Result& result) { return result ? result->status : -1; }
   std::string Body(const httplib::Result& result) { return result ? result->body : "<no answer>"; }
 
-  GetIdResponse NewUser() { return engine::json::FromJson<GetIdResponse>(Body(client->Get("/v2/getid"))); }
+  GetIdResponse NewUser() { return engine::FromJson<GetIdResponse>(Body(client->Get("/v2/getid"))); }
   int SetName(const std::string& id, const std::string& name) {
     return Status(client->Post("/v2/setusername", httplib::Params{{"id", id}, {"name", name}}));
   }

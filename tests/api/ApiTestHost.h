@@ -16,7 +16,7 @@ namespace testing_api {
 class ApiTestHost {
  public:
   ApiTestHost() : engine(engine::EngineConfig{.loadProjectSettings = false, .logToFile = false}) {
-    engine.AddModule<engine::net::HttpModule>();
+    engine.AddModule<engine::HttpModule>();
     engine::Log::SetListener([this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
   }
   ~ApiTestHost() { engine::Log::SetListener({}); }

@@ -87,8 +87,8 @@ TEST_F(BaseApiCallerTest, OnlyStatus200IsSuccess) {
 TEST_F(BaseApiCallerTest, AMalformedBodyReachesTheCallerWhoseParseFails) {
   const Outcome outcome = Get(peer.Url("/status/200"));
   ASSERT_EQ(outcome.successes, 1);
-  EXPECT_THROW(engine::json::FromJson<TavrelGames::API::Highscore::CurrentHighscoreAnswer>(outcome.body),
-               engine::json::JsonError);
+  EXPECT_THROW(engine::FromJson<TavrelGames::API::Highscore::CurrentHighscoreAnswer>(outcome.body),
+               engine::JsonError);
 }
 
 TEST_F(BaseApiCallerTest, MissingCallbacksAreSkipped) {
@@ -105,7 +105,7 @@ TEST_F(BaseApiCallerTest, PostsJsonAndFormsExactly) {
   EXPECT_EQ(json.body, R"({"userid":5,"highscore":1000,"levelid":2})");
   EXPECT_EQ(peer.Last().headers.find("Content-Type")->second, "application/json");
 
-  engine::net::HttpForm form;
+  engine::HttpForm form;
   form.AddField("id", std::int64_t{12});
   form.AddField("code", "A&B #1");
   Outcome posted;
@@ -128,7 +128,7 @@ TEST_F(BaseApiCallerTest, NoCallbackOnceTheOwnerIsDestroyedOrDeactivated) {
   host.StepFor(std::chrono::milliseconds(400));
   EXPECT_FALSE(destroyed.Finished());
   EXPECT_FALSE(deactivated.Finished());
-  EXPECT_EQ(engine::net::HttpClient::Shared().InFlight(), 0u) << "the transfers were cancelled";
+  EXPECT_EQ(engine::HttpClient::Shared().InFlight(), 0u) << "the transfers were cancelled";
 }
 
 TEST(ApiAddressTest, BuildsAddressesFromTheBase) {

@@ -8,9 +8,9 @@
 
 namespace {
 
-using engine::json::FromJson;
-using engine::json::JsonError;
-using engine::json::ToJson;
+using engine::FromJson;
+using engine::JsonError;
+using engine::ToJson;
 using TavrelGames::API::Highscore::CurrentHighscoreAnswer;
 using TavrelGames::API::Highscore::GetCurrentPositionAnswer;
 using TavrelGames::API::Highscore::HighScore;
@@ -19,7 +19,7 @@ struct Entry {
   std::string key;
   std::string value;
   static constexpr auto JsonFields() {
-    return std::tuple{engine::json::Field("key", &Entry::key), engine::json::Field("value", &Entry::value)};
+    return std::tuple{engine::JsonField("key", &Entry::key), engine::JsonField("value", &Entry::value)};
   }
 };
 
@@ -31,9 +31,9 @@ struct Mixed {
   double ratio = 0.5;
   std::vector<Entry> items;
   static constexpr auto JsonFields() {
-    return std::tuple{engine::json::Field("zeta", &Mixed::zeta), engine::json::Field("flag", &Mixed::flag),
-                      engine::json::Field("small", &Mixed::small), engine::json::Field("ratio", &Mixed::ratio),
-                      engine::json::Field("items", &Mixed::items)};
+    return std::tuple{engine::JsonField("zeta", &Mixed::zeta), engine::JsonField("flag", &Mixed::flag),
+                      engine::JsonField("small", &Mixed::small), engine::JsonField("ratio", &Mixed::ratio),
+                      engine::JsonField("items", &Mixed::items)};
   }
 };
 

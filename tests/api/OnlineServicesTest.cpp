@@ -61,7 +61,7 @@ class OnlineServicesTest : public ::testing::Test {
     Outcome outcome;
     registration->GetIdFromServer(outcome.Success(), outcome.Error());
     Await(outcome);
-    return engine::json::FromJson<GetIdResponse>(outcome.body);
+    return engine::FromJson<GetIdResponse>(outcome.body);
   }
 
   testing_api::LocalApiServer server;
@@ -103,7 +103,7 @@ TEST_F(OnlineServicesTest, OnlyTheLatestNameCheckReports) {
   ASSERT_TRUE(host.StepUntil([&] { return !reported.empty(); }));
   host.StepFor(std::chrono::milliseconds(100));
   EXPECT_EQ(reported, std::vector<int>{5});
-  EXPECT_EQ(engine::net::HttpClient::Shared().InFlight(), 0u);
+  EXPECT_EQ(engine::HttpClient::Shared().InFlight(), 0u);
 }
 
 TEST_F(OnlineServicesTest, HighscoresRoundTripThroughTheServer) {
@@ -117,7 +117,7 @@ TEST_F(OnlineServicesTest, HighscoresRoundTripThroughTheServer) {
   Outcome best;
   HighscoreApiCaller::GetBestHighscore(3, best.Success(), best.Error());
   Await(best);
-  const auto answer = engine::json::FromJson<Highscore::CurrentHighscoreAnswer>(best.body);
+  const auto answer = engine::FromJson<Highscore::CurrentHighscoreAnswer>(best.body);
   EXPECT_EQ(answer.name, user.name);
   EXPECT_EQ(answer.highscore, 900);
   EXPECT_TRUE(host.Logged("GetRequest: " + server.BaseUrl() + "/besthighscore?levelid=3"));
@@ -125,7 +125,7 @@ TEST_F(OnlineServicesTest, HighscoresRoundTripThroughTheServer) {
   Outcome rank;
   HighscoreApiCaller::GetCurrentPosition(user.id, 3, rank.Success(), rank.Error());
   Await(rank);
-  EXPECT_EQ(engine::json::FromJson<Highscore::GetCurrentPositionAnswer>(rank.body).posi, 1);
+  EXPECT_EQ(engine::FromJson<Highscore::GetCurrentPositionAnswer>(rank.body).posi, 1);
 
   Outcome empty;
   HighscoreApiCaller::GetBestHighscore(99, empty.Success(), empty.Error());
@@ -181,14 +181,14 @@ TEST_F(OnlineServicesTest, SendsTheExactAddressesAndBodies) {
 TEST_F(OnlineServicesTest, PromotionCodesGoThroughAForm) {
   server.Store().AddPromoCode("GIFT", 300);
   const auto redeem = [&] {
-    engine::net::HttpForm form;
+    engine::HttpForm form;
     form.AddField("id", std::int64_t{1});
     form.AddField("code", "GIFT");
     Outcome outcome;
     registration->StartRoutine(registration->SendFormRequest(BaseApiCaller::GenerateApiUrl(BaseApiCaller::BASEURL(), "enterpromocode"),
                                                              form, outcome.Success(), outcome.Error()));
     Await(outcome);
-    return engine::json::FromJson<RedeemCode::PromoCodeResponse>(outcome.body).coins;
+    return engine::FromJson<RedeemCode::PromoCodeResponse>(outcome.body).coins;
   };
   EXPECT_EQ(redeem(), 300);
   EXPECT_EQ(redeem(), 0);

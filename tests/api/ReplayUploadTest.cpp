@@ -48,7 +48,7 @@ class ReplayUploadTest : public ::testing::TestWithParam<StoreKind> {
   }
 
   std::int32_t NewUser() {
-    return engine::json::FromJson<TavrelGames::API::UsernameRegistration::GetIdResponse>(client->Get("/v2/getid")->body)
+    return engine::FromJson<TavrelGames::API::UsernameRegistration::GetIdResponse>(client->Get("/v2/getid")->body)
         .id;
   }
   httplib::Result Upload(std::int64_t user, std::int64_t level, std::int64_t score, const std::string& body,

@@ -14,7 +14,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
-#include "game/character/CharacterTypes.h"
+#include "game/character/CharacterRegistry.h"
 #include "game/persistence/SavegameHandler.h"
 
 class CharacterTestScene {

@@ -19,7 +19,7 @@
 #include "engine/render/TileRenderRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
-#include "engine/tiles/TileTypes.h"
+#include "engine/tiles/TileRegistry.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiInputField.h"
 #include "engine/ui/UiModule.h"
@@ -27,7 +27,7 @@
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 #include "tools/demo/DemoReadout.h"
-#include "tools/demo/DemoTypes.h"
+#include "tools/demo/DemoRegistry.h"
 
 using namespace engine;
 

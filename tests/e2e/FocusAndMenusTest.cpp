@@ -12,7 +12,7 @@
 #include "StepUntil.h"
 #include "SceneSearch.h"
 #include "TestFolder.h"
-#include "app/RegisterTypes.h"
+#include "app/AppRegistry.h"
 #include "engine/app/Engine.h"
 #include "engine/input/EventPump.h"
 #include "engine/time/Time.h"

@@ -8,7 +8,7 @@
 #include "HeadlessGame.h"
 #include "StepUntil.h"
 #include "TestFolder.h"
-#include "app/RegisterTypes.h"
+#include "app/AppRegistry.h"
 #include "engine/app/Engine.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiButton.h"

@@ -18,8 +18,8 @@
 #include "SceneSearch.h"
 #include "StepUntil.h"
 #include "TestFolder.h"
+#include "app/AppRegistry.h"
 #include "app/CommandLine.h"
-#include "app/RegisterTypes.h"
 #include "engine/app/Engine.h"
 #include "engine/input/EventPump.h"
 #include "engine/platform/Platform.h"
@@ -69,7 +69,7 @@ class Game {
     host.render = false;
     host.width = width;
     host.height = height;
-    aerowisp::RegisterTypes();
+    aerowisp::RegisterAppTypes();
     aerowisp::InstallModules(*engine, host);
   }
   ~Game() {

@@ -10,15 +10,15 @@
 #include "engine/app/Engine.h"
 #include "engine/data/ProjectSettings.h"
 #include "engine/physics/PhysicsModule.h"
-#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsRegistry.h"
 #include "engine/scene/SceneData.h"
 #include "engine/scene/World.h"
-#include "game/character/CharacterTypes.h"
+#include "game/character/CharacterRegistry.h"
 #include "game/character/PlayerHealth.h"
-#include "game/enemy/EnemyTypes.h"
+#include "game/enemy/EnemyRegistry.h"
 #include "game/session/GameHandler.h"
 #include "game/weapon/PoolSystem.h"
-#include "game/weapon/WeaponTypes.h"
+#include "game/weapon/WeaponRegistry.h"
 
 namespace aw_test {
 

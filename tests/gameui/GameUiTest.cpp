@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "LevelUiTypes.h"
+#include "LevelUiRegistry.h"
 #include "TestFolder.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioMixer.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "LevelUiTypes.h"
+#include "LevelUiRegistry.h"
 #include "engine/app/Engine.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"

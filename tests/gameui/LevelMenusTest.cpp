@@ -11,7 +11,7 @@
 #include "SceneSearch.h"
 #include "StepUntil.h"
 #include "TestFolder.h"
-#include "app/RegisterTypes.h"
+#include "app/AppRegistry.h"
 #include "engine/ads/AdsModule.h"
 #include "engine/ads/ScriptedAdService.h"
 #include "engine/analytics/Analytics.h"
@@ -38,7 +38,7 @@ using TavrelGames::Aerowisp::UI::GameOverMenu;
 using TavrelGames::Aerowisp::UI::PauseMenu;
 using TavrelGames::UI::UiHandler;
 using TavrelGames::UI::UiType;
-using engine::ads::ShowResult;
+using engine::ShowResult;
 using engine::Time;
 
 namespace {
@@ -53,13 +53,13 @@ engine::EngineConfig Config() {
 struct LevelMenusTest : ::testing::Test {
   static void SetUpTestSuite() {
     engine::RegisterRenderAssetLoaders();
-    aerowisp::RegisterTypes();
+    aerowisp::RegisterAppTypes();
   }
 
   LevelMenusTest() {
-    auto service = std::make_unique<engine::ads::ScriptedAdService>();
+    auto service = std::make_unique<engine::ScriptedAdService>();
     ads = service.get();
-    engine.AddModule<engine::ads::AdsModule>(std::move(service));
+    engine.AddModule<engine::AdsModule>(std::move(service));
     audio = &engine.AddModule<engine::AudioModule>();
     engine.scenes().LoadSceneNow("Blank");
     player = engine.world().CreateObject("Player");
@@ -87,7 +87,7 @@ struct LevelMenusTest : ::testing::Test {
   }
 
   engine::Engine engine{Config()};
-  engine::ads::ScriptedAdService* ads = nullptr;
+  engine::ScriptedAdService* ads = nullptr;
   engine::AudioModule* audio = nullptr;
   engine::Ref<engine::GameObject> player;
 };
@@ -130,10 +130,10 @@ TEST_F(LevelMenusTest, AVideoThatIsNotWatchedToTheEndLeavesTheLevelFrozen) {
     PlayAndDie(10, 0, 0.5f);
     Click(GameOverUi(), "ContinueButton");
     engine.StepFrames(2);
-    ASSERT_TRUE(ads->showing()) << engine::ads::ShowResultName(result);
+    ASSERT_TRUE(ads->showing()) << engine::ShowResultName(result);
     ads->Complete(result);
     engine.StepFrames(2);
-    EXPECT_TRUE(GameOverUi().activeSelf()) << engine::ads::ShowResultName(result);
+    EXPECT_TRUE(GameOverUi().activeSelf()) << engine::ShowResultName(result);
     EXPECT_FALSE(player->activeSelf());
     EXPECT_EQ(Time::TimeScale(), 0);
   }
@@ -217,14 +217,14 @@ TEST_F(LevelMenusTest, QuittingFromThePauseMenuShowsTheLoadingScreenAndSavesTheR
   *GameHandler::selectedLevel = 4;
   GameHandler::AddCoin(2);
   const int32_t coinsBefore = SavegameHandler::GetCoins();
-  engine::analytics::ClearSentEvents();
+  engine::Analytics::ClearSentEvents();
   engine::GameObject* panel = engine.world().CreateObject("Pause");
   auto* menu = panel->AddComponent<PauseMenu>();
   menu->myPanel = panel;
 
   menu->QuitToMainMenu();
 
-  EXPECT_EQ(engine::analytics::SentEvents(), std::vector<std::string>{"LevelQuit levelName=4"});
+  EXPECT_EQ(engine::Analytics::SentEvents(), std::vector<std::string>{"LevelQuit levelName=4"});
   EXPECT_TRUE(UiHandler::Instance()->uis[UiType::LoadingScreen]->activeSelf());
   EXPECT_EQ(SavegameHandler::GetCoins(), coinsBefore + 2);
 }

@@ -15,7 +15,7 @@
 #include "SceneSearch.h"
 #include "StepUntil.h"
 #include "TestFolder.h"
-#include "app/RegisterTypes.h"
+#include "app/AppRegistry.h"
 #include "engine/ads/AdsModule.h"
 #include "engine/ads/ScriptedAdService.h"
 #include "engine/app/Engine.h"
@@ -73,15 +73,15 @@ const char* Name(Step step) {
 struct TimeHoldTest : ::testing::Test {
   static void SetUpTestSuite() {
     engine::RegisterRenderAssetLoaders();
-    aerowisp::RegisterTypes();
+    aerowisp::RegisterAppTypes();
   }
 
   TimeHoldTest() {
     engine.AddModule<engine::RenderModule>(engine::RenderSettings{.backend = engine::RenderBackend::Null});
-    auto service = std::make_unique<engine::ads::ScriptedAdService>();
+    auto service = std::make_unique<engine::ScriptedAdService>();
     ads = service.get();
     ads->ready = true;
-    engine.AddModule<engine::ads::AdsModule>(std::move(service));
+    engine.AddModule<engine::AdsModule>(std::move(service));
     engine.AddModule<engine::AudioModule>();
     engine.scenes().LoadSceneNow("Blank");
   }
@@ -106,7 +106,7 @@ struct TimeHoldTest : ::testing::Test {
         if (!aw_test::StepUntil(engine, [&] { return ads->showing(); })) throw std::runtime_error("no video shows");
         break;
       case Step::VideoEnds:
-        ads->Complete(engine::ads::ShowResult::Finished);
+        ads->Complete(engine::ShowResult::Finished);
         engine.StepFrames(1);
         break;
       case Step::Retry:
@@ -142,7 +142,7 @@ struct TimeHoldTest : ::testing::Test {
   }
 
   engine::Engine engine{Config()};
-  engine::ads::ScriptedAdService* ads = nullptr;
+  engine::ScriptedAdService* ads = nullptr;
   engine::Ref<engine::GameObject> levelUi;
   engine::Ref<engine::GameObject> player;
 };

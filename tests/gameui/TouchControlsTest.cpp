@@ -16,8 +16,8 @@
 #include "HeadlessGame.h"
 #include "SceneSearch.h"
 #include "TestFolder.h"
+#include "app/AppRegistry.h"
 #include "app/CommandLine.h"
-#include "app/RegisterTypes.h"
 #include "engine/app/Engine.h"
 #include "engine/input/EventPump.h"
 #include "engine/input/Input.h"
@@ -64,7 +64,7 @@ bool Overlap(const engine::CanvasRect& a, const engine::CanvasRect& b, float gap
 void RegisterOnce() {
   static const bool registered = [] {
     engine::RegisterRenderAssetLoaders();
-    aerowisp::RegisterTypes();
+    aerowisp::RegisterAppTypes();
     return true;
   }();
   (void)registered;

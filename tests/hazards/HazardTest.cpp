@@ -15,7 +15,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "engine/time/Time.h"
 #include "game/hazards/CanonPlant.h"
-#include "game/hazards/HazardTypes.h"
+#include "game/hazards/HazardRegistry.h"
 #include "game/hazards/ResetBoxCollider.h"
 #include "game/hazards/Thorn.h"
 #include "game/hazards/WoodTrap.h"

@@ -12,8 +12,8 @@
 
 #include "HeadlessGame.h"
 #include "TestFolder.h"
+#include "app/AppRegistry.h"
 #include "app/CommandLine.h"
-#include "app/RegisterTypes.h"
 #include "engine/animation/Animator.h"
 #include "engine/app/Engine.h"
 #include "engine/platform/Platform.h"
@@ -301,7 +301,7 @@ TEST_P(DrawnInfoPanelTest, TheMessageWrapsInsideThePanel) {
   engine::Engine engine{Config()};
   aerowisp::CommandLine host;
   host.headless = true;
-  aerowisp::RegisterTypes();
+  aerowisp::RegisterAppTypes();
   aerowisp::InstallModules(engine, host);
   engine.scenes().LoadSceneNow("1");
   engine.StepFrames(2);

@@ -10,7 +10,7 @@
 
 #include "LevelFiles.h"
 #include "TestFolder.h"
-#include "app/RegisterTypes.h"
+#include "app/AppRegistry.h"
 #include "engine/app/Engine.h"
 #include "engine/tiled/TiledMap.h"
 #include "engine/tiled/TiledScene.h"
@@ -38,7 +38,7 @@ TEST(EditorRoundTrip, EveryLevelMapLoadsTheSameAfterTheEditorRewroteIt) {
   ASSERT_EQ(std::system("command -v tiled >/dev/null"), 0) << "the Tiled editor is missing: scripts/install-deps.sh";
   engine::Engine engine({.dataFolder = aw_test::ProcessTempFolder("aerowisp-round-trip-data"),
                          .resourceFolder = AW_ASSET_DIR, .logToFile = false});
-  aerowisp::RegisterTypes();
+  aerowisp::RegisterAppTypes();
   const fs::path copies = aw_test::ProcessTempFolder("aerowisp-round-trip");
   fs::remove_all(copies);
   fs::create_directories(copies);

@@ -12,7 +12,7 @@
 #include "Sanitized.h"
 #include "StepUntil.h"
 #include "TestFolder.h"
-#include "app/RegisterTypes.h"
+#include "app/AppRegistry.h"
 #include "engine/app/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"

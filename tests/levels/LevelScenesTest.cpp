@@ -14,7 +14,7 @@
 #include "tests/api/LocalApiServer.h"
 #include "LevelFiles.h"
 #include "TestFolder.h"
-#include "app/RegisterTypes.h"
+#include "app/AppRegistry.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/ProjectSettings.h"

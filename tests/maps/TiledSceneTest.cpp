@@ -16,7 +16,7 @@
 #include "engine/app/Engine.h"
 #include "engine/data/DataError.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsRegistry.h"
 #include "engine/render/TileLayerRenderer.h"
 #include "engine/render/TileRenderRegistry.h"
 #include "engine/scene/SceneData.h"
@@ -24,7 +24,7 @@
 #include "engine/tiled/TiledMap.h"
 #include "engine/tiled/TiledScene.h"
 #include "engine/tiles/TileLayer.h"
-#include "engine/tiles/TileTypes.h"
+#include "engine/tiles/TileRegistry.h"
 
 using nlohmann::json;
 

@@ -69,7 +69,7 @@ TEST_P(KeyboardMenuTest, EveryButtonIsReachedByArrowsAndEscapeReturnsToTheOpener
     keys.Press(SDLK_RETURN);
     if (panel.waitsForAVideo) {
       ASSERT_TRUE(game.StepUntil([] {
-        auto* service = dynamic_cast<engine::ads::LocalAdService*>(engine::ads::AdsModule::CurrentService());
+        auto* service = dynamic_cast<engine::LocalAdService*>(engine::AdsModule::CurrentService());
         return service && service->overlay();
       })) << "the stand-in video shows";
     }

@@ -23,7 +23,7 @@ using TavrelGames::Aerowisp::UI::LevelSelectMenu;
 namespace {
 
 bool Sent(const std::string& event) {
-  const auto& events = engine::analytics::SentEvents();
+  const auto& events = engine::Analytics::SentEvents();
   return std::find(events.begin(), events.end(), event) != events.end();
 }
 

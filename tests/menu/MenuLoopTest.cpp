@@ -117,8 +117,8 @@ TEST(MenuLoop, QuittingALevelFromThePauseMenuSavesTheResultAndReturnsToTheMenu) 
   ASSERT_TRUE(game.StepUntilScene("MainMenu"));
   EXPECT_EQ(SavegameHandler::GetHighscore(1), score);
   EXPECT_EQ(SavegameHandler::GetCoins(), 100 + coins);
-  EXPECT_TRUE(std::find(engine::analytics::SentEvents().begin(), engine::analytics::SentEvents().end(),
-                        "LevelQuit levelName=1") != engine::analytics::SentEvents().end());
+  EXPECT_TRUE(std::find(engine::Analytics::SentEvents().begin(), engine::Analytics::SentEvents().end(),
+                        "LevelQuit levelName=1") != engine::Analytics::SentEvents().end());
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "engine/nav/AStar.h"
 #include "engine/nav/DestinationSetter.h"
-#include "engine/nav/NavTypes.h"
+#include "engine/nav/NavRegistry.h"
 #include "engine/nav/PathAgent.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/SceneData.h"

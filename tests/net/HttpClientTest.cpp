@@ -10,11 +10,11 @@
 
 namespace {
 
-using engine::net::HttpClient;
-using engine::net::HttpForm;
-using engine::net::HttpMethod;
-using engine::net::HttpRequest;
-using engine::net::HttpTransfer;
+using engine::HttpClient;
+using engine::HttpForm;
+using engine::HttpMethod;
+using engine::HttpRequest;
+using engine::HttpTransfer;
 using testing_peer::TestPeer;
 
 // Polls like the frame loop does until the condition holds; false after 10 s.

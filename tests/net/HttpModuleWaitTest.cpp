@@ -15,9 +15,9 @@
 
 namespace {
 
-using engine::net::HttpClient;
-using engine::net::HttpModule;
-using engine::net::HttpRequest;
+using engine::HttpClient;
+using engine::HttpModule;
+using engine::HttpRequest;
 
 // A loopback port that takes connections (the system's backlog accepts them) and never answers.
 class SilentListener {

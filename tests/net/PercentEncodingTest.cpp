@@ -14,7 +14,7 @@ TEST(PercentEncodingTest, KeepsOnlyUnreservedCharacters) {
       {"\xC3\xA4", "%C3%A4"},
       {std::string("\0\x1F\x7F", 3), "%00%1F%7F"},
   };
-  for (const auto& [text, encoded] : cases) EXPECT_EQ(engine::net::PercentEncode(text), encoded) << text;
+  for (const auto& [text, encoded] : cases) EXPECT_EQ(engine::PercentEncode(text), encoded) << text;
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ struct Settings {
   std::string language = "en";
   bool operator==(const Settings&) const = default;
   static constexpr auto JsonFields() {
-    return std::tuple{engine::json::Field("volume", &Settings::volume), engine::json::Field("language", &Settings::language)};
+    return std::tuple{engine::JsonField("volume", &Settings::volume), engine::JsonField("language", &Settings::language)};
   }
 };
 

@@ -1,7 +1,7 @@
 // Scene data reaches the bodies' and colliders' fields under their published names.
 
 #include "PhysicsTestScene.h"
-#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsRegistry.h"
 #include "engine/scene/SceneData.h"
 
 using namespace engine;

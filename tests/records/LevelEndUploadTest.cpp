@@ -41,7 +41,7 @@ struct LevelSession {
       : engine({.dataFolder = FreshDataFolder(),
                 .resourceFolder = fs::path(AW_TEST_SOURCE_DIR) / "resources",
                 .logToFile = false}) {
-    engine.AddModule<engine::net::HttpModule>();  // as in a window: answers land when they come
+    engine.AddModule<engine::HttpModule>();  // as in a window: answers land when they come
     engine.AddModule<LevelRunRecorder>(engine, LevelRunRecorder::Settings{.buildVersion = "test", .nextSeed = [] { return 5u; }});
     TavrelGames::API::BaseApiCaller::SetBaseUrl(answerer.Base());
     engine.scenes().LoadSceneNow("3");

@@ -17,7 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderModule.h"
-#include "engine/render/RenderTypes.h"
+#include "engine/render/RenderContext.h"
 #include "engine/render/SpriteRenderer.h"
 
 using namespace engine;

@@ -32,8 +32,8 @@
 
 #include "SceneSearch.h"
 #include "TestFolder.h"
+#include "app/AppRegistry.h"
 #include "app/CommandLine.h"
-#include "app/RegisterTypes.h"
 #include "engine/app/Engine.h"
 #include "engine/camera/FollowCamera.h"
 #include "engine/input/EventPump.h"
@@ -249,7 +249,7 @@ class ScreenLayoutTest : public ::testing::TestWithParam<Window> {
  protected:
   static void SetUpTestSuite() {
     engine::RegisterRenderAssetLoaders();
-    aerowisp::RegisterTypes();
+    aerowisp::RegisterAppTypes();
   }
 
   // A fresh game at the window size, in `scene`, after a few frames.

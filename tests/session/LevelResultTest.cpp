@@ -41,7 +41,7 @@ class LevelResultTest : public ::testing::Test {
       : engine_({.dataFolder = FreshDataFolder(),
                  .resourceFolder = std::filesystem::path(AW_TEST_SOURCE_DIR) / "resources",
                  .logToFile = false}) {
-    engine_.AddModule<engine::net::HttpModule>();
+    engine_.AddModule<engine::HttpModule>();
     engine::Log::SetListener([this](engine::LogLevel, std::string_view line) { log_.emplace_back(line); });
     engine_.scenes().LoadSceneNow("Level");
     engine_.scenes().AddSceneLoadedListener([this](const engine::SceneInfo& scene) { loaded_.push_back(scene.name); });

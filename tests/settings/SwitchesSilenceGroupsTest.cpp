@@ -19,8 +19,8 @@
 
 #include "StepUntil.h"
 #include "TestFolder.h"
+#include "app/AppRegistry.h"
 #include "app/CommandLine.h"
-#include "app/RegisterTypes.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioModule.h"
@@ -90,7 +90,7 @@ TEST(SettingsSwitchesOnTheDevice, MusicAndEffectsGroupsFallSilentWhenSwitchedOff
   auto engine = std::make_unique<engine::Engine>(engine::EngineConfig{
       .fixedFrameSeconds = 1.0f / 30, .dataFolder = folder / "data", .resourceFolder = AW_ASSET_DIR,
       .logToFile = false});
-  aerowisp::RegisterTypes();
+  aerowisp::RegisterAppTypes();
   aerowisp::InstallModules(*engine, options);
   aerowisp::StartScene(*engine, "SettingsPreview");
   engine->StepFrames(1);

@@ -18,8 +18,8 @@
 #include "SceneSearch.h"
 #include "StepUntil.h"
 #include "TestFolder.h"
+#include "app/AppRegistry.h"
 #include "app/CommandLine.h"
-#include "app/RegisterTypes.h"
 #include "engine/app/Engine.h"
 #include "engine/input/EventPump.h"
 #include "engine/render/RenderModule.h"
@@ -110,7 +110,7 @@ class TutorialPromptsTest : public ::testing::TestWithParam<Window> {
     host.width = GetParam().width;
     host.height = GetParam().height;
     host.language = GetParam().language;
-    aerowisp::RegisterTypes();
+    aerowisp::RegisterAppTypes();
     aerowisp::InstallModules(*engine_, host);
     aerowisp::StartScene(*engine_, "Tutorial");
   }

@@ -48,13 +48,13 @@ class TutorialPilot : public engine::InputSource {
 
 std::vector<std::string> Events(const std::string& prefix) {
   std::vector<std::string> found;
-  for (const auto& e : engine::analytics::SentEvents())
+  for (const auto& e : engine::Analytics::SentEvents())
     if (e.starts_with(prefix)) found.push_back(e);
   return found;
 }
 
 TEST(Tutorial, TheEndTriggerLoadsTheMainMenuOnceForThePlayerOnly) {
-  engine::analytics::ClearSentEvents();
+  engine::Analytics::ClearSentEvents();
   StartUpGame game(FreshDataFolder("aw-tutorial"), "http://127.0.0.1:9/v2");
   game.Start("Tutorial");
   EXPECT_EQ(Events("Tutorial"), std::vector<std::string>{"TutorialStart tutorialId=firstStartUp"});
@@ -80,7 +80,7 @@ TEST(Tutorial, TheEndTriggerLoadsTheMainMenuOnceForThePlayerOnly) {
 
 TEST(Tutorial, AFirstStartGoesFromTheLogoThroughTheTutorialToTheMainMenu) {
   testing_api::LocalApiServer server;
-  engine::analytics::ClearSentEvents();
+  engine::Analytics::ClearSentEvents();
   StartUpGame game(FreshDataFolder("aw-first-start"), server.BaseUrl());
   engine::Input::Player(0).AddSource<TutorialPilot>();
   game.Start("Start");

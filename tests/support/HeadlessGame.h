@@ -2,8 +2,8 @@
 // The game as the program sets it up (every type, every module), headless and
 // without drawing, for tests that play through real templates and scenes.
 
+#include "app/AppRegistry.h"
 #include "app/CommandLine.h"
-#include "app/RegisterTypes.h"
 #include "engine/app/Engine.h"
 
 namespace aw_test {
@@ -18,7 +18,7 @@ inline void InstallHeadlessGame(engine::Engine& engine, ScreenSize screen = {}) 
   host.render = false;
   host.width = screen.width;
   host.height = screen.height;
-  aerowisp::RegisterTypes();
+  aerowisp::RegisterAppTypes();
   aerowisp::InstallModules(engine, host);
 }
 

@@ -15,7 +15,7 @@
 #include "engine/scene/SceneData.h"
 #include "engine/tiles/AutoTile.h"
 #include "engine/tiles/TileLayer.h"
-#include "engine/tiles/TileTypes.h"
+#include "engine/tiles/TileRegistry.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "engine/data/DataError.h"
 #include "engine/scene/SceneData.h"
 #include "engine/tiles/TileLayer.h"
+#include "engine/tiles/TileRegistry.h"
 #include "engine/tiles/TileType.h"
-#include "engine/tiles/TileTypes.h"
 
 namespace {
 

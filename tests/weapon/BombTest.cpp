@@ -14,13 +14,13 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/audio/AudioRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsRegistry.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/scene/SceneData.h"
 #include "engine/scene/World.h"
 #include "game/weapon/Bomb.h"
 #include "game/weapon/PoolSystem.h"
-#include "game/weapon/WeaponTypes.h"
+#include "game/weapon/WeaponRegistry.h"
 
 using TavrelGames::Aerowisp::Character::Weapon::Bomb;
 using TavrelGames::Utilities::PoolSystem;

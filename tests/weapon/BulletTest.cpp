@@ -16,14 +16,14 @@
 #include "engine/data/ProjectSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsModule.h"
-#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneData.h"
 #include "engine/scene/World.h"
 #include "game/weapon/BaseBullet.h"
 #include "game/weapon/BulletSpawner.h"
 #include "game/weapon/PoolSystem.h"
-#include "game/weapon/WeaponTypes.h"
+#include "game/weapon/WeaponRegistry.h"
 
 using TavrelGames::Aerowisp::Weapon::BaseBullet;
 using TavrelGames::Aerowisp::Weapon::BulletSpawner;

@@ -7,7 +7,7 @@
 #include "engine/app/Engine.h"
 #include "game/weapon/PoolSystem.h"
 #include "game/weapon/PoolType.h"
-#include "game/weapon/WeaponTypes.h"
+#include "game/weapon/WeaponRegistry.h"
 
 using TavrelGames::Utilities::PoolSystem;
 

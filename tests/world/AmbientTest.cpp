@@ -17,7 +17,7 @@
 #include "game/world/MobileRemover.h"
 #include "game/world/PitchRandomizer.h"
 #include "game/world/SparkleAnimationHandler.h"
-#include "game/world/WorldTypes.h"
+#include "game/world/WorldRegistry.h"
 
 using TavrelGames::Aerowisp::VFX::SparkleAnimationHandler;
 using TavrelGames::Aerowisp::VFX::SparkleAnimationType;

@@ -78,8 +78,8 @@ std::optional<Record> ReadJsonBody(const HttpRequest& request, HttpResponse& res
     return std::nullopt;
   }
   try {
-    return engine::json::FromJson<Record>(request.body);
-  } catch (const engine::json::JsonError& error) {
+    return engine::FromJson<Record>(request.body);
+  } catch (const engine::JsonError& error) {
     Reject(response, 400, error.what());
     return std::nullopt;
   } catch (const nlohmann::json::exception&) {
@@ -197,7 +197,7 @@ void ApiServer::AddHighscoreRoutes() {
     if (!level) return Reject(response, 400, "levelid must be a number");
     const auto best = settings.verifiedOnly ? store.BestVerifiedScore(*level) : store.BestScore(*level);
     if (!best) return response.SetContent("", kJson);
-    response.SetContent(engine::json::ToJson(CurrentHighscoreAnswer{best->name, Clamp32(best->score)}), kJson);
+    response.SetContent(engine::ToJson(CurrentHighscoreAnswer{best->name, Clamp32(best->score)}), kJson);
   });
 
   Get("/v2/getcurrentposition", [this](const HttpRequest& request, HttpResponse& response) {
@@ -206,7 +206,7 @@ void ApiServer::AddHighscoreRoutes() {
     if (!level || !id) return Reject(response, 400, "levelid and id must be numbers");
     GetCurrentPositionAnswer answer;
     answer.posi = Clamp32(settings.verifiedOnly ? store.VerifiedPosition(*level, *id) : store.Position(*level, *id));
-    response.SetContent(engine::json::ToJson(answer), kJson);
+    response.SetContent(engine::ToJson(answer), kJson);
   });
 }
 
@@ -214,7 +214,7 @@ void ApiServer::AddUserRoutes() {
   Get("/v2/getid", [this](const HttpRequest& request, HttpResponse& response) {
     if (Throttled(request, response)) return;
     const auto user = store.CreateUser();
-    response.SetContent(engine::json::ToJson(GetIdResponse{user.id, user.name}), kJson);
+    response.SetContent(engine::ToJson(GetIdResponse{user.id, user.name}), kJson);
   });
 
   Get("/v2/checkusername", [this](const HttpRequest& request, HttpResponse& response) {
@@ -231,7 +231,7 @@ void ApiServer::AddUserRoutes() {
     const std::string name = request.Param("name");
     switch (store.SetName(*id, name)) {
       case ApiStore::SetNameResult::Stored:
-        return response.SetContent(engine::json::ToJson(GetIdResponse{*id, name}), kJson);
+        return response.SetContent(engine::ToJson(GetIdResponse{*id, name}), kJson);
       case ApiStore::SetNameResult::UnknownUser:
         return Reject(response, 400, "unknown user");
       case ApiStore::SetNameResult::NotAvailable:
@@ -249,7 +249,7 @@ void ApiServer::AddCodeRoutes() {
     PromoCodeResponse answer;
     // A code stored before the bound pays the bound.
     answer.coins = static_cast<std::int32_t>(std::min(*coins, ApiStore::kMaxPromoCoins));
-    response.SetContent(engine::json::ToJson(answer), kJson);
+    response.SetContent(engine::ToJson(answer), kJson);
   });
 
   Post("/v2/" + settings.transferPath, [this](const HttpRequest& request, HttpResponse& response) {

@@ -25,11 +25,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
-#include "engine/tiles/TileTypes.h"
+#include "engine/tiles/TileRegistry.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiRegistry.h"
-#include "tools/demo/DemoTypes.h"
+#include "tools/demo/DemoRegistry.h"
 
 namespace {
 

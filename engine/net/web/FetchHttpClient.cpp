@@ -15,7 +15,7 @@
 
 #include "engine/net/HttpClient.h"
 
-namespace engine::net {
+namespace engine {
 
 struct HttpClient::Active {
   emscripten_fetch_t* fetch = nullptr;
@@ -132,4 +132,4 @@ void HttpClient::Remove(std::size_t index) {
   active.erase(active.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-}  // namespace engine::net
+}  // namespace engine

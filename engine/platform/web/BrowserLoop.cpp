@@ -3,7 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
 
-namespace engine::web {
+namespace engine {
 namespace {
 
 struct LoopState {
@@ -64,4 +64,4 @@ void HandFramesToBrowser(Engine& engine) {
   emscripten_unwind_to_js_event_loop();
 }
 
-}  // namespace engine::web
+}  // namespace engine

@@ -4,7 +4,7 @@
 
 #include "engine/app/Engine.h"
 
-namespace engine::web {
+namespace engine {
 
 // Hands the engine's frames to the browser and does not return to the caller,
 // whose locals stay alive for the page's life. Frames follow every second
@@ -12,4 +12,4 @@ namespace engine::web {
 // between them, or the fixed step when the engine has one.
 [[noreturn]] void HandFramesToBrowser(Engine& engine);
 
-}  // namespace engine::web
+}  // namespace engine

@@ -42,7 +42,7 @@ std::string RankText(const std::string& rank, int64_t best) { return rank + ":  
 constexpr std::size_t kLongestShownName = 24;
 
 std::string ShownName(const std::string& name) {
-  const std::string_view shown = engine::text::FirstCharacters(name, kLongestShownName);
+  const std::string_view shown = engine::FirstCharacters(name, kLongestShownName);
   return shown.size() == name.size() ? name : std::string(shown) + "\u2026";
 }
 
@@ -242,11 +242,11 @@ void LevelButton::ShowWorldRecord(const std::vector<std::uint8_t>& response) {
   try {
     // An empty answer names no record holder: the last text stays.
     if (!body.empty()) {
-      const auto answer = engine::json::FromJson<API::Highscore::CurrentHighscoreAnswer>(body);
+      const auto answer = engine::FromJson<API::Highscore::CurrentHighscoreAnswer>(body);
       worldHighscore = ShownName(answer.name) + ": " + std::to_string(answer.highscore);
     }
     if (text) text->text = worldHighscore;
-  } catch (const engine::json::JsonError& e) {
+  } catch (const engine::JsonError& e) {
     if (text) text->text = "Server error";
     engine::Log::Error(std::string("The record answer of level ") + std::to_string(levelToLoad) +
                        " is not readable: " + e.what());
@@ -271,9 +271,9 @@ void LevelButton::ShowPosition(const std::vector<std::uint8_t>& response) {
   const int64_t best = SavegameHandler::GetHighscore(levelToLoad);
   std::string shown;
   try {
-    const auto answer = engine::json::FromJson<API::Highscore::GetCurrentPositionAnswer>(body);
+    const auto answer = engine::FromJson<API::Highscore::GetCurrentPositionAnswer>(body);
     shown = "# " + std::to_string(answer.posi) + " :   " + std::to_string(best);
-  } catch (const engine::json::JsonError& e) {
+  } catch (const engine::JsonError& e) {
     shown = RankText("#?", best);
     engine::Log::Error(std::string("The rank answer of level ") + std::to_string(levelToLoad) +
                        " is not readable: " + e.what());
@@ -332,7 +332,7 @@ void LevelButton::Unlock() {
     // The display counts down only what really left the balance.
     if (SavegameHandler::RemoveCoins(cost)) CurrencyDisplay::AddAmountOverTime(-cost);
   }
-  engine::analytics::CustomEvent("Level unlocked", {{"Level_Id", std::to_string(levelToLoad)}});
+  engine::Analytics::CustomEvent("Level unlocked", {{"Level_Id", std::to_string(levelToLoad)}});
   SavegameHandler::AddLevelToUnlockedList(levelToLoad, true);
   SavegameHandler::SaveSavegame();
   ShowUnlockedButton();
@@ -343,7 +343,7 @@ void LevelButton::LoadLevel() {
   TavrelGames::UI::UiHandler::EnableLoadingScreen();
   *Data::GameHandler::selectedLevel = levelToLoad;
   *Data::GameHandler::selectedLevelDifficulty = levelDifficullty;
-  engine::analytics::LevelStart(std::to_string(levelToLoad));
+  engine::Analytics::LevelStart(std::to_string(levelToLoad));
   engine::SceneManager::Current().LoadSceneInBackground(std::to_string(levelToLoad));
 }
 

@@ -103,8 +103,8 @@ void LevelButtonClickedMenu::OfferRecord(const std::vector<std::uint8_t>& respon
   const std::string body = API::BaseApiCaller::GetJsonStringFromByteArray(response);
   if (body.empty()) return;  // the record has no replay to watch
   try {
-    offeredRecord_ = engine::json::FromJson<API::Records::RecordReplayAnswer>(body);
-  } catch (const engine::json::JsonError& e) {
+    offeredRecord_ = engine::FromJson<API::Records::RecordReplayAnswer>(body);
+  } catch (const engine::JsonError& e) {
     engine::Log::Error("The record replay answer of level " + std::to_string(shownLevel_) + " is not readable: " +
                        e.what());
     return;

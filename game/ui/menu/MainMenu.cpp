@@ -78,9 +78,9 @@ void MainMenu::TryToConnectToServer() {
 void MainMenu::GetIdSuccess(const std::vector<std::uint8_t>& response) {
   TavrelGames::API::UsernameRegistration::GetIdResponse answer;
   try {
-    answer = engine::json::FromJson<TavrelGames::API::UsernameRegistration::GetIdResponse>(
+    answer = engine::FromJson<TavrelGames::API::UsernameRegistration::GetIdResponse>(
         TavrelGames::API::BaseApiCaller::GetJsonStringFromByteArray(response));
-  } catch (const engine::json::JsonError& e) {
+  } catch (const engine::JsonError& e) {
     // An unreadable answer is no identity: the timer asks again.
     engine::Log::Warning(std::string("The user id answer is not readable: ") + e.what());
     return;
@@ -92,7 +92,7 @@ void MainMenu::GetIdSuccess(const std::vector<std::uint8_t>& response) {
 }
 
 void MainMenu::GetFreeCoins() {
-  engine::analytics::CustomEvent("Free Coins clicked", {});
+  engine::Analytics::CustomEvent("Free Coins clicked", {});
   engine::Ref<MainMenu> self(this);
   TavrelGames::Monetization::Ads::AdHandler::ShowAd(
       [self] {
@@ -104,7 +104,7 @@ void MainMenu::GetFreeCoins() {
 }
 
 void MainMenu::FreeCoinsSuccess() {
-  engine::analytics::CustomEvent("Free Coins received", {});
+  engine::Analytics::CustomEvent("Free Coins received", {});
   TavrelGames::Aerowisp::UI::CurrencyDisplay::AddAmountOverTime(numberOfCoinsAterAd);
   SavegameHandler::AddCoins(numberOfCoinsAterAd);
   SavegameHandler::SaveSavegame();

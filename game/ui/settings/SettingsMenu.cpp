@@ -146,7 +146,7 @@ void SettingsMenu::ShowTutorial() {
 
 void SettingsMenu::SendCode() {
   UiHandler::EnableInternetConnectionUi();
-  engine::net::HttpForm form;
+  engine::HttpForm form;
   form.AddField("id", std::to_string(SavegameHandler::GetUserId()));
   form.AddField("code", codeInputfield ? codeInputfield->text() : std::string());
   if (auto* button = sendCodeButton.get()) button->interactable = false;
@@ -168,8 +168,8 @@ void SettingsMenu::DoOnSuccessFullPromoCode(const std::vector<std::uint8_t>& res
   if (auto* button = sendCodeButton.get()) button->interactable = true;
   API::RedeemCode::PromoCodeResponse answer;
   try {
-    answer = engine::json::FromJson<API::RedeemCode::PromoCodeResponse>(BaseApiCaller::GetJsonStringFromByteArray(response));
-  } catch (const engine::json::JsonError& e) {
+    answer = engine::FromJson<API::RedeemCode::PromoCodeResponse>(BaseApiCaller::GetJsonStringFromByteArray(response));
+  } catch (const engine::JsonError& e) {
     engine::Log::Warning(std::string("The promotion-code answer is not understood: ") + e.what());
     SetCodeSentInfo(Manager::GetLocalizedValue(serverIsNotAvailableKey));
     return;

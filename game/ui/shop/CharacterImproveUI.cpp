@@ -145,7 +145,7 @@ void CharacterImproveUI::OnSliderMoved(const Skill& skill) {
 }
 
 void CharacterImproveUI::ChangeSlider(const Skill& skill, int32_t level, int32_t value) {
-  const int32_t next = engine::wrapping::Add(level, 1);
+  const int32_t next = engine::Wrapping::Add(level, 1);
   if (value < next) {
     skill.slider->SetValue(static_cast<float>(next));  // runs this step again with the new value
     return;

@@ -89,7 +89,7 @@ void CharacterImproveUI_V2::Initialize() {
 }
 
 void CharacterImproveUI_V2::UpdateProgress(const Skill& skill) {
-  if (skill.progressInfo) skill.progressInfo->text = std::to_string(engine::wrapping::Sub(skill.level(), 1)) + " / " +
+  if (skill.progressInfo) skill.progressInfo->text = std::to_string(engine::Wrapping::Sub(skill.level(), 1)) + " / " +
                                                    std::to_string(skill.maximum - 1);
 }
 

@@ -1,4 +1,4 @@
-#include "engine/camera/CameraTypes.h"
+#include "engine/camera/CameraRegistry.h"
 
 #include "engine/camera/CameraNoise.h"
 #include "engine/camera/FollowCamera.h"

@@ -1,4 +1,4 @@
-#include "game/persistence/PersistenceTypes.h"
+#include "game/persistence/PersistenceRegistry.h"
 
 #include "engine/scene/TypeRegistry.h"
 #include "game/persistence/SavegameHandler.h"

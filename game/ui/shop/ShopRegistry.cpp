@@ -1,4 +1,4 @@
-#include "game/ui/shop/ShopTypes.h"
+#include "game/ui/shop/ShopRegistry.h"
 
 #include "engine/scene/TypeRegistry.h"
 #include "game/ui/shop/CharacterImproveUI.h"

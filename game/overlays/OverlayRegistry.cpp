@@ -1,4 +1,4 @@
-#include "game/overlays/OverlayTypes.h"
+#include "game/overlays/OverlayRegistry.h"
 
 #include "engine/scene/TypeRegistry.h"
 #include "game/overlays/UiHandler.h"

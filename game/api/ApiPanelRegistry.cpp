@@ -1,4 +1,4 @@
-#include "game/api/ApiPanelTypes.h"
+#include "game/api/ApiPanelRegistry.h"
 
 #include "engine/scene/TypeRegistry.h"
 #include "game/api/ReedemCodeUI.h"

@@ -1,4 +1,4 @@
-#include "game/session/StartUpTypes.h"
+#include "game/session/StartUpRegistry.h"
 
 #include "engine/scene/TypeRegistry.h"
 #include "game/session/LoadMainMenuOnContact.h"

@@ -1,4 +1,4 @@
-#include "game/weapon/WeaponTypes.h"
+#include "game/weapon/WeaponRegistry.h"
 
 #include "engine/scene/TypeRegistry.h"
 #include "game/weapon/BaseBullet.h"

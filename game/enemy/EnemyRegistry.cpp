@@ -1,4 +1,4 @@
-#include "game/enemy/EnemyTypes.h"
+#include "game/enemy/EnemyRegistry.h"
 
 #include "engine/scene/TypeRegistry.h"
 #include "game/enemy/AlienCharacter4.h"

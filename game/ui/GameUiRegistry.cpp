@@ -1,4 +1,4 @@
-#include "game/ui/GameUiTypes.h"
+#include "game/ui/GameUiRegistry.h"
 
 #include "engine/scene/TypeRegistry.h"
 #include "game/ui/GameOverMenu.h"

@@ -1,4 +1,4 @@
-#include "game/tiles/TilesTypes.h"
+#include "game/tiles/TilesRegistry.h"
 
 #include "engine/scene/TypeRegistry.h"
 #include "game/tiles/DestructibleTile.h"

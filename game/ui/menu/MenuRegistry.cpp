@@ -1,4 +1,4 @@
-#include "game/ui/menu/MenuTypes.h"
+#include "game/ui/menu/MenuRegistry.h"
 
 #include "engine/scene/TypeRegistry.h"
 #include "game/ui/menu/LevelButton.h"

@@ -1,4 +1,4 @@
-#include "game/watch/WatchTypes.h"
+#include "game/watch/WatchRegistry.h"
 
 #include "engine/scene/TypeRegistry.h"
 #include "game/watch/WatchBanner.h"

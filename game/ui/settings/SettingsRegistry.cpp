@@ -1,4 +1,4 @@
-#include "game/ui/settings/SettingsTypes.h"
+#include "game/ui/settings/SettingsRegistry.h"
 
 #include "engine/scene/TypeRegistry.h"
 #include "game/ui/settings/CreditsPanel.h"

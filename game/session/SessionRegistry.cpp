@@ -1,4 +1,4 @@
-#include "game/session/SessionTypes.h"
+#include "game/session/SessionRegistry.h"
 
 #include "engine/scene/TypeRegistry.h"
 #include "game/session/BossEnemy.h"

@@ -1,4 +1,4 @@
-#include "game/ui/touch/TouchTypes.h"
+#include "game/ui/touch/TouchRegistry.h"
 
 #include "engine/scene/TypeRegistry.h"
 #include "game/ui/touch/TouchControls.h"

@@ -1,4 +1,4 @@
-#include "game/items/ItemTypes.h"
+#include "game/items/ItemRegistry.h"
 
 #include "engine/scene/TypeRegistry.h"
 #include "game/items/Coin.h"

@@ -12,7 +12,7 @@ class Engine;
 
 namespace aerowisp {
 
-void RegisterTypes();
+void RegisterAppTypes();
 void InstallModules(engine::Engine& engine, const CommandLine& options);
 // Loads the first scene. A level scene (named by its number) started directly is
 // chosen as level selection would choose it, until the menus exist.

@@ -1,4 +1,4 @@
-#include "game/ui/info/InfoPanelTypes.h"
+#include "game/ui/info/InfoPanelRegistry.h"
 
 #include "engine/scene/TypeRegistry.h"
 #include "game/ui/info/InfoCanvasHandler.h"

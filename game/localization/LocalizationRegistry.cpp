@@ -1,4 +1,4 @@
-#include "game/localization/LocalizationTypes.h"
+#include "game/localization/LocalizationRegistry.h"
 
 #include "engine/scene/TypeRegistry.h"
 #include "game/localization/LocalizedTMProText.h"

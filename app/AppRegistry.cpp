@@ -1,4 +1,4 @@
-#include "app/RegisterTypes.h"
+#include "app/AppRegistry.h"
 
 #include <charconv>
 #include <memory>
@@ -10,53 +10,53 @@
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioRegistry.h"
-#include "engine/camera/CameraTypes.h"
+#include "engine/camera/CameraRegistry.h"
 #include "engine/input/InputModule.h"
-#include "engine/nav/NavTypes.h"
+#include "engine/nav/NavRegistry.h"
 #include "engine/net/HttpModule.h"
 #include "engine/physics/PhysicsModule.h"
-#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsRegistry.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/TileRenderRegistry.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/tiled/TiledScene.h"
-#include "engine/tiles/TileTypes.h"
+#include "engine/tiles/TileRegistry.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiRegistry.h"
-#include "game/ads/AdsTypes.h"
+#include "game/ads/AdsRegistry.h"
 #include "game/ads/LocalisedAdTexts.h"
-#include "game/api/ApiPanelTypes.h"
-#include "game/api/ApiTypes.h"
+#include "game/api/ApiPanelRegistry.h"
+#include "game/api/ApiRegistry.h"
 #include "game/api/BaseApiCaller.h"
 #include "game/audio/MusicPlayer.h"
-#include "game/character/CharacterTypes.h"
-#include "game/enemy/EnemyTypes.h"
-#include "game/hazards/HazardTypes.h"
-#include "game/items/ItemTypes.h"
-#include "game/localization/LocalizationTypes.h"
-#include "game/overlays/OverlayTypes.h"
-#include "game/persistence/PersistenceTypes.h"
+#include "game/character/CharacterRegistry.h"
+#include "game/enemy/EnemyRegistry.h"
+#include "game/hazards/HazardRegistry.h"
+#include "game/items/ItemRegistry.h"
+#include "game/localization/LocalizationRegistry.h"
+#include "game/overlays/OverlayRegistry.h"
+#include "game/persistence/PersistenceRegistry.h"
 #include "game/session/GameHandler.h"
-#include "game/session/SessionTypes.h"
-#include "game/session/StartUpTypes.h"
-#include "game/tiles/TilesTypes.h"
-#include "game/ui/GameUiTypes.h"
-#include "game/ui/info/InfoPanelTypes.h"
-#include "game/ui/menu/MenuTypes.h"
-#include "game/ui/settings/SettingsTypes.h"
-#include "game/ui/shop/ShopTypes.h"
-#include "game/ui/touch/TouchTypes.h"
+#include "game/session/SessionRegistry.h"
+#include "game/session/StartUpRegistry.h"
+#include "game/tiles/TilesRegistry.h"
+#include "game/ui/GameUiRegistry.h"
+#include "game/ui/info/InfoPanelRegistry.h"
+#include "game/ui/menu/MenuRegistry.h"
+#include "game/ui/settings/SettingsRegistry.h"
+#include "game/ui/shop/ShopRegistry.h"
+#include "game/ui/touch/TouchRegistry.h"
 #include "game/watch/RecordWatch.h"
-#include "game/watch/WatchTypes.h"
-#include "game/weapon/WeaponTypes.h"
+#include "game/watch/WatchRegistry.h"
+#include "game/weapon/WeaponRegistry.h"
 #include "game/world/FPSDisplay.h"
-#include "game/world/WorldTypes.h"
+#include "game/world/WorldRegistry.h"
 
 namespace aerowisp {
 
-void RegisterTypes() {
+void RegisterAppTypes() {
   engine::TypeRegistry& registry = engine::TypeRegistry::Global();
   engine::RegisterPhysicsTypes(registry);
   engine::RegisterTileTypes(registry);
@@ -98,7 +98,7 @@ void InstallModules(engine::Engine& engine, const CommandLine& options) {
   *FPSDisplay::shown = options.showFps;
   engine.AddModule<engine::InputModule>(engine::InputSettings{});
   engine.AddModule<engine::PhysicsModule>();
-  engine.AddModule<engine::net::HttpModule>(engine::net::HttpClient::Shared(), IsRepeatableRun(options));
+  engine.AddModule<engine::HttpModule>(engine::HttpClient::Shared(), IsRepeatableRun(options));
   engine.AddModule<engine::RenderModule>(engine::RenderSettings{
       .backend = !options.headless ? engine::RenderBackend::Window
                  : options.render  ? engine::RenderBackend::Offscreen
@@ -114,8 +114,8 @@ void InstallModules(engine::Engine& engine, const CommandLine& options) {
       .backend = options.headless && !options.deviceSound ? engine::AudioBackend::Null : engine::AudioBackend::Device});
   engine.AddModule<TavrelGames::Aerowisp::Audio::MusicPlayer>(engine.scenes());
   // The local stand-in, after the UI (see AdsModule.h), in the player's language.
-  engine.AddModule<engine::ads::AdsModule>(std::make_unique<engine::ads::LocalAdService>(
-      engine::ads::LocalAdSettings::FromEnvironment(), TavrelGames::Monetization::Ads::LocalisedAdTexts));
+  engine.AddModule<engine::AdsModule>(std::make_unique<engine::LocalAdService>(
+      engine::LocalAdSettings::FromEnvironment(), TavrelGames::Monetization::Ads::LocalisedAdTexts));
   // Idle until a record is watched; last, so that its checksums come after every module's work.
   engine.AddModule<TavrelGames::Aerowisp::Watch::RecordWatch>(engine);
 }

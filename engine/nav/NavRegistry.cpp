@@ -1,4 +1,4 @@
-#include "engine/nav/NavTypes.h"
+#include "engine/nav/NavRegistry.h"
 
 #include "engine/nav/DestinationSetter.h"
 #include "engine/nav/PathAgent.h"

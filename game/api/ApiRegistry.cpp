@@ -1,4 +1,4 @@
-#include "game/api/ApiTypes.h"
+#include "game/api/ApiRegistry.h"
 
 #include "engine/scene/TypeRegistry.h"
 #include "game/api/HighscoreApiCaller.h"

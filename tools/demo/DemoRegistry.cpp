@@ -1,4 +1,4 @@
-#include "tools/demo/DemoTypes.h"
+#include "tools/demo/DemoRegistry.h"
 
 #include "engine/scene/TypeRegistry.h"
 #include "tools/demo/DemoMover.h"

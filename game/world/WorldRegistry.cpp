@@ -1,4 +1,4 @@
-#include "game/world/WorldTypes.h"
+#include "game/world/WorldRegistry.h"
 
 #include "engine/scene/TypeRegistry.h"
 #include "game/world/CloudMovement.h"

@@ -1,4 +1,4 @@
-#include "engine/tiles/TileTypes.h"
+#include "engine/tiles/TileRegistry.h"
 
 #include "engine/scene/TypeRegistry.h"
 #include "engine/tiles/AutoTile.h"

@@ -1,4 +1,4 @@
-#include "engine/render/RenderTypes.h"
+#include "engine/render/RenderContext.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "game/hazards/HazardTypes.h"
+#include "game/hazards/HazardRegistry.h"
 
 #include "engine/scene/TypeRegistry.h"
 #include "game/hazards/CanonPlant.h"

@@ -1,4 +1,4 @@
-#include "game/ads/AdsTypes.h"
+#include "game/ads/AdsRegistry.h"
 
 #include "engine/scene/TypeRegistry.h"
 #include "game/ads/AdHandler.h"

@@ -5,14 +5,14 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/UiRegistry.h"
-#include "game/character/CharacterTypes.h"
-#include "game/enemy/EnemyTypes.h"
-#include "game/localization/LocalizationTypes.h"
-#include "game/overlays/OverlayTypes.h"
-#include "game/session/SessionTypes.h"
-#include "game/ui/GameUiTypes.h"
-#include "game/ui/touch/TouchTypes.h"
-#include "game/world/WorldTypes.h"
+#include "game/character/CharacterRegistry.h"
+#include "game/enemy/EnemyRegistry.h"
+#include "game/localization/LocalizationRegistry.h"
+#include "game/overlays/OverlayRegistry.h"
+#include "game/session/SessionRegistry.h"
+#include "game/ui/GameUiRegistry.h"
+#include "game/ui/touch/TouchRegistry.h"
+#include "game/world/WorldRegistry.h"
 
 namespace aw_test {
 

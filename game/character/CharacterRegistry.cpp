@@ -1,4 +1,4 @@
-#include "game/character/CharacterTypes.h"
+#include "game/character/CharacterRegistry.h"
 
 #include "engine/scene/TypeRegistry.h"
 #include "game/character/CameraShake.h"
