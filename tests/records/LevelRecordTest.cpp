@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "GameRun.h"
 #include "TestFolder.h"
 #include "UploadAnswerer.h"
 #include "engine/replay/ReplayArchive.h"
@@ -25,59 +26,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using namespace aw_records_test;
+
 constexpr int kUserId = 7;
-// Seed 2: the bot dies in level 1 and presses retry, so the level is left with a new best.
-constexpr const char* kBotRun = "--headless --no-render --bot";
-
-struct Outcome {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-  double seconds = 0;
-};
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteText(const fs::path& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
-
-Outcome RunGame(const std::string& arguments, const fs::path& folder) {
-  const std::string command = "AEROWISP_ASSET_DIR='" + std::string(AW_ASSET_DIR) + "' timeout 300 '" + AW_GAME_BINARY +
-                              "' " + arguments + " >'" + (folder / "out.txt").string() + "' 2>'" +
-                              (folder / "err.txt").string() + "'";
-  const auto start = std::chrono::steady_clock::now();
-  const int status = std::system(command.c_str());
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(folder / "out.txt"), ReadText(folder / "err.txt"),
-          seconds};
-}
-
-// "level 1, mode Arena, score 1234, checksum 0123456789abcdef, frames 900"
-struct VerifyLine {
-  std::string level, mode;
-  long long score = -1;
-  std::string checksum;
-  unsigned long long frames = 0;
-};
-
-std::optional<VerifyLine> ParseLine(const std::string& out) {
-  static const std::regex line(R"(^level (\d+), mode (\w+), score (\d+), checksum ([0-9a-f]{16}), frames (\d+)\n$)");
-  std::smatch m;
-  if (!std::regex_match(out, m, line)) return std::nullopt;
-  return VerifyLine{m[1], m[2], std::stoll(m[3]), m[4], std::stoull(m[5])};
-}
-
-long long QueryNumber(const std::string& target, const std::string& name) {
-  std::smatch m;
-  if (!std::regex_search(target, m, std::regex("[?&]" + name + "=(\\d+)"))) return -1;
-  return std::stoll(m[1]);
-}
+// Seed 2 (PlayBot's): the bot dies in level 1 and presses retry, so the level is left with a new best.
 
 class LevelRecord : public testing::Test {
  protected:
@@ -85,23 +37,13 @@ class LevelRecord : public testing::Test {
     fs::remove_all(folder_);
     WriteSavegame(1);
   }
-  // A registered player's savegame; a high health level keeps the bot alive for long.
-  void WriteSavegame(int healthLevel) {
-    fs::create_directories(data_ / "aer");
-    TavrelGames::Aerowisp::Data::Savegame savegame;
-    savegame.SetHealthLevel(healthLevel);
-    savegame.SetId(kUserId);
-    savegame.SetName(std::string("Wisp"));
-    savegame.SetDownloadCode(std::string("SECRET-CODE"));
-    const auto bytes = TavrelGames::Aerowisp::Data::ObjectToByteArray(savegame);
-    WriteText(data_ / "aer" / "savegame.xxx", std::string(bytes.begin(), bytes.end()));
-  }
+  void WriteSavegame(int healthLevel) { WritePlayerSavegame(data_, kUserId, healthLevel); }
   void TearDown() override { fs::remove_all(folder_); }
 
-  Outcome PlayBot(const aw_test::UploadAnswerer& answerer, const std::string& frames = "4500",
+  Outcome PlayBot(const std::string& apiBase, const std::string& frames = "4500",
                   const std::string& seed = "--seed 2") {
     return RunGame(std::string(kBotRun) + " " + seed + " --frames " + frames + " --data-dir '" + data_.string() + "' --api-base '" +
-                       answerer.Base() + "'",
+                       apiBase + "'",
                    folder_);
   }
   Outcome Verify(const std::string& record) {
@@ -118,7 +60,7 @@ class LevelRecord : public testing::Test {
 
 TEST_F(LevelRecord, ANewBestsRecordIsUploadedAndVerifiesToItsScore) {
   aw_test::UploadAnswerer answerer;
-  const Outcome run = PlayBot(answerer);
+  const Outcome run = PlayBot(answerer.Base());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto uploads = answerer.Uploads();
   ASSERT_EQ(uploads.size(), 1u) << run.err;
@@ -157,7 +99,7 @@ TEST_F(LevelRecord, ANewBestsRecordIsUploadedAndVerifiesToItsScore) {
 // same process, so that run's record starts from a reseeded generator and a restarted clock.
 TEST_F(LevelRecord, ABestAfterARetryInTheSameProcessVerifiesInANewOne) {
   aw_test::UploadAnswerer answerer;
-  const Outcome run = PlayBot(answerer, "9000", "--seed 4");
+  const Outcome run = PlayBot(answerer.Base(), "9000", "--seed 4");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto uploads = answerer.Uploads();
   ASSERT_EQ(uploads.size(), 2u) << run.err;
@@ -174,7 +116,7 @@ TEST_F(LevelRecord, ABestAfterARetryInTheSameProcessVerifiesInANewOne) {
 TEST_F(LevelRecord, ALongRunPacksSmallAndVerifiesQuickly) {
   WriteSavegame(3);
   aw_test::UploadAnswerer answerer;
-  const Outcome run = PlayBot(answerer, "11500", "--seed 1");
+  const Outcome run = PlayBot(answerer.Base(), "11500", "--seed 1");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto uploads = answerer.Uploads();
   ASSERT_FALSE(uploads.empty()) << run.err;
@@ -302,7 +244,7 @@ TEST_P(FailedUploadTest, IsKeptAndRetriedAtTheNextLevelEndOnlyWhenItMayPass) {
 
   // The same run again: no new best this time, yet its level end tries the kept upload again.
   aw_test::UploadAnswerer answerer;
-  const Outcome second = PlayBot(answerer);
+  const Outcome second = PlayBot(answerer.Base());
   ASSERT_EQ(second.exitCode, 0) << second.err;
   EXPECT_EQ(answerer.Uploads().size(), GetParam().kept ? 1u : 0u) << second.err;
   EXPECT_FALSE(fs::exists(Pending())) << "accepted the second time";
@@ -330,7 +272,7 @@ TEST_F(LevelRecord, KeptUploadsOfAnotherPlayerOrDamagedOnesAreDroppedNotSent) {
   WriteText(Pending().parent_path() / "level-2", "aerowisp-replay-upload-1 99 2 5000\nAWRZ....");
   WriteText(Pending().parent_path() / "level-3", "not an upload at all");
   aw_test::UploadAnswerer answerer;
-  const Outcome run = PlayBot(answerer);
+  const Outcome run = PlayBot(answerer.Base());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(answerer.Uploads().size(), 1u) << run.err;
   EXPECT_EQ(QueryNumber(answerer.Uploads().front().target, "userid"), kUserId);
