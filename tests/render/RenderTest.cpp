@@ -44,6 +44,15 @@ uint32_t Rgb(int r, int g, int b) { return 0xFF000000u | (r << 16) | (g << 8) | 
 
 std::shared_ptr<Sprite> White() { return Assets::Load<Sprite>("demo/atlas#white"); }
 
+// Drawing straight onto the 320 x 180 canvas of the tests' software renderer.
+RenderContext CanvasContext(SDL_Renderer* sdl) {
+  RenderContext context;
+  context.renderer = sdl;
+  context.logicalWidth = 320;
+  context.logicalHeight = 180;
+  return context;
+}
+
 class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override { Assets::ClearCache(); }
@@ -122,10 +131,7 @@ TEST_F(RenderTest, AStretchedDrawGivesTheSdlStretchsPixelsFromACopyMadeOncePerSi
   Engine engine(TestConfig());
   auto& render = engine.AddModule<RenderModule>(RenderSettings{.width = 320, .height = 180, .logicalWidth = 320, .logicalHeight = 180});
   SDL_Renderer* sdl = render.sdlRenderer();
-  RenderContext context;
-  context.renderer = sdl;
-  context.logicalWidth = 320;
-  context.logicalHeight = 180;
+  RenderContext context = CanvasContext(sdl);
   const struct {
     const char* sprite;
     Color tint;
@@ -188,10 +194,7 @@ TEST_F(RenderTest, ALargeBlendedFillGivesSdlsBlendedFillsPixels) {
   Engine engine(TestConfig());
   auto& render = engine.AddModule<RenderModule>(RenderSettings{.width = 320, .height = 180, .logicalWidth = 320, .logicalHeight = 180});
   SDL_Renderer* sdl = render.sdlRenderer();
-  RenderContext context;
-  context.renderer = sdl;
-  context.logicalWidth = 320;
-  context.logicalHeight = 180;
+  RenderContext context = CanvasContext(sdl);
   std::vector<uint32_t> ramp(320 * 180);
   for (int y = 0; y < 180; ++y)
     for (int x = 0; x < 320; ++x) ramp[y * 320 + x] = 0xFF000000u | (x * 255 / 319) << 16 | (y * 255 / 179) << 8 | ((x + y) & 0xFF);
