@@ -12,7 +12,20 @@ using aw_test::KinematicMover;
 
 namespace {
 
-class ContactTest : public aw_test::PhysicsScene {};
+class ContactTest : public aw_test::PhysicsScene {
+ protected:
+  // A small trigger bullet on `layer`, flying right at `speed`, that notes what it meets.
+  ContactProbe* TriggerBullet(const std::string& name, Vec2 at, const char* layer, float speed) {
+    auto* b = Make(name, at);
+    b->SetLayer(Layer(layer));
+    auto* circle = b->AddComponent<CircleCollider>();
+    circle->SetRadius(0.1f);
+    circle->SetTrigger(true);
+    Body(b, BodyType::Kinematic, 0);
+    b->AddComponent<KinematicMover>()->velocity = {speed, 0};
+    return b->AddComponent<ContactProbe>();
+  }
+};
 
 TEST_F(ContactTest, DynamicBoxLandsOnStaticFloorBothSidesBeginStayEnd) {
   auto* floor = StaticBox("Floor", {0, 0}, {10, 1});
@@ -538,14 +551,7 @@ TEST_F(ContactTest, TriggerBulletsMeetEachOtherAsTheirLayersSay) {
   ProjectSettings::SetCurrent(ProjectSettings::Parse(
       R"({"layers": ["Default", "A", "B"], "ignoredCollisions": [["A", "A"], ["B", "B"]]})", "test"));
   auto bullet = [&](const std::string& name, Vec2 at, const char* layer, float speed) {
-    auto* b = Make(name, at);
-    b->SetLayer(Layer(layer));
-    auto* circle = b->AddComponent<CircleCollider>();
-    circle->SetRadius(0.1f);
-    circle->SetTrigger(true);
-    Body(b, BodyType::Kinematic, 0);
-    b->AddComponent<KinematicMover>()->velocity = {speed, 0};
-    return b->AddComponent<ContactProbe>();
+    return TriggerBullet(name, at, layer, speed);
   };
   auto* a1 = bullet("A1", {0, 0}, "A", 20);
   auto* a2 = bullet("A2", {2, 0}, "A", -20);
@@ -653,14 +659,7 @@ TEST_F(ContactTest, ManyTriggerBulletsEachMeetWhatTheyWereSentAt) {
   };
   std::vector<Shot> shots;
   auto bullet = [&](const std::string& name, Vec2 at, const char* layer, float speed, const std::string& target) {
-    auto* b = Make(name, at);
-    b->SetLayer(Layer(layer));
-    auto* circle = b->AddComponent<CircleCollider>();
-    circle->SetRadius(0.1f);
-    circle->SetTrigger(true);
-    Body(b, BodyType::Kinematic, 0);
-    b->AddComponent<KinematicMover>()->velocity = {speed, 0};
-    shots.push_back({b->AddComponent<ContactProbe>(), target});
+    shots.push_back({TriggerBullet(name, at, layer, speed), target});
   };
   for (int i = 0; i < 40; ++i) {  // bodies Box2D moves, a bullet from each side
     const std::string body = "M" + std::to_string(i);
