@@ -55,7 +55,7 @@ function startServer() {
 
 // Positions on the 915 x 412 page, in CSS pixels.
 const at = {
-  pause: [875, 73], pausedMainMenu: [457, 260], levelOne: [142, 149], play: [377, 284],
+  pause: [875, 73], pausedMainMenu: [457, 260], levelOne: [142, 149], play: [377, 307],
   stick: [150, 300], fire: [830, 330],
 };
 
