@@ -98,6 +98,11 @@ void LevelRunRecorder::PlayNextLevel(uint64_t seed, std::function<void()> onStar
   onPlayedStart_ = std::move(onStart);
 }
 
+void LevelRunRecorder::CancelPlayNextLevel() {
+  playedSeed_.reset();
+  onPlayedStart_ = nullptr;
+}
+
 std::optional<LevelRunRecord> LevelRunRecorder::Finish() {
   if (!recorder_) return std::nullopt;
   LevelRunRecord record{recorder_->Recording(), score_};

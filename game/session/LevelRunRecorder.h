@@ -53,6 +53,8 @@ class LevelRunRecorder : public engine::EngineModule {
   // seed and a restarted clock, as the recorded start was, and `onStart` begins the
   // playback there.
   void PlayNextLevel(uint64_t seed, std::function<void()> onStart);
+  // The playback was called off before its level started: the next level is the player's own.
+  void CancelPlayNextLevel();
 
   static bool IsLevelScene(const std::string& sceneName);
 

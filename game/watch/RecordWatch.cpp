@@ -118,6 +118,9 @@ void RecordWatch::Compare() {
 }
 
 void RecordWatch::End() {
+  // Ended while its level was still loading: the level the player starts next is not this record's.
+  if (!player_)
+    if (Data::LevelRunRecorder* levels = Data::LevelRunRecorder::Current()) levels->CancelPlayNextLevel();
   player_.reset();
   Data::SavegameHandler::EndStandIn();
   record_.reset();

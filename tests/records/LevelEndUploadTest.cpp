@@ -110,3 +110,20 @@ TEST(LevelEndUpload, ARecordEndsAtAHoldAndGoesOnlyWithTheScoreItReached) {
     EXPECT_NE(answerer.Uploads().front().target.find("score=300"), std::string::npos);
   }
 }
+
+// A watch called off while its level was still loading: the next level is the
+// player's own, recorded as such, and no record's playback takes it over.
+TEST(LevelEndUpload, APlaybackCalledOffBeforeItsLevelStartsLeavesTheNextLevelToThePlayer) {
+  aw_test::UploadAnswerer answerer;
+  LevelSession level(answerer);
+  LevelRunRecorder& recorder = *LevelRunRecorder::Current();
+  bool playbackStarted = false;
+  recorder.PlayNextLevel(9, [&] { playbackStarted = true; });
+  recorder.CancelPlayNextLevel();
+  level.engine.scenes().LoadSceneNow("3");
+  level.engine.StepFrames(40);
+  EXPECT_FALSE(playbackStarted);
+  const auto record = recorder.Finish();
+  ASSERT_TRUE(record) << "the player's own level run is recorded";
+  EXPECT_NE(record->replay.header.seed, 9u);
+}
