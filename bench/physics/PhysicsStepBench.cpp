@@ -18,6 +18,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/app/Engine.h"
@@ -93,6 +95,56 @@ void AddLevelBody(b2World& world) {
     b2PolygonShape box;
     box.SetAsBox(r.width * 0.5f, r.height * 0.5f, b2Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f), 0);
     level->CreateFixture(&box, 0);
+  }
+}
+
+// The i-th free cell of the level, where the twins place their bodies.
+b2Vec2 FreeCell(size_t i) {
+  const auto& cells = TheLevel().freeCells;
+  return b2Vec2(cells[i % cells.size()].first, cells[i % cells.size()].second);
+}
+
+// The player and the enemies (with their range sensors) as dynamic boxes, for the raw twins.
+std::pair<b2Body*, std::vector<b2Body*>> AddPlayerAndEnemies(b2World& world) {
+  auto dynamicBox = [&](b2Vec2 p, float half, float gravity) {
+    b2BodyDef d;
+    d.type = b2_dynamicBody;
+    d.position = p;
+    d.fixedRotation = true;
+    d.gravityScale = gravity;
+    b2Body* b = world.CreateBody(&d);
+    b2PolygonShape s;
+    s.SetAsBox(half, half);
+    b->CreateFixture(&s, 1);
+    return b;
+  };
+  b2Body* player = dynamicBox(FreeCell(5), 0.4f, 0);
+  std::vector<b2Body*> enemies;
+  for (int i = 0; i < kEnemies; ++i) {
+    b2Body* e = dynamicBox(FreeCell(101 + i * 97), kEnemyHalf, 1);
+    b2CircleShape range;
+    range.m_radius = kRange;
+    b2FixtureDef fd;
+    fd.shape = &range;
+    fd.isSensor = true;
+    e->CreateFixture(&fd);
+    enemies.push_back(e);
+  }
+  return {player, enemies};
+}
+
+// The pick-ups' trigger circles, for the raw twins.
+void AddPickups(b2World& world) {
+  for (int i = 0; i < kPickups; ++i) {
+    b2BodyDef d;
+    d.position = FreeCell(5000 + i * 71);
+    b2Body* pickup = world.CreateBody(&d);
+    b2CircleShape c;
+    c.m_radius = 0.4f;
+    b2FixtureDef fd;
+    fd.shape = &c;
+    fd.isSensor = true;
+    pickup->CreateFixture(&fd);
   }
 }
 
@@ -302,31 +354,8 @@ struct RawScene : b2ContactListener {
 
   explicit RawScene(int nBullets) {
     world.SetContactListener(this);
-    const auto& cells = TheLevel().freeCells;
-    auto at = [&](size_t i) { return b2Vec2(cells[i % cells.size()].first, cells[i % cells.size()].second); };
     AddLevelBody(world);
-    auto dynamicBox = [&](b2Vec2 p, float half, float gravity) {
-      b2BodyDef d;
-      d.type = b2_dynamicBody;
-      d.position = p;
-      d.fixedRotation = true;
-      d.gravityScale = gravity;
-      b2Body* b = world.CreateBody(&d);
-      b2PolygonShape s;
-      s.SetAsBox(half, half);
-      b->CreateFixture(&s, 1);
-      return b;
-    };
-    dynamicBox(at(5), 0.4f, 0);
-    for (int i = 0; i < kEnemies; ++i) {
-      b2Body* e = dynamicBox(at(101 + i * 97), kEnemyHalf, 1);
-      b2CircleShape range;
-      range.m_radius = kRange;
-      b2FixtureDef fd;
-      fd.shape = &range;
-      fd.isSensor = true;
-      e->CreateFixture(&fd);
-    }
+    AddPlayerAndEnemies(world);
     const int total = nBullets + kBombs;
     hit.assign(total, false);
     for (int i = 0; i < total; ++i) {
@@ -334,7 +363,7 @@ struct RawScene : b2ContactListener {
       b2BodyDef d;
       d.type = b2_dynamicBody;
       d.gravityScale = 0;
-      d.position = at(bomb ? 3000 + (i - nBullets) * 53 : 1000 + i * 37);
+      d.position = FreeCell(bomb ? 3000 + (i - nBullets) * 53 : 1000 + i * 37);
       d.linearVelocity = bomb ? b2Vec2(0, -kBombSpeed) : b2Vec2(i % 2 ? kBulletSpeed : -kBulletSpeed, 0);
       b2Body* b = world.CreateBody(&d);
       b2CircleShape circle;
@@ -349,17 +378,7 @@ struct RawScene : b2ContactListener {
       b->CreateFixture(&fd);
       (bomb ? bombs : bullets).push_back(b);
     }
-    for (int i = 0; i < kPickups; ++i) {
-      b2BodyDef d;
-      d.position = at(5000 + i * 71);
-      b2Body* p = world.CreateBody(&d);
-      b2CircleShape c;
-      c.m_radius = 0.4f;
-      b2FixtureDef fd;
-      fd.shape = &c;
-      fd.isSensor = true;
-      p->CreateFixture(&fd);
-    }
+    AddPickups(world);
     Step();
   }
   void Step() {
@@ -395,45 +414,12 @@ struct GridLimitScene {
     const auto& cells = TheLevel().freeCells;
     auto at = [&](size_t i) { return Vec2{cells[i % cells.size()].first, cells[i % cells.size()].second}; };
     AddLevelBody(world);
-    auto dynamicBox = [&](Vec2 p, float half, float gravity) {
-      b2BodyDef d;
-      d.type = b2_dynamicBody;
-      d.position = b2Vec2(p.x, p.y);
-      d.fixedRotation = true;
-      d.gravityScale = gravity;
-      b2Body* b = world.CreateBody(&d);
-      b2PolygonShape s;
-      s.SetAsBox(half, half);
-      b->CreateFixture(&s, 1);
-      return b;
-    };
-    player = dynamicBox(at(5), 0.4f, 0);
-    for (int i = 0; i < kEnemies; ++i) {
-      b2Body* e = dynamicBox(at(101 + i * 97), kEnemyHalf, 1);
-      b2CircleShape range;
-      range.m_radius = kRange;
-      b2FixtureDef fd;
-      fd.shape = &range;
-      fd.isSensor = true;
-      e->CreateFixture(&fd);
-      enemies.push_back(e);
-    }
+    std::tie(player, enemies) = AddPlayerAndEnemies(world);
     for (int i = 0; i < nBullets; ++i)
       shots.push_back({at(1000 + i * 37), {i % 2 ? kBulletSpeed : -kBulletSpeed, 0}, kBulletRadius, true, i % 5 != 0});
     for (int i = 0; i < kBombs; ++i) shots.push_back({at(3000 + i * 53), {0, -kBombSpeed}, 0.25f, false, false});
     // As in the engine's scene, the bombs meet only the level (the player is far from them).
-    for (int i = 0; i < kPickups; ++i) {
-      b2BodyDef d;
-      const Vec2 p = at(5000 + i * 71);
-      d.position = b2Vec2(p.x, p.y);
-      b2Body* pickup = world.CreateBody(&d);
-      b2CircleShape c;
-      c.m_radius = 0.4f;
-      b2FixtureDef fd;
-      fd.shape = &c;
-      fd.isSensor = true;
-      pickup->CreateFixture(&fd);
-    }
+    AddPickups(world);
     enemyCells.assign(kW * kH, {});
     Step();
   }

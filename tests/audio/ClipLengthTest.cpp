@@ -33,7 +33,7 @@ void Chunk(std::string& out, const char* id, const std::string& body, uint32_t c
   if (body.size() % 2) out += '\0';
 }
 
-struct WavSpec {
+struct WavShape {
   uint16_t encoding = 1, channels = 2, bits = 16;
   uint32_t freq = 44100;
   uint32_t frames = 1000;
@@ -41,20 +41,20 @@ struct WavSpec {
   uint32_t claimedDataBytes = 0;    // a data size past the end of the file (0: the true one)
 };
 
-std::string Wav(const WavSpec& spec) {
+std::string Wav(const WavShape& shape) {
   std::string format;
-  Put16(format, spec.encoding);
-  Put16(format, spec.channels);
-  Put32(format, spec.freq);
-  Put32(format, spec.freq * spec.channels * spec.bits / 8);
-  Put16(format, static_cast<uint16_t>(spec.channels * spec.bits / 8));
-  Put16(format, spec.bits);
+  Put16(format, shape.encoding);
+  Put16(format, shape.channels);
+  Put32(format, shape.freq);
+  Put32(format, shape.freq * shape.channels * shape.bits / 8);
+  Put16(format, static_cast<uint16_t>(shape.channels * shape.bits / 8));
+  Put16(format, shape.bits);
   std::string body = "WAVE";
   Chunk(body, "fmt ", format);
-  if (spec.oddChunkBeforeData) Chunk(body, "LIST", "INFOabc");
-  std::string samples(spec.frames * spec.channels * spec.bits / 8, '\0');
+  if (shape.oddChunkBeforeData) Chunk(body, "LIST", "INFOabc");
+  std::string samples(shape.frames * shape.channels * shape.bits / 8, '\0');
   for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<char>(i * 7);
-  Chunk(body, "data", samples, spec.claimedDataBytes);
+  Chunk(body, "data", samples, shape.claimedDataBytes);
   std::string file;
   Chunk(file, "RIFF", body);
   return file;
@@ -95,7 +95,7 @@ TEST_F(ClipLength, EachPcmLayoutHasTheLengthOfItsDecodedSamples) {
   Platform::SetResourceFolder(folder_);
   const struct {
     const char* name;
-    WavSpec spec;
+    WavShape shape;
   } cases[] = {{"stereo16", {}},
                {"mono8", {.channels = 1, .bits = 8, .freq = 11025, .frames = 777}},
                {"float", {.encoding = 3, .bits = 32, .freq = 48000, .frames = 4321}},
@@ -104,10 +104,10 @@ TEST_F(ClipLength, EachPcmLayoutHasTheLengthOfItsDecodedSamples) {
                {"cut", {.frames = 600, .claimedDataBytes = 600 * 4 + 4000}}};  // counts what is there
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string file = Write(c.name, Wav(c.spec));
+    const std::string file = Write(c.name, Wav(c.shape));
     const auto layout = ReadWavLayout(file);
     ASSERT_TRUE(layout);
-    EXPECT_EQ(layout->dataBytes, c.spec.frames * c.spec.channels * c.spec.bits / 8);
+    EXPECT_EQ(layout->dataBytes, c.shape.frames * c.shape.channels * c.shape.bits / 8);
     EXPECT_EQ(AudioClip::LoadLength(c.name)->frames(), AudioClip::Load(c.name)->frames());
   }
 }

@@ -53,6 +53,15 @@ RenderContext CanvasContext(SDL_Renderer* sdl) {
   return context;
 }
 
+// The largest difference of any red, green or blue value between two pictures of one size.
+int WorstChannelDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  int worst = 0;
+  for (size_t i = 0; i < a.size(); ++i)
+    for (int shift : {0, 8, 16})
+      worst = std::max(worst, std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF)));
+  return worst;
+}
+
 class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override { Assets::ClearCache(); }
@@ -166,11 +175,7 @@ TEST_F(RenderTest, AStretchedDrawGivesTheSdlStretchsPixelsFromACopyMadeOncePerSi
       pictures[pass].resize(320 * 180);
       SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pictures[pass].data(), 320 * 4);
     }
-    int worst = 0;
-    for (size_t i = 0; i < pictures[0].size(); ++i)
-      for (int shift : {0, 8, 16})
-        worst = std::max(worst, std::abs(static_cast<int>((pictures[0][i] >> shift) & 0xFF) -
-                                         static_cast<int>((pictures[1][i] >> shift) & 0xFF)));
+    const int worst = WorstChannelDifference(pictures[0], pictures[1]);
     EXPECT_LE(worst, c.tolerance);
   }
   auto hero = Assets::Load<Sprite>("demo/atlas#hero_0");
@@ -225,11 +230,7 @@ TEST_F(RenderTest, ALargeBlendedFillGivesSdlsBlendedFillsPixels) {
       pictures[pass].resize(320 * 180);
       SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pictures[pass].data(), 320 * 4);
     }
-    int worst = 0;
-    for (size_t i = 0; i < pictures[0].size(); ++i)
-      for (int shift : {0, 8, 16})
-        worst = std::max(worst, std::abs(static_cast<int>((pictures[0][i] >> shift) & 0xFF) -
-                                         static_cast<int>((pictures[1][i] >> shift) & 0xFF)));
+    const int worst = WorstChannelDifference(pictures[0], pictures[1]);
     EXPECT_LE(worst, 2);
     EXPECT_NE(pictures[0], ramp) << "nothing was drawn";
   }
