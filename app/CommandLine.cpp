@@ -90,12 +90,6 @@ void Describe(CLI::App& app, CommandLine& out) {
 
 }  // namespace
 
-std::optional<int> LevelModeByName(std::string_view name) {
-  for (int m = 0; m < static_cast<int>(std::size(kLevelModeNames)); ++m)
-    if (name == kLevelModeNames[m]) return m;
-  return std::nullopt;
-}
-
 std::optional<std::string> ParseCommandLine(const std::vector<std::string>& arguments, CommandLine& out) {
   CLI::App app("A side-view jetpack action game.", "aerowisp");
   Describe(app, out);

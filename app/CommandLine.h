@@ -48,7 +48,7 @@ std::string VersionText();  // for --version: "aerowisp 0.1.0 abc1234"
 
 // --mode's names, by mode number.
 using TavrelGames::Aerowisp::UI::kLevelModeNames;
-std::optional<int> LevelModeByName(std::string_view name);
+using TavrelGames::Aerowisp::UI::LevelModeByName;
 
 // The scene to start in: --scene, else level "1" for the bot (it plays levels, not
 // the start scene's menus), else the first of the scene list ("" when it is empty).

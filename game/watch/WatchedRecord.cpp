@@ -1,7 +1,6 @@
 #include "game/watch/WatchedRecord.h"
 
 #include <charconv>
-#include <iterator>
 #include <span>
 #include <variant>
 
@@ -34,8 +33,7 @@ std::int32_t Difficulty(const engine::Replay& replay) {
 }
 
 UI::LevelMode ModeNamed(const std::string& name) {
-  for (std::size_t mode = 0; mode < std::size(UI::kLevelModeNames); ++mode)
-    if (name == UI::kLevelModeNames[mode]) return static_cast<UI::LevelMode>(mode);
+  if (const auto mode = UI::LevelModeByName(name)) return static_cast<UI::LevelMode>(*mode);
   throw engine::ReplayError("the record plays in a mode this build does not know: \"" + name + "\"");
 }
 
