@@ -1,6 +1,5 @@
 #include "app/AppRegistry.h"
 
-#include <charconv>
 #include <memory>
 
 #include "engine/ads/AdsModule.h"
@@ -39,6 +38,7 @@
 #include "game/overlays/OverlayRegistry.h"
 #include "game/persistence/PersistenceRegistry.h"
 #include "game/session/GameHandler.h"
+#include "game/session/LevelRunRecorder.h"
 #include "game/session/SessionRegistry.h"
 #include "game/session/StartUpRegistry.h"
 #include "game/tiles/TilesRegistry.h"
@@ -121,10 +121,8 @@ void InstallModules(engine::Engine& engine, const CommandLine& options) {
 }
 
 void StartScene(engine::Engine& engine, const std::string& scene) {
-  int level = 0;
-  const auto [end, error] = std::from_chars(scene.data(), scene.data() + scene.size(), level);
-  if (error == std::errc() && end == scene.data() + scene.size() && level > 0)
-    *TavrelGames::Aerowisp::Data::GameHandler::selectedLevel = level;
+  if (const auto level = TavrelGames::Aerowisp::Data::LevelRunRecorder::LevelOfScene(scene))
+    *TavrelGames::Aerowisp::Data::GameHandler::selectedLevel = *level;
   engine.scenes().LoadSceneNow(scene);
 }
 

@@ -40,10 +40,11 @@ LevelRunRecorder::~LevelRunRecorder() {
 
 LevelRunRecorder* LevelRunRecorder::Current() { return installed; }
 
-bool LevelRunRecorder::IsLevelScene(const std::string& sceneName) {
+std::optional<int> LevelRunRecorder::LevelOfScene(const std::string& sceneName) {
   int level = 0;
   const auto [end, error] = std::from_chars(sceneName.data(), sceneName.data() + sceneName.size(), level);
-  return error == std::errc() && end == sceneName.data() + sceneName.size() && level > 0;
+  if (error != std::errc() || end != sceneName.data() + sceneName.size() || level <= 0) return std::nullopt;
+  return level;
 }
 
 void LevelRunRecorder::StartLevel(const std::string& scene) {
@@ -51,7 +52,7 @@ void LevelRunRecorder::StartLevel(const std::string& scene) {
   recorder_.reset();
   ended_ = false;
   score_ = 0;
-  if (!IsLevelScene(scene)) return;
+  if (!LevelOfScene(scene)) return;
   if (playedSeed_) {
     engine::Random::Seed(*std::exchange(playedSeed_, std::nullopt));
     engine_.RestartClock();

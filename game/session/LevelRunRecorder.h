@@ -56,7 +56,8 @@ class LevelRunRecorder : public engine::EngineModule {
   // The playback was called off before its level started: the next level is the player's own.
   void CancelPlayNextLevel();
 
-  static bool IsLevelScene(const std::string& sceneName);
+  // The level a scene plays (level scenes are named by their number), or nothing.
+  static std::optional<int> LevelOfScene(const std::string& sceneName);
 
  private:
   void StartLevel(const std::string& scene);
