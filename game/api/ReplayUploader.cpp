@@ -4,14 +4,17 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
+#include <span>
 #include <sstream>
+#include <system_error>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Platform.h"
 #include "engine/replay/ReplayFile.h"
 #include "game/api/BaseApiCaller.h"
+#include "game/persistence/AtomicFile.h"
 
 namespace TavrelGames::API::Replays {
 namespace {
@@ -29,14 +32,14 @@ bool IsKey(const std::string& text) {
   return text.size() == 2 * kKeyBytes && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
-std::string ReadFile(const fs::path& file, std::uintmax_t limit) {
-  std::error_code error;
-  const auto size = fs::file_size(file, error);
-  if (error || size > limit) return {};
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
+// The whole file when it is a regular file within `limit` bytes, else nothing.
+std::string ReadFile(const fs::path& file, std::size_t limit) {
+  try {
+    const std::vector<uint8_t> bytes = Utilities::AtomicFile::Read(file, limit);
+    return {bytes.begin(), bytes.end()};
+  } catch (const std::system_error&) {
+    return {};
+  }
 }
 
 // Where files live in memory (a browser tab) a change lasts only once the platform has stored it.
@@ -46,19 +49,17 @@ void Persist() {
   });
 }
 
-// Readable by this user only: the device key is a secret, the records are the player's.
+// Readable by this user only (the device key is a secret, the records are the player's),
+// and never left half written.
 bool WriteFile(const fs::path& file, const std::string& content) {
   std::error_code error;
   fs::create_directories(file.parent_path(), error);
-  const fs::path partial = fs::path(file) += ".partial";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    fs::permissions(partial, fs::perms::owner_read | fs::perms::owner_write, error);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    if (!out.flush()) return false;
+  try {
+    Utilities::AtomicFile::Write(file, std::span(reinterpret_cast<const uint8_t*>(content.data()), content.size()), {},
+                                 /*durable=*/false);
+  } catch (const std::system_error&) {
+    return false;
   }
-  fs::rename(partial, file, error);
-  if (error) return false;
   Persist();
   return true;
 }
@@ -144,7 +145,7 @@ void ReplayUploader::RetryPending(std::int32_t userId) {
   if (!self || userId < 0) return;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(PendingFolder(), error))
-    if (entry.is_regular_file() && entry.path().extension() != ".partial") self->SendFile(entry.path(), userId);
+    if (entry.is_regular_file() && entry.path().extension() != ".tmp") self->SendFile(entry.path(), userId);
 }
 
 void ReplayUploader::SendFile(const fs::path& file, std::int32_t userId) {
