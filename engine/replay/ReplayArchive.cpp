@@ -29,11 +29,18 @@ std::string PackReplay(const Replay& replay) {
   return packed;
 }
 
-Replay UnpackReplay(const std::string& packed) {
-  if (packed.size() < kHeaderBytes || std::memcmp(packed.data(), kMagic, sizeof kMagic) != 0)
-    throw ReplayError("not a packed replay");
+std::optional<uint64_t> PackedReplayLength(const std::string& packed) {
+  // Any deflated stream, even of nothing, takes some bytes after the header.
+  if (packed.size() <= kHeaderBytes || std::memcmp(packed.data(), kMagic, sizeof kMagic) != 0) return std::nullopt;
   std::uint64_t size = 0;
   for (int i = 0; i < 4; ++i) size |= std::uint64_t{static_cast<unsigned char>(packed[sizeof kMagic + i])} << (8 * i);
+  return size;
+}
+
+Replay UnpackReplay(const std::string& packed) {
+  const auto claimed = PackedReplayLength(packed);
+  if (!claimed) throw ReplayError("not a packed replay");
+  const std::uint64_t size = *claimed;
   if (size > kMaximumReplayBytes) throw ReplayError("the packed replay claims " + std::to_string(size) + " bytes");
 
   // Inflated into exactly the claimed length: a stream that wants more is refused, not followed.

@@ -45,19 +45,6 @@ constexpr std::size_t kRequestsPerConnection = 1000;
 // Lines the log may fall behind its output before it drops them (a few hundred kilobytes).
 constexpr std::size_t kAccessLogBacklog = 4096;
 
-// A whole decimal number of 32 bits, or nothing.
-std::optional<std::int32_t> ParseId(const std::string& text) {
-  std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
-}
-
-std::optional<std::int32_t> IntParam(const HttpRequest& request, const char* name) {
-  if (!request.HasParam(name)) return std::nullopt;
-  return ParseId(request.Param(name));
-}
-
 // The answer records hold 32-bit numbers; a larger stored score is reported as the largest one.
 std::int32_t Clamp32(std::int64_t value) {
   using Limits = std::numeric_limits<std::int32_t>;
@@ -193,7 +180,7 @@ void ApiServer::AddHighscoreRoutes() {
   });
 
   Get("/v2/besthighscore", [this](const HttpRequest& request, HttpResponse& response) {
-    const auto level = IntParam(request, "levelid");
+    const auto level = request.NumberParam<std::int32_t>("levelid");
     if (!level) return Reject(response, 400, "levelid must be a number");
     const auto best = settings.verifiedOnly ? store.BestVerifiedScore(*level) : store.BestScore(*level);
     if (!best) return response.SetContent("", kJson);
@@ -201,8 +188,8 @@ void ApiServer::AddHighscoreRoutes() {
   });
 
   Get("/v2/getcurrentposition", [this](const HttpRequest& request, HttpResponse& response) {
-    const auto level = IntParam(request, "levelid");
-    const auto id = IntParam(request, "id");
+    const auto level = request.NumberParam<std::int32_t>("levelid");
+    const auto id = request.NumberParam<std::int32_t>("id");
     if (!level || !id) return Reject(response, 400, "levelid and id must be numbers");
     GetCurrentPositionAnswer answer;
     answer.posi = Clamp32(settings.verifiedOnly ? store.VerifiedPosition(*level, *id) : store.Position(*level, *id));
@@ -226,7 +213,7 @@ void ApiServer::AddUserRoutes() {
 
   Post("/v2/setusername", [this](const HttpRequest& request, HttpResponse& response) {
     if (Throttled(request, response)) return;
-    const auto id = IntParam(request, "id");
+    const auto id = request.NumberParam<std::int32_t>("id");
     if (!id || !request.HasParam("name")) return Reject(response, 400, "form needs id and name");
     const std::string name = request.Param("name");
     switch (store.SetName(*id, name)) {
@@ -242,7 +229,7 @@ void ApiServer::AddUserRoutes() {
 
 void ApiServer::AddCodeRoutes() {
   Post("/v2/enterpromocode", [this](const HttpRequest& request, HttpResponse& response) {
-    const auto id = IntParam(request, "id");
+    const auto id = request.NumberParam<std::int32_t>("id");
     if (!id || !request.HasParam("code")) return Reject(response, 400, "form needs id and code");
     const auto coins = store.RedeemPromoCode(request.Param("code"), *id);
     if (!coins) return Reject(response, 400, "unknown code");
@@ -269,7 +256,7 @@ void ApiServer::AddReplayRoutes() {
   Post("/v2/uploadreplay", [this](const HttpRequest& request, HttpResponse& response) { UploadReplay(request, response); });
 
   Get("/v2/recordreplay", [this](const HttpRequest& request, HttpResponse& response) {
-    const auto level = IntParam(request, "levelid");
+    const auto level = request.NumberParam<std::int32_t>("levelid");
     if (!level) return Reject(response, 400, "levelid must be a number");
     const auto record = store.RecordReplay(*level, settings.verifiedOnly);
     if (!record) return response.SetContent("", kJson);
@@ -280,7 +267,7 @@ void ApiServer::AddReplayRoutes() {
 
   // Only a replay that reproduced its score is shown to other players.
   Get("/v2/replay", [this](const HttpRequest& request, HttpResponse& response) {
-    const auto id = IntParam(request, "id");
+    const auto id = request.NumberParam<std::int32_t>("id");
     if (!id) return Reject(response, 400, "id must be a number");
     const auto replay = store.FindReplay(*id);
     if (!replay || replay->state != ApiStore::ReplayState::Verified) return Reject(response, 404, "no verified replay");

@@ -1,7 +1,9 @@
 #pragma once
 // One HTTP request as the endpoints see it, and the answer they fill in.
 
+#include <charconv>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +25,16 @@ struct HttpRequest {
   std::string Param(const std::string& name) const;
   // The first header of that name, compared without case; "" when there is none.
   std::string Header(std::string_view name) const;
+  // The first value of the field as a whole decimal number that fits `Number`, or nothing.
+  template <class Number>
+  std::optional<Number> NumberParam(const std::string& name) const {
+    if (!HasParam(name)) return std::nullopt;
+    const std::string text = Param(name);
+    Number value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+  }
 };
 
 struct HttpResponse {
